@@ -1,0 +1,16 @@
+// Turns the type letter of an area identifier into a message-base object.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "msgbase/core/msgbase.h"
+
+// "E" Ezycom, "F" *.MSG, "H" Hudson, "J" JAM, "S" Squish (either case).
+// Any other letter, or a format not built in, creates nothing. Construction
+// touches no file.
+std::unique_ptr<TMsgBase> CreateMsgBase(char typeLetter);
+
+// The location part of an AreaId: from its second character on, at most
+// 128 characters, as AssignPath takes it.
+std::string AreaIdLocation(const std::string& areaId);

@@ -1,0 +1,55 @@
+// A file system for tests: passes every operation to another one, counts
+// them by kind, and makes a chosen operation fail with a chosen error.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "msgbase/core/filesystem.h"
+
+enum class FsOp : uint8_t {
+  Open, CreateUnique, Stat, List, Rename, Replace, Remove, MakeDirectory,
+  Read, Write, Size, Truncate, Sync, Lock, Unlock, Close,
+  Count_  // number of kinds
+};
+
+class FaultInjectingFileSystem : public FileSystem {
+ public:
+  explicit FaultInjectingFileSystem(FileSystem& base = PosixFileSystem());
+
+  // The n-th operation from now (n >= 1; of the given kind only, when
+  // given) fails with error; with persistent, every later one of that kind
+  // fails as well.
+  void FailAt(int n, uint16_t error, std::optional<FsOp> kind = std::nullopt,
+              bool persistent = false);
+  void ClearFault();
+  // True once the planned fault has struck.
+  bool FaultStruck() const { return struck_; }
+
+  int Count(FsOp op) const { return counts_[static_cast<size_t>(op)]; }
+  int TotalCount() const;
+  void ResetCounts() { counts_.fill(0); }
+
+  uint16_t Open(const std::string& path, OpenAccess access, OpenDisposition disposition,
+                std::unique_ptr<FsFile>* file) override;
+  uint16_t CreateUnique(const std::string& directory, std::string* path) override;
+  uint16_t Stat(const std::string& path, FileInfo* info) override;
+  uint16_t List(const std::string& directory, std::vector<DirEntry>* entries) override;
+  uint16_t Rename(const std::string& from, const std::string& to) override;
+  uint16_t Replace(const std::string& from, const std::string& to) override;
+  uint16_t Remove(const std::string& path) override;
+  uint16_t MakeDirectory(const std::string& path) override;
+
+  // Counts one operation; the error it must fail with, or 0.
+  uint16_t Check(FsOp op);
+
+ private:
+  FileSystem& base_;
+  std::array<int, static_cast<size_t>(FsOp::Count_)> counts_{};
+  int countdown_ = 0;  // 0: no fault planned
+  uint16_t error_ = 0;
+  std::optional<FsOp> kind_;
+  bool persistent_ = false;
+  bool struck_ = false;
+};

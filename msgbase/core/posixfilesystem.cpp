@@ -1,0 +1,263 @@
+// The POSIX implementation of the file-system seam.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "msgbase/core/filesystem.h"
+
+uint16_t ErrnoToDos(int error, bool writing) {
+  switch (error) {
+    case 0: return 0;
+    case ENOENT: return 2;
+    case ENOTDIR: return 3;
+    case EMFILE:
+    case ENFILE: return 4;
+    case EACCES:
+    case EPERM:
+    case EROFS: return 5;
+    case EBADF: return 6;
+    case ENOMEM: return 8;
+    case EEXIST: return 80;
+    case ENOSPC: return 39;
+    case EIO: return writing ? 29 : 30;
+    default: return 31;
+  }
+}
+
+namespace {
+
+class PosixFile : public FsFile {
+ public:
+  PosixFile(int fd, bool writable) : fd_(fd), writable_(writable) {}
+  ~PosixFile() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+  uint16_t ReadAt(int64_t offset, void* buffer, size_t count, size_t* done) override {
+    *done = 0;
+    if (fd_ < 0) return 6;
+    if (offset < 0) return 25;  // seek error
+    char* p = static_cast<char*>(buffer);
+    while (*done < count) {
+      ssize_t n = ::pread(fd_, p + *done, count - *done, offset + static_cast<int64_t>(*done));
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return ErrnoToDos(errno, false);
+      }
+      if (n == 0) break;
+      *done += static_cast<size_t>(n);
+    }
+    return 0;
+  }
+
+  uint16_t WriteAt(int64_t offset, const void* buffer, size_t count) override {
+    if (fd_ < 0) return 6;
+    if (!writable_) return 5;
+    if (offset < 0) return 25;
+    const char* p = static_cast<const char*>(buffer);
+    size_t written = 0;
+    while (written < count) {
+      ssize_t n = ::pwrite(fd_, p + written, count - written, offset + static_cast<int64_t>(written));
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return ErrnoToDos(errno, true);
+      }
+      if (n == 0) return 29;
+      written += static_cast<size_t>(n);
+    }
+    return 0;
+  }
+
+  uint16_t GetSize(int64_t* size) override {
+    *size = 0;
+    if (fd_ < 0) return 6;
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) return ErrnoToDos(errno, false);
+    *size = st.st_size;
+    return 0;
+  }
+
+  uint16_t Truncate(int64_t size) override {
+    if (fd_ < 0) return 6;
+    if (!writable_) return 5;
+    if (::ftruncate(fd_, size) != 0) return ErrnoToDos(errno, true);
+    return 0;
+  }
+
+  uint16_t Sync() override {
+    if (fd_ < 0) return 6;
+    if (::fdatasync(fd_) != 0 && errno != EINVAL) return ErrnoToDos(errno, true);
+    return 0;
+  }
+
+  uint16_t Lock(int64_t offset, int64_t length) override {
+    return SetLock(writable_ ? F_WRLCK : F_RDLCK, offset, length);
+  }
+
+  uint16_t Unlock(int64_t offset, int64_t length) override {
+    return SetLock(F_UNLCK, offset, length);
+  }
+
+  uint16_t Close() override {
+    if (fd_ < 0) return 6;
+    int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0 && errno != EINTR) return ErrnoToDos(errno, true);
+    return 0;
+  }
+
+ private:
+  uint16_t SetLock(short type, int64_t offset, int64_t length) {
+    if (fd_ < 0) return 6;
+    struct flock fl {};
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = offset;
+    fl.l_len = length;
+    fl.l_pid = 0;  // required for open-file-description locks
+    if (::fcntl(fd_, F_OFD_SETLK, &fl) == 0) return 0;
+    switch (errno) {
+      case EAGAIN:
+      case EACCES: return 33;
+      case ENOLCK:
+      case EINVAL:
+      case EOPNOTSUPP: return 1;
+      default: return ErrnoToDos(errno, true);
+    }
+  }
+
+  int fd_;
+  bool writable_;
+};
+
+class PosixFs : public FileSystem {
+ public:
+  uint16_t Open(const std::string& path, OpenAccess access, OpenDisposition disposition,
+                std::unique_ptr<FsFile>* file) override {
+    file->reset();
+    int flags = O_CLOEXEC | (access == OpenAccess::ReadWrite ? O_RDWR : O_RDONLY);
+    if (disposition != OpenDisposition::Existing) flags |= O_CREAT;
+    if (disposition == OpenDisposition::CreateOrEmpty) flags |= O_TRUNC;
+    int fd;
+    do {
+      fd = ::open(path.c_str(), flags, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return ErrnoToDos(errno == EISDIR ? EACCES : errno, false);
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+      ::close(fd);
+      return 5;
+    }
+    *file = std::make_unique<PosixFile>(fd, access == OpenAccess::ReadWrite);
+    return 0;
+  }
+
+  uint16_t CreateUnique(const std::string& directory, std::string* path) override {
+    path->clear();
+    std::string pattern = directory;
+    if (!pattern.empty() && pattern.back() != '/') pattern += '/';
+    pattern += "vnl~XXXXXX";
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    int fd = ::mkostemp(buf.data(), O_CLOEXEC);
+    if (fd < 0) return ErrnoToDos(errno, true);
+    if (::close(fd) != 0) {
+      uint16_t err = ErrnoToDos(errno, true);
+      ::unlink(buf.data());
+      return err;
+    }
+    *path = buf.data();
+    return 0;
+  }
+
+  uint16_t Stat(const std::string& path, FileInfo* info) override {
+    *info = FileInfo{};
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return ErrnoToDos(errno, false);
+    info->IsDirectory = S_ISDIR(st.st_mode);
+    info->Size = st.st_size;
+    return 0;
+  }
+
+  uint16_t List(const std::string& directory, std::vector<DirEntry>* entries) override {
+    entries->clear();
+    DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
+    if (dir == nullptr) return ErrnoToDos(errno, false);
+    std::string prefix = directory.empty() ? std::string() : directory;
+    if (!prefix.empty() && prefix.back() != '/') prefix += '/';
+    while (struct dirent* e = ::readdir(dir)) {
+      if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+      DirEntry entry;
+      entry.Name = e->d_name;
+      if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
+        struct stat st {};
+        entry.IsDirectory =
+            ::stat((prefix + entry.Name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+      } else {
+        entry.IsDirectory = e->d_type == DT_DIR;
+      }
+      entries->push_back(std::move(entry));
+    }
+    ::closedir(dir);
+    return 0;
+  }
+
+  uint16_t Rename(const std::string& from, const std::string& to) override {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return ErrnoToDos(errno, true);
+    // File systems without the flag: a hard link never replaces either.
+    if (::link(from.c_str(), to.c_str()) != 0) {
+      if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) return ErrnoToDos(errno, true);
+      // Without hard links (FAT shares) test for the target, then rename.
+      struct stat st {};
+      if (::lstat(to.c_str(), &st) == 0) return 80;
+      if (::rename(from.c_str(), to.c_str()) != 0) return ErrnoToDos(errno, true);
+      return 0;
+    }
+    if (::unlink(from.c_str()) != 0) {
+      uint16_t err = ErrnoToDos(errno, true);
+      ::unlink(to.c_str());
+      return err;
+    }
+    return 0;
+  }
+
+  uint16_t Replace(const std::string& from, const std::string& to) override {
+    if (::rename(from.c_str(), to.c_str()) != 0) return ErrnoToDos(errno, true);
+    return 0;
+  }
+
+  uint16_t Remove(const std::string& path) override {
+    if (::unlink(path.c_str()) != 0) return ErrnoToDos(errno, true);
+    return 0;
+  }
+
+  uint16_t MakeDirectory(const std::string& path) override {
+    if (::mkdir(path.c_str(), 0777) != 0) return ErrnoToDos(errno, true);
+    return 0;
+  }
+};
+
+FileSystem*& Current() {
+  static FileSystem* current = nullptr;
+  return current;
+}
+
+}  // namespace
+
+FileSystem& PosixFileSystem() {
+  static PosixFs fs;
+  return fs;
+}
+
+FileSystem& Fs() { return Current() ? *Current() : PosixFileSystem(); }
+
+void SetFileSystem(FileSystem* fs) { Current() = fs; }
+
+ScopedFileSystem::ScopedFileSystem(FileSystem* fs) : previous_(Current()) { SetFileSystem(fs); }
+ScopedFileSystem::~ScopedFileSystem() { SetFileSystem(previous_); }

@@ -1,0 +1,53 @@
+// FidoNet vocabulary shared by every message-base format and the windows.
+#pragma once
+
+#include <cstdint>
+
+// One node address. The all-zero address stands for "no address".
+struct FidoAddress {
+  uint16_t Zone = 0;
+  uint16_t Net = 0;
+  uint16_t Node = 0;
+  uint16_t Point = 0;
+
+  bool IsZero() const { return Zone == 0 && Net == 0 && Node == 0 && Point == 0; }
+  friend bool operator==(const FidoAddress&, const FidoAddress&) = default;
+};
+
+// The thirteen per-message attributes; each format maps them to its bits.
+enum class MsgAttribute : uint8_t {
+  Local,
+  Crash,
+  KillSent,
+  Sent,
+  FileAttach,
+  AuditRequest,
+  ReceiptRequest,
+  IsReceipt,
+  Private,
+  Deleted,
+  Received,
+  FileRequest,
+  Echoed,
+};
+
+// The bit of an attribute in the FTS-0001 attribute word, 0 where it has none
+// (Deleted, Echoed).
+uint16_t Fts0001AttributeMask(MsgAttribute attribute);
+
+// Packed DOS date and time: high word date (year-1980, month, day),
+// low word time (hour, minute, seconds/2).
+using DosDateTime = uint32_t;
+
+struct DateTimeFields {
+  uint16_t Year = 0;
+  uint16_t Month = 0;
+  uint16_t Day = 0;
+  uint16_t Hour = 0;
+  uint16_t Minute = 0;
+  uint16_t Second = 0;
+  friend bool operator==(const DateTimeFields&, const DateTimeFields&) = default;
+};
+
+// Seconds since 1970-01-01 00:00:00, taken as local time.
+using UnixTime = int32_t;
