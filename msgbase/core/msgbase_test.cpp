@@ -1,1 +1,156 @@
+#include "msgbase/core/msgbase.h"
+
 #include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+#include "msgbase/core/stubmsgbase.h"
+
+namespace {
+
+// A message text over a byte string, read through the default word wrap.
+class TextDouble : public TStubMsgBase {
+ public:
+  explicit TextDouble(std::string text) : text_(std::move(text)) {}
+  uint8_t NextTextChar() override {
+    if (pos_ >= static_cast<int32_t>(text_.size())) {
+      ended_ = true;
+      return 0;
+    }
+    return static_cast<uint8_t>(text_[pos_++]);
+  }
+  bool TextEnded() override { return ended_; }
+  int32_t GetTextPos() override { return pos_; }
+  void PutTextPos(int32_t position) override { pos_ = position; }
+
+ private:
+  std::string text_;
+  int32_t pos_ = 0;
+  bool ended_ = false;
+};
+
+struct Line {
+  std::string text;
+  bool wrapped;
+  friend bool operator==(const Line&, const Line&) = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Line& l) {
+  return os << "\"" << l.text << "\"" << (l.wrapped ? "+" : "");
+}
+
+std::vector<Line> AllLines(const std::string& text, uint16_t width) {
+  TextDouble base(text);
+  std::vector<Line> lines;
+  for (int guard = 0; !base.TextEnded() && guard < 1000; ++guard) {
+    std::string l = base.NextTextLine(width);
+    lines.push_back({l, base.LineWasWrapped()});
+  }
+  return lines;
+}
+
+}  // namespace
+
+TEST(DefaultWordWrapTest, LineRules) {
+  struct Case {
+    const char* name;
+    std::string text;
+    uint16_t width;
+    std::vector<Line> lines;
+  } cases[] = {
+      {"split after the last blank that fits", "abc def ghi jkl\r", 10,
+       {{"abc def ", true}, {"ghi jkl", false}, {"", true}}},
+      {"first of several blanks at the split is dropped", "abcde    fgh", 7,
+       {{"abcde  ", true}, {" fgh", true}}},
+      {"blank right after a full line is dropped", "abcdefg hij", 7,
+       {{"abcdefg", true}, {"hij", true}}},
+      {"full line before CR wraps at its last blank", "abc def\rxyz", 7,
+       {{"abc ", true}, {"def", false}, {"xyz", true}}},
+      {"full line before CR without blank", "abcdefg\rxyz", 7,
+       {{"abcdefg", true}, {"", false}, {"xyz", true}}},
+      {"long word is cut hard", "abcdefghijklm", 5,
+       {{"abcde", true}, {"fghij", true}, {"klm", true}}},
+      {"LF and soft CR never appear", "ab\n\x8d" "cd\r\nef", 20,
+       {{"abcd", false}, {"ef", true}}},
+      {"empty line after a final CR", "abc\r", 20, {{"abc", false}, {"", true}}},
+      {"empty paragraphs", "\r\r", 20, {{"", false}, {"", false}, {"", true}}},
+      {"a blank starting a paragraph stays", "x\r  y", 20, {{"x", false}, {"  y", true}}},
+      {"empty text", "", 20, {{"", true}}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(AllLines(c.text, c.width), c.lines) << c.name;
+  }
+}
+
+TEST(DefaultWordWrapTest, TextEndedRightAfterLastLineWithoutCr) {
+  TextDouble base("one two");
+  EXPECT_EQ(base.NextTextLine(90), "one two");
+  EXPECT_TRUE(base.TextEnded());
+  EXPECT_EQ(base.NextTextLine(90), "");
+}
+
+TEST(DefaultWordWrapTest, NextVisibleLineSkipsControlLines) {
+  TextDouble base("\x01MSGID: 2:240/5 1\r\x01PID: x\rHello\r\x01PATH: 240/5");
+  EXPECT_EQ(base.NextVisibleLine(90), "Hello");
+  // A control line that ends the text comes back unchanged.
+  EXPECT_EQ(base.NextVisibleLine(90), "\x01PATH: 240/5");
+  EXPECT_TRUE(base.TextEnded());
+}
+
+namespace {
+
+// Messages with the given numbers, for the default SeekLast.
+class NumbersDouble : public TStubMsgBase {
+ public:
+  NumbersDouble(std::set<int32_t> numbers, int32_t high) : numbers_(std::move(numbers)), high_(high) {}
+  void SeekFrom(int32_t n) override {
+    auto it = numbers_.lower_bound(n);
+    current_ = it == numbers_.end() ? 0 : *it;
+    reference_ = n;
+  }
+  void SeekPrevious() override {
+    int32_t from = current_ ? current_ : reference_;
+    auto it = numbers_.lower_bound(from);
+    current_ = it == numbers_.begin() ? 0 : *std::prev(it);
+  }
+  bool Found() override { return current_ != 0; }
+  int32_t GetMsgNumber() override { return current_; }
+  int32_t GetHighMsgNumber() override { return high_; }
+
+ private:
+  std::set<int32_t> numbers_;
+  int32_t high_;
+  int32_t current_ = 0;
+  int32_t reference_ = 0;
+};
+
+class KludgeRecorder : public TStubMsgBase {
+ public:
+  void AppendLine(const std::string& text) override { lines.push_back(text); }
+  std::vector<std::string> lines;
+};
+
+}  // namespace
+
+TEST(DefaultSlotsTest, SeekLast) {
+  NumbersDouble empty({}, 0);
+  EXPECT_EQ(empty.SeekLast(), 0);
+  EXPECT_FALSE(empty.Found());
+
+  NumbersDouble some({1, 2, 5}, 5);
+  EXPECT_EQ(some.SeekLast(), 5);
+  EXPECT_EQ(some.GetDisplayNumber(), 5);
+
+  // The highest number of the whole base may belong to another board.
+  NumbersDouble board({1, 2, 5}, 9);
+  EXPECT_EQ(board.SeekLast(), 5);
+}
+
+TEST(DefaultSlotsTest, NeutralDefaults) {
+  KludgeRecorder base;
+  base.AppendKludge("\x01" "FLAGS DIR");
+  EXPECT_EQ(base.lines, std::vector<std::string>{"\x01" "FLAGS DIR"});
+  EXPECT_EQ(base.GetNextSeeAlso(), 0);
+  EXPECT_FALSE(base.LineWasWrapped());
+}
