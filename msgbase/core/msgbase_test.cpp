@@ -154,3 +154,22 @@ TEST(DefaultSlotsTest, NeutralDefaults) {
   EXPECT_EQ(base.GetNextSeeAlso(), 0);
   EXPECT_FALSE(base.LineWasWrapped());
 }
+
+#include "msgbase/core/factory.h"
+
+TEST(FactoryTest, UnknownLettersCreateNothing) {
+  for (char letter : {'X', 'Q', '1', ' ', '\0'}) EXPECT_EQ(CreateMsgBase(letter), nullptr) << letter;
+  // The letters of built formats work in either case.
+  for (char letter : {'E', 'F', 'H', 'J', 'S'}) {
+    auto upper = CreateMsgBase(letter);
+    auto lower = CreateMsgBase(static_cast<char>(letter + 32));
+    EXPECT_EQ(upper == nullptr, lower == nullptr) << letter;
+  }
+}
+
+TEST(FactoryTest, LocationIsTheRestOfTheAreaIdUpTo128Characters) {
+  EXPECT_EQ(AreaIdLocation("S/home/fido/sq/area"), "/home/fido/sq/area");
+  EXPECT_EQ(AreaIdLocation("H005/home/fido/hudson"), "005/home/fido/hudson");
+  EXPECT_EQ(AreaIdLocation("F"), "");
+  EXPECT_EQ(AreaIdLocation("F" + std::string(200, 'x')).size(), 128u);
+}
