@@ -1,0 +1,252 @@
+// Life cycle of a Hudson board: path, checking, creating, opening and
+// closing the five files, the lock with its counters, and the base-wide
+// figures.
+#include "msgbase/hudson/hudsonmsgbase.h"
+
+#include "msgbase/core/bytes.h"
+#include "msgbase/core/text.h"
+
+using namespace hudson;
+
+THudsonMsgBase::THudsonMsgBase() {
+  S.WriteText.assign(static_cast<size_t>(kMaxWriteBlocks) * kTxtSize, 0);
+}
+
+THudsonMsgBase::~THudsonMsgBase() = default;
+
+void THudsonMsgBase::AssignPath(const std::string& path) {
+  S.Board = StrToIntDef0(path.substr(0, 3));
+  // The whole rest is the directory: cutting it would open another one.
+  S.Directory = AddBackslash(path.size() > 3 ? path.substr(3) : std::string());
+  AssignFiles();
+}
+
+void THudsonMsgBase::AssignFiles() {
+  S.Idx.Assign(FilePath(kIdxName));
+  S.ToIdx.Assign(FilePath(kToIdxName));
+  S.Hdr.Assign(FilePath(kHdrName));
+  S.Txt.Assign(FilePath(kTxtName));
+  S.Info.Assign(FilePath(kInfoName));
+}
+
+uint8_t THudsonMsgBase::CheckFiles() {
+  uint8_t status = FileExists(FilePath(kInfoName)) ? 0 : 1;
+  for (const char* name : {kHdrName, kTxtName, kIdxName, kToIdxName}) {
+    bool exists = FileExists(FilePath(name));
+    if ((!exists && status == 0) || (exists && status == 1)) status = 2;
+  }
+  if (status == 0 && FileSizeByName(FilePath(kInfoName)) != static_cast<int32_t>(kInfoSize)) {
+    status = 2;
+  }
+  if (status == 0) {
+    int32_t headers = FileSizeByName(FilePath(kHdrName)) / static_cast<int32_t>(kHdrSize);
+    if (FileSizeByName(FilePath(kIdxName)) / static_cast<int32_t>(kIdxSize) != headers ||
+        FileSizeByName(FilePath(kToIdxName)) / static_cast<int32_t>(kToIdxSize) != headers) {
+      status = 2;
+    }
+  }
+  return status;
+}
+
+bool THudsonMsgBase::BaseExists() { return CheckFiles() != 1; }
+
+uint16_t THudsonMsgBase::CreateBase(uint16_t /*maxMsgs*/, uint16_t /*keepDays*/) {
+  if (!ValidBoard(S.Board)) return HudsonErrBadBoard;
+  // The files hold every board of the directory: an existing base is kept,
+  // never emptied, and a damaged one is left for repair.
+  switch (CheckFiles()) {
+    case 0: return 0;
+    case 2: return HudsonErrDamaged;
+    default: break;
+  }
+  if (!ForceDirectory(S.Directory)) return HudsonErrCounters;
+
+  struct NewFile {
+    const char* Name;
+    uint32_t RecordSize;
+  };
+  const NewFile files[] = {{kIdxName, kIdxSize}, {kToIdxName, kToIdxSize}, {kHdrName, kHdrSize},
+                           {kTxtName, kTxtSize}, {kInfoName, kInfoSize}};
+  uint16_t result = 0;
+  std::vector<std::string> created;
+  for (const NewFile& f : files) {
+    DosFile file;
+    file.Assign(FilePath(f.Name));
+    if (!RewriteRetry(file, f.RecordSize)) {
+      result = LastIoError;
+      break;
+    }
+    created.push_back(file.Path());
+    if (f.RecordSize == kInfoSize) {
+      Counters counters = EmptyCounters();
+      if (!BlockWriteRetry(file, counters.data(), 1)) result = LastIoError;
+    }
+    uint16_t closed = CloseFile(file);
+    if (result == 0) result = closed;
+    if (result != 0) break;
+  }
+  // A half-made base would refuse to open; take back what was made.
+  if (result != 0) {
+    for (const std::string& path : created) EraseFile(path);
+  }
+  return result;
+}
+
+uint16_t THudsonMsgBase::OpenBase() {
+  if (!ValidBoard(S.Board)) return HudsonErrBadBoard;
+  CloseAll();
+  switch (CheckFiles()) {
+    case 1:
+      if (uint16_t r = CreateBase(0, 0)) return r;
+      break;
+    case 2:
+      return HudsonErrDamaged;
+    default:
+      break;
+  }
+  uint16_t result = 0;
+  struct OpenFile {
+    DosFile* File;
+    uint32_t RecordSize;
+  };
+  const OpenFile files[] = {{&S.Idx, kIdxSize}, {&S.ToIdx, kToIdxSize}, {&S.Txt, kTxtSize},
+                            {&S.Hdr, kHdrSize}, {&S.Info, kInfoSize}};
+  for (const OpenFile& f : files) {
+    f.File->Mode = OpenAccess::ReadWrite;
+    if (!ResetRetry(*f.File, f.RecordSize) && result == 0) result = LastIoError;
+  }
+  if (result == 0 && ReadCounters() != 0) result = HudsonErrCounters;
+  if (result != 0) {
+    CloseAll();
+    return result;
+  }
+  S.Open = true;
+  S.Locked = false;
+  S.EndReached = true;
+  S.Position = -1;
+  S.HeaderPosition = -1;
+  return 0;
+}
+
+void THudsonMsgBase::CloseAll() {
+  for (DosFile* f : {&S.Idx, &S.ToIdx, &S.Txt, &S.Hdr, &S.Info}) {
+    if (f->IsOpen()) CloseFile(*f);
+  }
+  S.Open = false;
+  S.Locked = false;
+}
+
+uint16_t THudsonMsgBase::CloseBase() {
+  if (!S.Open) return 0;
+  uint16_t result = 0;
+  for (DosFile* f : {&S.Idx, &S.ToIdx, &S.Txt, &S.Hdr, &S.Info}) {
+    uint16_t r = f->IsOpen() ? CloseFile(*f) : 0;
+    if (result == 0) result = r;
+  }
+  // Closing MSGINFO.BBS gives up a lock still held.
+  S.Open = false;
+  S.Locked = false;
+  return result;
+}
+
+uint16_t THudsonMsgBase::ReadCounters() {
+  if (uint16_t r = SeekFile(S.Info, 0)) return r;
+  Counters fresh{};
+  uint32_t got = 0;
+  if (!BlockReadRetry(S.Info, fresh.data(), 1, &got)) return LastIoError;
+  if (got != 1) return HudsonErrCounters;
+  S.Counters = fresh;
+  return 0;
+}
+
+uint16_t THudsonMsgBase::WriteCounters() {
+  if (uint16_t r = SeekFile(S.Info, 0)) return r;
+  return BlockWriteRetry(S.Info, S.Counters.data(), 1) ? 0 : LastIoError;
+}
+
+bool THudsonMsgBase::LockBase() {
+  if (S.Locked) return true;
+  if (!S.Open) return false;
+  if (LockRegionRetry(S.Info, kLockOffset, 1) != 0) return false;
+  // Counters older than the file must never be written back under the lock.
+  if (ReadCounters() != 0) {
+    UnlockRegion(S.Info, kLockOffset, 1);
+    return false;
+  }
+  S.Locked = true;
+  return true;
+}
+
+void THudsonMsgBase::ReleaseLock() {
+  if (S.Locked) UnlockRegion(S.Info, kLockOffset, 1);
+  S.Locked = false;
+}
+
+bool THudsonMsgBase::UnlockBase() {
+  if (!S.Locked) return true;
+  WriteCounters();  // not reported, as the lock must go in any case
+  bool ok = UnlockRegion(S.Info, kLockOffset, 1) == 0;
+  S.Locked = false;
+  return ok;
+}
+
+uint16_t THudsonMsgBase::SeekFilesToEnd() {
+  uint16_t result = 0;
+  for (DosFile* f : {&S.Idx, &S.ToIdx, &S.Txt, &S.Hdr}) {
+    int64_t size = FileSizeRecords(*f);
+    uint16_t r = size < 0 ? 6 : SeekFile(*f, size);
+    if (result == 0) result = r;
+  }
+  return result;
+}
+
+uint16_t THudsonMsgBase::SeekRecord(int32_t record) {
+  uint16_t result = 0;
+  for (DosFile* f : {&S.Idx, &S.ToIdx, &S.Hdr}) {
+    uint16_t r = SeekFile(*f, record);
+    if (result == 0) result = r;
+  }
+  return result;
+}
+
+int32_t THudsonMsgBase::GetIndexRecordCount() {
+  if (S.Directory.empty()) return 0;
+  int32_t size = FileSizeByName(FilePath(kIdxName));
+  return size < 0 ? 0 : size / static_cast<int32_t>(kIdxSize);
+}
+
+int32_t THudsonMsgBase::GetTotalMessages() { return GetU16(S.Counters.data() + info::Total); }
+int32_t THudsonMsgBase::GetLowMsgNumber() { return GetU16(S.Counters.data() + info::LowMsg); }
+int32_t THudsonMsgBase::GetHighMsgNumber() { return GetU16(S.Counters.data() + info::HighMsg); }
+
+int32_t THudsonMsgBase::CountMessages() {
+  if (!ValidBoard(S.Board)) return 0;
+  uint8_t word[2] = {0, 0};
+  if (ReadFileAt(S.Directory + "MsgInfo.Bbs", word, 2, info::BoardCount(S.Board)) != 0) return 0;
+  return GetU16(word);
+}
+
+void THudsonMsgBase::GetHighestPerBoard(std::array<uint16_t, kBoards>& highest) {
+  highest.fill(0);
+  DosFile file;
+  file.Assign(S.Directory + "MsgIdx.Bbs");
+  file.Mode = OpenAccess::ReadOnly;
+  if (!ResetRetry(file, kIdxSize)) return;
+  std::vector<uint8_t> chunk(static_cast<size_t>(kIndexChunk) * kIdxSize);
+  uint32_t got = 0;
+  while (BlockReadRetry(file, chunk.data(), kIndexChunk, &got) && got > 0) {
+    for (uint32_t i = 0; i < got; ++i) {
+      const uint8_t* record = chunk.data() + static_cast<size_t>(i) * kIdxSize;
+      uint16_t number = GetU16(record);
+      int board = record[2];
+      if (number == kDeletedNumber || !ValidBoard(board)) continue;
+      if (number > highest[board - 1]) highest[board - 1] = number;
+    }
+  }
+  CloseFile(file);
+}
+
+void THudsonMsgBase::PutMailType(uint8_t kind) { S.MailType = kind; }
+uint16_t THudsonMsgBase::GetSubArea() { return S.Header[hdr::Board]; }
+void THudsonMsgBase::PutEcho(bool value) { S.Echo = value; }
+bool THudsonMsgBase::GetEchoedFlag() { return S.Echo; }

@@ -1,0 +1,213 @@
+// THudsonMsgBase: one board of a Hudson message base. The five files
+// MSGINFO.BBS, MSGIDX.BBS, MSGTOIDX.BBS, MSGHDR.BBS and MSGTXT.BBS in one
+// directory hold the messages of up to 200 boards; tossers and bulletin-board
+// programs use them at the same time, so every file is opened shared and the
+// counters in MSGINFO.BBS change only under the one-byte lock at offset 406.
+//
+// The path argument is the board number in three digits, then the directory
+// ("005/var/spool/fido/hudson").
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "msgbase/core/fileio.h"
+#include "msgbase/core/msgbase.h"
+#include "msgbase/hudson/hudsonformat.h"
+
+// Result codes of this format besides the operating system's.
+inline constexpr uint16_t HudsonErrCounters = 1;       // counters unreadable, or no directory
+inline constexpr uint16_t HudsonErrLock = 5;           // lock not taken or not released
+inline constexpr uint16_t HudsonErrTextFull = 99;      // MSGTXT.BBS (or MSGHDR.BBS) is full
+inline constexpr uint16_t HudsonErrDamaged = 5000;     // the five files do not fit together
+inline constexpr uint16_t HudsonErrBadBoard = 5001;    // board outside 1..200
+inline constexpr uint16_t HudsonErrTextTooLong = 5002; // text beyond 64 blocks
+inline constexpr uint16_t HudsonErrNoNumber = 5003;    // highest number already 65535
+inline constexpr uint16_t HudsonErrNoMessage = 5004;   // no stored message under the cursor
+
+class THudsonMsgBase : public TMsgBase {
+ public:
+  THudsonMsgBase();
+  ~THudsonMsgBase() override;
+
+  void AssignPath(const std::string& path) override;
+  uint16_t OpenBase() override;
+  uint16_t CloseBase() override;
+  uint16_t CreateBase(uint16_t maxMsgs, uint16_t keepDays) override;
+  bool BaseExists() override;
+  bool LockBase() override;
+  bool UnlockBase() override;
+  void PutDestAddr(const FidoAddress& address) override;
+  void PutOrigAddr(const FidoAddress& address) override;
+  void PutFromName(const std::string& name) override;
+  void PutToName(const std::string& name) override;
+  void PutSubject(const std::string& subject) override;
+  void PutCost(uint16_t cost) override;
+  void PutReplyTo(int32_t number) override;
+  void PutReplyNext(int32_t number) override;
+  void PutDateText(const std::string& date) override;
+  void PutTimeText(const std::string& time) override;
+  void PutLocalFlag(bool value) override;
+  void PutReceivedFlag(bool value) override;
+  void PutPrivateFlag(bool value) override;
+  void PutCrashFlag(bool value) override;
+  void PutKillSentFlag(bool value) override;
+  void PutSentFlag(bool value) override;
+  void PutFileAttachFlag(bool value) override;
+  void PutReceiptReqFlag(bool value) override;
+  void PutAuditReqFlag(bool value) override;
+  void PutIsReceiptFlag(bool value) override;
+  void PutFileRequestFlag(bool value) override;
+  void AppendText(const std::string& text) override;
+  void AppendChar(uint8_t ch) override;
+  void AppendLine(const std::string& text) override;
+  uint16_t SaveMessage() override;
+  uint8_t NextTextChar() override;
+  bool TextEnded() override;
+  std::string NextTextLine(uint16_t width) override;
+  std::string GetFromName() override;
+  std::string GetToName() override;
+  std::string GetSubject() override;
+  uint16_t GetCost() override;
+  std::string GetDateText() override;
+  std::string GetTimeText() override;
+  int32_t GetReplyTo() override;
+  int32_t GetReplyNext() override;
+  int32_t GetMsgNumber() override;
+  void GetOrigAddr(FidoAddress& address) override;
+  void GetDestAddr(FidoAddress& address) override;
+  bool GetLocalFlag() override;
+  bool GetCrashFlag() override;
+  bool GetKillSentFlag() override;
+  bool GetSentFlag() override;
+  bool GetFileAttachFlag() override;
+  bool GetReceiptReqFlag() override;
+  bool GetAuditReqFlag() override;
+  bool GetIsReceiptFlag() override;
+  bool GetFileRequestFlag() override;
+  bool GetReceivedFlag() override;
+  bool GetPrivateFlag() override;
+  bool GetDeletedFlag() override;
+  bool GetEchoedFlag() override;
+  int32_t GetMsgPosition() override;
+  void PutMsgPosition(int32_t position) override;
+  void ReadHeader() override;
+  void RewindText() override;
+  bool StartNewMessage() override;
+  void SeekFrom(int32_t number) override;
+  void SeekNext() override;
+  void SeekPrevious() override;
+  bool Found() override;
+  void FindPersonalFirst(const std::string& name1, const std::string& name2) override;
+  void FindPersonalNext() override;
+  bool PersonalFound() override;
+  int32_t GetHighMsgNumber() override;
+  void PutMailType(uint8_t kind) override;
+  uint16_t GetSubArea() override;
+  void RewriteHeader() override;
+  uint16_t DeleteMessage() override;
+  void PutEcho(bool value) override;
+  int32_t CountMessages() override;
+  int32_t GetLastRead(int32_t user) override;
+  void PutLastRead(int32_t user, int32_t number) override;
+  int32_t GetTextPos() override;
+  void PutTextPos(int32_t position) override;
+
+  // Operations of this format, after those of every format.
+  virtual uint16_t SeekFilesToEnd();                                        // 90
+  virtual uint16_t SeekRecord(int32_t record);                              // 91
+  // 0 consistent, 1 no base (none of the five files), 2 damaged.
+  virtual uint8_t CheckFiles();                                             // 92
+  virtual uint16_t AppendExportRecord(const std::string& fileName, int32_t position);  // 93
+  virtual int32_t GetIndexRecordCount();                                    // 94
+  virtual int32_t GetTotalMessages();                                       // 95
+  virtual int32_t GetLowMsgNumber();                                        // 96
+  virtual void ReadLastReadRecord(int32_t user, std::array<uint8_t, hudson::kLastReadSize>& record);  // 97
+  virtual void GetHighestPerBoard(std::array<uint16_t, hudson::kBoards>& highest);  // 98
+
+ private:
+  // A read or write position in a text: block from 1, character from 1
+  // when reading (from 0 when writing).
+  struct TextCursor {
+    uint32_t Block = 1;
+    uint32_t Char = 1;
+  };
+
+  struct State {
+    int Board = 0;
+    std::string Directory;  // with a trailing "/" unless empty
+    DosFile Info, Txt, Hdr, ToIdx, Idx;
+    bool Open = false;
+    bool Locked = false;
+    hudson::Header Header{};
+    // The position the header in memory was read from or saved at; -1 when
+    // it belongs to no stored record (so it is never written over another).
+    int64_t HeaderPosition = -1;
+    hudson::Counters Counters{};
+    int64_t Position = -1;
+
+    // The window on MSGIDX.BBS used for seeking.
+    std::vector<uint8_t> Chunk;
+    int64_t ChunkBase = 0;
+    int64_t ChunkCount = 0;
+    int64_t ChunkCursor = 0;  // from 1
+    bool EndReached = true;
+    int64_t Reference = 0;    // number the next step compares with
+
+    // The text being read: the blocks of the current message that exist.
+    std::vector<uint8_t> ReadText;
+    uint32_t ReadBlocks = 0;
+    TextCursor ReadCursor;
+    bool TextEnded = false;
+
+    // The text being composed: at most 64 blocks.
+    std::vector<uint8_t> WriteText;
+    TextCursor WriteCursor{1, 0};
+    bool LastWasCr = true;
+    bool TextOverflow = false;
+
+    uint16_t OrigPoint = 0;
+    uint16_t DestPoint = 0;
+    bool Echo = false;
+    uint8_t MailType = 0;
+
+    // The personal search.
+    std::string PersonalName1, PersonalName2;
+    std::vector<uint8_t> PersonalChunk;
+    int64_t PersonalBase = 0;
+    int64_t PersonalCount = 0;
+    int64_t PersonalCursor = 1;
+    bool PersonalFound = false;
+  };
+
+  std::string FilePath(const char* name) const { return S.Directory + name; }
+  void AssignFiles();
+  void CloseAll();
+  uint16_t ReadCounters();
+  uint16_t WriteCounters();
+  void ReleaseLock();
+
+  bool MsgBit(uint8_t bit) const;
+  bool NetBit(uint8_t bit) const;
+  void SetMsgBit(uint8_t bit, bool value);
+  void SetNetBit(uint8_t bit, bool value);
+
+  void ReadChunk(uint32_t records);
+  bool ChunkQualifies(int64_t cursor, uint16_t* number) const;
+  void SearchForward(bool acceptEqual);
+  void UpdatePosition();
+
+  void NormaliseReadCursor(TextCursor& c) const;
+  bool ReadCursorValid(const TextCursor& c) const;
+  uint8_t& WriteByte(uint32_t block, uint32_t index);
+
+  bool FullText() const;
+  int64_t StoredRecords();
+  uint16_t WriteRecords(const hudson::Header& header, const std::string& name,
+                        uint16_t indexNumber);
+  uint16_t AppendExport(const std::string& fileName, int32_t position, int64_t* oldRecords);
+
+  State S;
+};

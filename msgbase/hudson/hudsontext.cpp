@@ -1,0 +1,136 @@
+// Message text: reading the blocks of the current message from MSGTXT.BBS
+// and walking them by character or by display line, and appending to the
+// text of a new message (64 blocks of 255 characters at most).
+#include <algorithm>
+
+#include "msgbase/core/bytes.h"
+#include "msgbase/hudson/hudsonmsgbase.h"
+
+using namespace hudson;
+
+void THudsonMsgBase::RewindText() {
+  LineWrapped = false;
+  S.ReadBlocks = 0;
+  S.ReadText.clear();
+  S.ReadCursor = TextCursor{1, 1};
+  S.TextEnded = false;
+  uint32_t start = GetU16(S.Header.data() + hdr::StartBlock);
+  uint32_t wanted = GetU16(S.Header.data() + hdr::NumBlocks);
+  int64_t inFile = FileSizeRecords(S.Txt);
+  // Only the blocks that exist are read, however many the header names.
+  if (wanted == 0 || inFile <= start) return;
+  uint32_t count = static_cast<uint32_t>(std::min<int64_t>(wanted, inFile - start));
+  if (SeekFile(S.Txt, start) != 0) return;
+  S.ReadText.assign(static_cast<size_t>(count) * kTxtSize, 0);
+  uint32_t got = 0;
+  if (!BlockReadRetry(S.Txt, S.ReadText.data(), count, &got)) got = 0;
+  S.ReadBlocks = got;
+  S.ReadText.resize(static_cast<size_t>(got) * kTxtSize);
+}
+
+bool THudsonMsgBase::ReadCursorValid(const TextCursor& c) const {
+  return c.Block >= 1 && c.Block <= S.ReadBlocks;
+}
+
+void THudsonMsgBase::NormaliseReadCursor(TextCursor& c) const {
+  if (c.Char == 0) c.Char = 1;  // index 0 is the length byte, never text
+  while (ReadCursorValid(c) && S.ReadText[static_cast<size_t>(c.Block - 1) * kTxtSize] < c.Char) {
+    ++c.Block;
+    c.Char = 1;
+  }
+}
+
+uint8_t THudsonMsgBase::NextTextChar() {
+  if (ReadCursorValid(S.ReadCursor)) NormaliseReadCursor(S.ReadCursor);
+  if (!ReadCursorValid(S.ReadCursor)) S.TextEnded = true;
+  uint8_t result = 0;
+  if (!S.TextEnded) {
+    result = S.ReadText[static_cast<size_t>(S.ReadCursor.Block - 1) * kTxtSize + S.ReadCursor.Char];
+  }
+  if (S.ReadCursor.Char < 0xFFFF) ++S.ReadCursor.Char;
+  return result;
+}
+
+bool THudsonMsgBase::TextEnded() { return S.TextEnded; }
+
+std::string THudsonMsgBase::NextTextLine(uint16_t width) {
+  TextCursor c = S.ReadCursor;
+  NormaliseReadCursor(c);
+  if (!ReadCursorValid(c)) S.TextEnded = true;
+  bool wasWrapped = LineWrapped;
+  LineWrapped = true;
+  LineCollector line(width, wasWrapped);
+  TextCursor afterBlank = c;
+  bool crMet = false;
+  while (ReadCursorValid(c) && !line.Full() && !crMet) {
+    uint8_t ch = S.ReadText[static_cast<size_t>(c.Block - 1) * kTxtSize + c.Char];
+    LineCollector::Took took = line.Take(ch);
+    ++c.Char;
+    NormaliseReadCursor(c);
+    if (took == LineCollector::Took::Cr) {
+      crMet = true;
+      LineWrapped = false;
+    } else if (took == LineCollector::Took::Blank) {
+      afterBlank = c;
+    }
+  }
+  std::string result = line.Line();
+  if (crMet || !ReadCursorValid(c)) {
+    S.ReadCursor = c;
+    if (!crMet && result.empty()) S.TextEnded = true;
+    return result;
+  }
+  if (line.HasBlank()) {
+    line.CutAtLastBlank();
+    result = line.Line();
+    S.ReadCursor = afterBlank;
+  } else {
+    S.ReadCursor = c;
+  }
+  return result;
+}
+
+int32_t THudsonMsgBase::GetTextPos() {
+  uint32_t value = (S.ReadCursor.Block << 16) | (S.ReadCursor.Char & 0xFFFF);
+  return static_cast<int32_t>(value);
+}
+
+void THudsonMsgBase::PutTextPos(int32_t position) {
+  uint32_t value = static_cast<uint32_t>(position);
+  S.ReadCursor.Block = value >> 16;
+  S.ReadCursor.Char = value & 0xFFFF;
+}
+
+uint8_t& THudsonMsgBase::WriteByte(uint32_t block, uint32_t index) {
+  return S.WriteText[static_cast<size_t>(block - 1) * kTxtSize + index];
+}
+
+void THudsonMsgBase::AppendChar(uint8_t ch) {
+  TextCursor& c = S.WriteCursor;
+  if (c.Char >= kBlockChars && c.Block >= kMaxWriteBlocks) {
+    // Full: nothing is cut silently, SaveMessage refuses such a text.
+    S.TextOverflow = true;
+    return;
+  }
+  if (c.Char >= kBlockChars) {
+    WriteByte(c.Block, 0) = static_cast<uint8_t>(kBlockChars);
+    ++c.Block;
+    c.Char = 0;
+  }
+  if (ch == 13) {
+    S.LastWasCr = true;
+  } else if (ch != 10 && ch != 0x8D) {
+    S.LastWasCr = false;
+  }
+  ++c.Char;
+  WriteByte(c.Block, c.Char) = ch;
+}
+
+void THudsonMsgBase::AppendText(const std::string& text) {
+  for (char ch : text) AppendChar(static_cast<uint8_t>(ch));
+}
+
+void THudsonMsgBase::AppendLine(const std::string& text) {
+  AppendText(text);
+  AppendChar(13);
+}

@@ -1,0 +1,224 @@
+// Changing the base: saving a new message (appended to all four files and
+// the export list, counters raised under the lock), writing a header back,
+// deleting. A save either stores the whole message or takes every appended
+// byte back, so a failure never leaves files that no longer fit together.
+#include <algorithm>
+
+#include "msgbase/core/bytes.h"
+#include "msgbase/hudson/hudsonmsgbase.h"
+
+using namespace hudson;
+
+namespace {
+
+uint16_t Raised(uint16_t value) { return value == 0xFFFF ? value : static_cast<uint16_t>(value + 1); }
+uint16_t Lowered(uint16_t value) { return value == 0 ? value : static_cast<uint16_t>(value - 1); }
+
+void TruncateRecords(DosFile& file, int64_t records) {
+  if (SeekFile(file, records) == 0) TruncateFile(file);
+}
+
+void TruncateByName(const std::string& path, uint32_t recordSize, int64_t records) {
+  DosFile file;
+  file.Assign(path);
+  if (!ResetRetry(file, recordSize)) return;
+  TruncateRecords(file, records);
+  CloseFile(file);
+}
+
+}  // namespace
+
+bool THudsonMsgBase::FullText() const {
+  return S.WriteCursor.Char >= kBlockChars && S.WriteCursor.Block >= kMaxWriteBlocks;
+}
+
+// Records of this base that all three parallel files hold, -1 on error.
+int64_t THudsonMsgBase::StoredRecords() {
+  int64_t h = FileSizeRecords(S.Hdr), t = FileSizeRecords(S.ToIdx), i = FileSizeRecords(S.Idx);
+  if (h < 0 || t < 0 || i < 0) return -1;
+  return std::min({h, t, i});
+}
+
+// Writes header, recipient index and index record at the three files'
+// positions, each only after the one before succeeded.
+uint16_t THudsonMsgBase::WriteRecords(const Header& header, const std::string& name,
+                                      uint16_t indexNumber) {
+  if (!BlockWriteRetry(S.Hdr, header.data(), 1)) return LastIoError;
+  uint8_t toIdx[kToIdxSize];
+  PutPascalString(toIdx, hdr::NameCap, name);
+  if (!BlockWriteRetry(S.ToIdx, toIdx, 1)) return LastIoError;
+  uint8_t idx[kIdxSize];
+  PutU16(idx, indexNumber);
+  idx[2] = header[hdr::Board];
+  if (!BlockWriteRetry(S.Idx, idx, 1)) return LastIoError;
+  return 0;
+}
+
+uint16_t THudsonMsgBase::AppendExport(const std::string& fileName, int32_t position,
+                                      int64_t* oldRecords) {
+  DosFile file;
+  file.Assign(S.Directory + fileName);
+  if (!OpenOrCreateRetry(file, kExportSize)) return LastIoError;
+  int64_t records = FileSizeRecords(file);
+  uint16_t result = records < 0 ? 30 : SeekFile(file, records);
+  if (oldRecords) *oldRecords = records;
+  uint8_t word[kExportSize];
+  PutU16(word, static_cast<uint16_t>(position));
+  if (result == 0 && !BlockWriteRetry(file, word, 1)) result = LastIoError;
+  uint16_t closed = CloseFile(file);
+  return result != 0 ? result : closed;
+}
+
+uint16_t THudsonMsgBase::AppendExportRecord(const std::string& fileName, int32_t position) {
+  return AppendExport(fileName, position, nullptr);
+}
+
+uint16_t THudsonMsgBase::SaveMessage() {
+  // A text that does not fit the 64 blocks is refused whole.
+  if (S.TextOverflow) return HudsonErrTextTooLong;
+  if (!S.LastWasCr && !FullText()) AppendChar(13);
+
+  Header& h = S.Header;
+  PutU16(h.data() + hdr::NumBlocks, static_cast<uint16_t>(S.WriteCursor.Block));
+  WriteByte(S.WriteCursor.Block, 0) = static_cast<uint8_t>(S.WriteCursor.Char);
+  uint8_t& attr = h[hdr::MsgAttr];
+  switch (S.MailType) {
+    case MailTypeLocal:
+      attr &= static_cast<uint8_t>(~(kMsgNetPending | kMsgNetmail | kMsgEchoPending));
+      break;
+    case MailTypeEcho:
+      attr &= static_cast<uint8_t>(~(kMsgNetPending | kMsgNetmail));
+      if (S.Echo) attr |= kMsgEchoPending;
+      break;
+    case MailTypeNet:
+      attr &= static_cast<uint8_t>(~kMsgEchoPending);
+      attr |= kMsgNetmail;
+      if (S.Echo) attr |= kMsgNetPending;
+      break;
+    default:
+      break;
+  }
+  h[hdr::Board] = static_cast<uint8_t>(S.Board);
+
+  const bool wasLocked = S.Locked;
+  if (!wasLocked && !LockBase()) return HudsonErrLock;
+  auto giveUp = [&](uint16_t error) {
+    if (!wasLocked) ReleaseLock();
+    return error;
+  };
+
+  // Sizes under the lock: nobody else appends now.
+  const int64_t txtBlocks = FileSizeRecords(S.Txt);
+  const int64_t hdrRecords = FileSizeRecords(S.Hdr);
+  const int64_t toIdxRecords = FileSizeRecords(S.ToIdx);
+  const int64_t idxRecords = FileSizeRecords(S.Idx);
+  if (txtBlocks < 0 || hdrRecords < 0 || toIdxRecords < 0 || idxRecords < 0) return giveUp(30);
+  // The start block and the export lists hold 16-bit record numbers.
+  if (txtBlocks > kMaxTextBlocks || hdrRecords > 0xFFFF) return giveUp(HudsonErrTextFull);
+  if (GetU16(S.Counters.data() + info::HighMsg) >= kHighestNumber) return giveUp(HudsonErrNoNumber);
+  if (uint16_t r = SeekFilesToEnd()) return giveUp(r);
+
+  const Counters before = S.Counters;
+  const int64_t newPosition = hdrRecords;
+  PutU16(h.data() + hdr::StartBlock, static_cast<uint16_t>(txtBlocks));
+  uint16_t number = static_cast<uint16_t>(GetU16(S.Counters.data() + info::HighMsg) + 1);
+  PutU16(S.Counters.data() + info::HighMsg, number);
+  PutU16(h.data() + hdr::Number, number);
+  PutU16(S.Counters.data() + info::Total, Raised(GetU16(S.Counters.data() + info::Total)));
+  SetBoardCount(S.Counters, S.Board, Raised(BoardCount(S.Counters, S.Board)));
+
+  uint16_t error = WriteRecords(h, GetPascalString(h.data() + hdr::To, hdr::NameCap), number);
+  const uint32_t blocks = GetU16(h.data() + hdr::NumBlocks);
+  if (error == 0 && !BlockWriteRetry(S.Txt, S.WriteText.data(), blocks)) error = LastIoError;
+
+  const char* list = S.MailType == MailTypeEcho  ? kEchoMailName
+                     : S.MailType == MailTypeNet ? kNetMailName
+                                                 : nullptr;
+  int64_t listRecords = -1;
+  if (error == 0 && list && S.Echo) {
+    error = AppendExport(list, static_cast<int32_t>(newPosition), &listRecords);
+  }
+  if (error == 0) error = WriteCounters();
+
+  if (error != 0) {
+    // Take the message back out of every file it reached.
+    TruncateRecords(S.Hdr, hdrRecords);
+    TruncateRecords(S.ToIdx, toIdxRecords);
+    TruncateRecords(S.Idx, idxRecords);
+    TruncateRecords(S.Txt, txtBlocks);
+    if (listRecords >= 0) TruncateByName(S.Directory + list, kExportSize, listRecords);
+    S.Counters = before;
+    WriteCounters();
+    return giveUp(error);
+  }
+
+  for (DosFile* f : {&S.Info, &S.Txt, &S.Hdr, &S.Info, &S.ToIdx, &S.Idx}) CommitFile(*f);
+
+  // The stored message becomes the current one.
+  S.Position = newPosition;
+  S.HeaderPosition = newPosition;
+  S.ChunkBase = newPosition;
+  S.ChunkCount = 0;
+  S.ChunkCursor = 1;
+  S.Reference = number;
+  S.EndReached = false;
+
+  if (!wasLocked && !UnlockBase()) return HudsonErrLock;
+  return 0;
+}
+
+void THudsonMsgBase::RewriteHeader() {
+  // Only the header read from (or saved at) this very position is written,
+  // and never beyond the stored records.
+  if (!S.Open || S.Position < 0 || S.HeaderPosition != S.Position) return;
+  if (S.Position >= StoredRecords()) return;
+  const Header& h = S.Header;
+  std::string name = (h[hdr::MsgAttr] & kMsgReceived) ? std::string(kReceivedName)
+                                                       : GetPascalString(h.data() + hdr::To, hdr::NameCap);
+  uint16_t indexNumber = GetU16(h.data() + hdr::Number);
+  if (h[hdr::MsgAttr] & kMsgDeleted) {
+    name = kDeletedName;
+    indexNumber = kDeletedNumber;
+  }
+  if (SeekRecord(static_cast<int32_t>(S.Position)) != 0) return;
+  WriteRecords(h, name, indexNumber);
+}
+
+uint16_t THudsonMsgBase::DeleteMessage() {
+  const bool tookLock = !S.Locked;
+  if (!LockBase()) return HudsonErrLock;
+  // A lock the caller held stays held for the rest of its changes.
+  auto done = [&](uint16_t error) {
+    if (tookLock) ReleaseLock();
+    return error;
+  };
+
+  const int64_t position = S.Position;
+  if (position < 0 || position >= StoredRecords()) return done(HudsonErrNoMessage);
+  if (uint16_t r = SeekRecord(static_cast<int32_t>(position))) return done(r);
+  Header original{};
+  uint32_t got = 0;
+  if (!BlockReadRetry(S.Hdr, original.data(), 1, &got)) return done(LastIoError);
+  if (got != 1) return done(HudsonErrNoMessage);
+
+  const Counters before = S.Counters;
+  Header deleted = original;
+  if (!(deleted[hdr::MsgAttr] & kMsgDeleted)) {
+    PutU16(S.Counters.data() + info::Total, Lowered(GetU16(S.Counters.data() + info::Total)));
+    int board = deleted[hdr::Board];
+    SetBoardCount(S.Counters, board, Lowered(BoardCount(S.Counters, board)));
+  }
+  deleted[hdr::MsgAttr] |= kMsgDeleted;
+
+  uint16_t error = SeekRecord(static_cast<int32_t>(position));
+  if (error == 0) error = WriteRecords(deleted, kDeletedName, kDeletedNumber);
+  if (error != 0) {
+    // Put the header back as it was, so a second try counts the same way.
+    if (SeekFile(S.Hdr, position) == 0) BlockWriteRetry(S.Hdr, original.data(), 1);
+    S.Counters = before;
+    return done(error);
+  }
+  S.Header = deleted;
+  S.HeaderPosition = position;
+  return done(WriteCounters());
+}
