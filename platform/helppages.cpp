@@ -1,0 +1,110 @@
+#include "platform/helppages.h"
+
+namespace {
+
+std::vector<HelpPage> BuildPages() {
+  std::vector<HelpPage> pages;
+  pages.push_back({HelpIndex, "Hilfeindex", R"(
+<p><b>Varnel</b> ist ein Mail Reader &amp; Editor für Fido-Nachrichten aus einer
+Messagebase (*.MSG, Hudson, Squish, Jam und Ezycom).</p>
+<ul>
+<li><a href="help:2">Das Hauptfenster</a></li>
+<li><a href="help:3">Die Area-Liste</a></li>
+<li><a href="help:4">Einstellungen der Area</a></li>
+<li><a href="help:5">Einstellungen (Name, FlyingHelp, Netzadressen)</a></li>
+<li><a href="help:6">Die Nachrichten-Liste</a></li>
+<li><a href="help:7">Nachrichten schreiben und beantworten</a></li>
+<li><a href="help:8">Attribute einer Nachricht</a></li>
+<li><a href="help:9">Drucken</a></li>
+<li><a href="help:10">Tastatur</a></li>
+</ul>
+<p>Die Einstellungen stehen in VARNEL.INI, die Areas in AREAS.VNL im
+Programmverzeichnis (oder im Verzeichnis der Umgebungsvariablen VARNEL_HOME).</p>
+)"});
+  pages.push_back({HelpMainWindow, "Das Hauptfenster", R"(
+<p>Oben stehen die Knöpfe zum Blättern in den Areas und Nachrichten, zum
+Schreiben, Beantworten, Senden und Abbrechen, zum Drucken und Löschen sowie
+zum Öffnen der Area-Liste und der Nachrichten-Liste. Darunter zeigt der Kopf
+Absender, Empfänger, Thema, Adressen, Datum und Zeit der Nachricht und die
+<a href="help:8">Attributzeile</a>.</p>
+<p>In der Mitte steht der Text der Nachricht: Quotes, Tearline, Origin und
+Steuerzeilen in eigenen Farben. Über die rechte Maustaste im Text stellen Sie
+Schriftart, Hintergrund und die Farben ein.</p>
+<p>Unten zeigt die Infoleiste die aktuelle Area, den Einfügemodus, die
+Cursorposition und die Nummer der Nachricht; die StatusZeile darunter zeigt
+einen kurzen Hilfetext zum Element unter der Maus.</p>
+)"});
+  pages.push_back({HelpAreaList, "Die Area-Liste", R"(
+<p>Die Area-Liste (F3) zeigt alle Areas aus AREAS.VNL. Ein Doppelklick oder
+die Eingabetaste öffnet die gewählte Area: ihre Nachrichten erscheinen in der
+<a href="help:6">Nachrichten-Liste</a>, die zuletzt gelesene Nachricht im
+Hauptfenster.</p>
+<p>Die rechte Maustaste öffnet das Menü: Einstellungen der Area (Strg+E),
+Neue Area (Einfg), Area löschen (Entf), Hintergrund (Strg+H), Schriftart
+(Strg+S) und Immer im Vordergrund (Strg+V).</p>
+)"});
+  pages.push_back({HelpAreaSettings, "Einstellungen der Area", R"(
+<p>Wählen Sie zuerst den Message-Typ (*.MSG, Hudson, Squish, Jam oder
+Ezycom); danach lassen sich Name, Pfad bzw. Datei, Origin, Netzadresse und
+die Art der Area (Netmail oder Echomail) eingeben. Hudson und Ezycom brauchen
+zusätzlich die Nummer der Area.</p>
+<p>Der Knopf „...“ wählt den Pfad mit einem Datei-Dialog: bei *.MSG, Hudson
+und Ezycom zählt das Verzeichnis der gewählten Datei, bei Squish und Jam die
+Datei ohne Endung.</p>
+)"});
+  pages.push_back({HelpSettings, "Einstellungen", R"(
+<p><b>Allgemeines:</b> FlyingHelp schaltet die Kurzhilfe-Texte an den Knöpfen
+an oder aus; Name ist der Absender Ihrer Nachrichten.</p>
+<p><b>NetzAdressen:</b> Ihre eigenen Adressen mit ihrer Domäne. Mit der
+rechten Maustaste auf der Liste fügen Sie eine Adresse hinzu (Umsch+Einfg),
+übernehmen die bearbeitete Adresse (Umsch+F2) oder löschen die gewählte
+(Umsch+Entf). Gespeichert wird erst mit OK.</p>
+)"});
+  pages.push_back({HelpMessageList, "Die Nachrichten-Liste", R"(
+<p>Die Nachrichten-Liste (F4) zeigt die Nachrichten der aktuellen Area mit
+Nummer, Absender, Empfänger und Thema; unter einer Antwort steht die
+Nachricht, auf die sie antwortet. Doppelklick oder Eingabetaste zeigt die
+Nachricht im Hauptfenster.</p>
+)"});
+  pages.push_back({HelpComposing, "Nachrichten schreiben", R"(
+<p>„Neue Nachricht“ und „Reply“ schalten das Hauptfenster in den
+Editiermodus: Empfänger, (bei Netmail) Adresse und Thema werden zu
+Eingabefeldern, der Text zum Editor. „Nachricht senden“ speichert die
+Nachricht in der Area, „Abbrechen“ verwirft sie.</p>
+)"});
+  pages.push_back({HelpAttributes, "Attribute", R"(
+<p>Die Attributzeile im Kopf zeigt die Attribute der Nachricht. Ein Klick
+darauf öffnet die Attribut-Auswahl; lokal, Rückschein, Bestätigung und privat
+gelten für die nächste gespeicherte Nachricht.</p>
+)"});
+  pages.push_back({HelpPrinting, "Drucken", R"(
+<p>„Nachricht drucken“ druckt den Text der angezeigten Nachricht in den
+Farben der Anzeige. Den Drucker wählen Sie unter Datei, „Drucker
+einstellen...“.</p>
+)"});
+  pages.push_back({HelpKeys, "Tastatur", R"(
+<table>
+<tr><td>F1</td><td>Hilfe</td></tr>
+<tr><td>F2</td><td>Hauptfenster nach vorn</td></tr>
+<tr><td>F3</td><td>Area-Liste</td></tr>
+<tr><td>F4</td><td>Nachrichten-Liste</td></tr>
+<tr><td>Cursor links / rechts</td><td>vorherige / nächste Nachricht</td></tr>
+<tr><td>Cursor hoch / runter, Bild hoch / runter, Pos1, Ende</td><td>im Text blättern</td></tr>
+</table>
+)"});
+  return pages;
+}
+
+}  // namespace
+
+const std::vector<HelpPage>& HelpPages() {
+  static const std::vector<HelpPage> pages = BuildPages();
+  return pages;
+}
+
+const HelpPage& FindHelpPage(int context) {
+  for (const HelpPage& page : HelpPages()) {
+    if (page.Context == context) return page;
+  }
+  return HelpPages().front();
+}

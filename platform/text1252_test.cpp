@@ -1,0 +1,17 @@
+#include "platform/text1252.h"
+
+#include <gtest/gtest.h>
+
+TEST(Text1252Test, EveryByteSurvivesTheRoundTrip) {
+  std::string all;
+  for (int b = 1; b < 256; ++b) all.push_back(static_cast<char>(b));
+  EXPECT_EQ(ToCp1252(FromCp1252(all)), all);
+}
+
+TEST(Text1252Test, KnownCharacters) {
+  EXPECT_EQ(FromCp1252("\xE4\xF6\xFC\xDF"), QString::fromUtf8("äöüß"));
+  EXPECT_EQ(FromCp1252("\x80"), QString(QChar(0x20AC)));
+  EXPECT_EQ(ToCp1252(QString::fromUtf8("Grüße €")), "Gr\xFC\xDF" "e \x80");
+  // No Windows-1252 form: a question mark, one per character.
+  EXPECT_EQ(ToCp1252(QString::fromUtf8("a\u4E2Db\U0001F600")), "a?b?");
+}
