@@ -1,0 +1,132 @@
+// TFidoMsgBase: composing a new message in a temporary file and storing it
+// under the next free number.
+#include <algorithm>
+
+#include "msgbase/core/address.h"
+#include "msgbase/core/datetime.h"
+#include "msgbase/core/fileio.h"
+#include "msgbase/fido/fidomsgbase.h"
+
+namespace {
+
+constexpr uint8_t kCr = 13;
+// How often SaveMessage moves on to a further number when other programs
+// keep taking the one it chose.
+constexpr int kStoreAttempts = 16;
+
+}  // namespace
+
+bool TFidoMsgBase::StartNewMessage() {
+  S.ReadError = 0;
+  S.TextPos = fido::kTextStart;
+  S.DestAddr.Zone = S.DestAddr.Point = 0;
+  S.OrigAddr.Zone = S.OrigAddr.Point = 0;
+  S.ComposeFailed = false;
+  if (S.TempOpen) {
+    DeleteTempFile();
+  } else {
+    CloseMessageFile();
+  }
+
+  S.TempName = UniqueTempName(S.BasePath);
+  if (S.TempName.empty()) {
+    S.ReadError = FidoErrNoTempName;
+  } else if (S.MsgFile->Open(S.TempName, OpenAccess::ReadWrite)) {
+    S.TempOpen = true;
+  } else {
+    S.ReadError = FidoErrCannotOpenTemp;
+    if (FileExists(S.TempName)) EraseFile(S.TempName);
+  }
+  if (!S.TempOpen) return false;
+
+  const uint8_t zeros[fido::kTextStart] = {};
+  WriteBytesAt(0, zeros, sizeof zeros);
+  return !S.ComposeFailed;
+}
+
+void TFidoMsgBase::AppendChar(uint8_t ch) {
+  WriteByteAt(S.TextPos, ch);
+  ++S.TextPos;
+}
+
+void TFidoMsgBase::AppendText(const std::string& text) {
+  for (char c : text) AppendChar(static_cast<uint8_t>(c));
+}
+
+void TFidoMsgBase::AppendLine(const std::string& text) {
+  AppendText(text);
+  AppendChar(kCr);
+}
+
+void TFidoMsgBase::AddAddressLine(const std::string& line) {
+  if (S.TextPos != fido::kTextStart && ReadByteAt(S.TextPos - 1) != kCr) AppendChar(kCr);
+  AppendLine(line);
+}
+
+void TFidoMsgBase::PutDestAddr(const FidoAddress& a) {
+  S.DestAddr = a;
+  WriteWordAt(fido::kDestNetOffset, a.Net);
+  WriteWordAt(fido::kDestNodeOffset, a.Node);
+  if (S.MailType != MailTypeNet) return;
+  if (a.Point != 0) AddAddressLine("\x01TOPT " + std::to_string(a.Point));
+  if (S.OrigAddr.Zone != 0) {
+    AddAddressLine("\x01INTL " + Address3DToText(S.DestAddr) + " " + Address3DToText(S.OrigAddr));
+  }
+}
+
+void TFidoMsgBase::PutOrigAddr(const FidoAddress& a) {
+  S.OrigAddr = a;
+  WriteWordAt(fido::kOrigNetOffset, a.Net);
+  WriteWordAt(fido::kOrigNodeOffset, a.Node);
+  if (S.MailType != MailTypeNet) return;
+  if (a.Point != 0) AddAddressLine("\x01" "FMPT " + std::to_string(a.Point));
+  if (S.DestAddr.Zone != 0) {
+    AddAddressLine("\x01INTL " + Address3DToText(S.DestAddr) + " " + Address3DToText(S.OrigAddr));
+  }
+}
+
+uint16_t TFidoMsgBase::SaveMessage() {
+  if (!S.TempOpen) return S.ReadError != 0 ? S.ReadError : FidoErrCannotOpenTemp;
+  AppendChar(0);
+  WriteLongAt(fido::kDateArrivedOffset, NowPacked());
+  WriteLongAt(fido::kDateWrittenOffset,
+              PackDateTime(FieldsFromDateTimeText(S.DateText, S.TimeText)));
+  // A message that could not be written whole is not stored at all.
+  const bool closed = CloseMsgFile();
+  if (S.ComposeFailed || !closed) {
+    DeleteTempFile();
+    return FidoErrWriteFailed;
+  }
+  return StoreUnderNextNumber();
+}
+
+uint16_t TFidoMsgBase::StoreUnderNextNumber() {
+  int32_t n = GetHighMsgNumber() + 1;
+  if (n <= FidoNumberMap::kHighest && FileExists(MessagePath(n))) {
+    // Another program has added messages since the map was built.
+    BuildNumberMap();
+    n = GetHighMsgNumber() + 1;
+  }
+  uint16_t result = 80;
+  for (int attempt = 0; attempt < kStoreAttempts; ++attempt) {
+    if (n > FidoNumberMap::kHighest) {
+      result = FidoErrNumbersExhausted;
+      break;
+    }
+    // The rename never replaces a file of that name in any letter case.
+    result = RenameFile(S.TempName, MessagePath(n));
+    if (result == 0) {
+      S.NumberMap.Add(n);
+      S.CurrentNumber = n;
+      S.TempOpen = false;
+      S.TempName.clear();
+      return 0;
+    }
+    if (result != 80) break;
+    // Taken in the meantime: the message goes after whatever is there now.
+    BuildNumberMap();
+    n = std::max(GetHighMsgNumber() + 1, n + 1);
+  }
+  DeleteTempFile();
+  return result;
+}

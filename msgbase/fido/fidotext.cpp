@@ -1,0 +1,188 @@
+// TFidoMsgBase: loading a message (ReadHeader), reading its text byte by
+// byte and line by line, and the addressing control lines in it.
+#include <algorithm>
+
+#include "msgbase/core/fileio.h"
+#include "msgbase/core/text.h"
+#include "msgbase/fido/fidomsgbase.h"
+
+namespace {
+
+constexpr uint8_t kCtrlA = 1;
+constexpr uint8_t kLf = 10;
+constexpr size_t kLineBlock = 255;
+constexpr uint16_t kWidestLine = 254;
+
+// A 16-bit number, strictly decimal; false for anything else.
+bool ParseWord(const std::string& text, uint16_t* value) {
+  int32_t v = 0;
+  if (!TextToInt(text, &v) || v < 0 || v > 0xFFFF) return false;
+  *value = static_cast<uint16_t>(v);
+  return true;
+}
+
+// The zone of an address word "zone:net/node", 0 when it has none.
+uint16_t ZoneOf(const std::string& word) {
+  std::string w = TrimChar(word, ' ');
+  size_t colon = w.find(':');
+  uint16_t zone = 0;
+  if (colon == std::string::npos || !ParseWord(w.substr(0, colon), &zone)) return 0;
+  return zone;
+}
+
+bool StartsWithNoCase(const std::string& line, const char* word) {
+  return UpperText(line.substr(0, 4)) == word;
+}
+
+}  // namespace
+
+void TFidoMsgBase::ReadHeader() {
+  CloseMessageFile();
+  if (S.TempOpen) DeleteTempFile();
+  LineWrapped = false;
+
+  const int32_t n = S.CurrentNumber;
+  const bool isNumber = n >= FidoNumberMap::kLowest && n <= FidoNumberMap::kHighest;
+  const std::string path = isNumber ? MessagePath(n) : std::string();
+  if (isNumber && FileExists(path)) {
+    // A message file we may not write (another user's, a read-only share)
+    // is still read; attribute changes to it then write nothing.
+    S.MsgOpen = S.MsgFile->Open(path, OpenAccess::ReadWrite) ||
+                S.MsgFile->Open(path, OpenAccess::ReadOnly);
+    S.ReadError = S.MsgOpen ? 0 : FidoErrCannotOpen;
+  } else {
+    S.ReadError = FidoErrMessageMissing;
+  }
+
+  S.TextEndedFlag = false;
+  S.TextStart = fido::kTextStart;
+  const int64_t size = S.MsgOpen ? std::max<int64_t>(S.MsgFile->FileSize(), 0) : 0;
+  S.TextLimit = size;
+  S.DestAddr = {S.DefaultZone, ReadWordAt(fido::kDestNetOffset), ReadWordAt(fido::kDestNodeOffset), 0};
+  S.OrigAddr = {S.DefaultZone, ReadWordAt(fido::kOrigNetOffset), ReadWordAt(fido::kOrigNodeOffset), 0};
+  S.TextPos = fido::kTextStart;
+  if (S.ReadError != 0) return;
+
+  if (!ParseDateField()) {
+    S.DateText = "09-06-89";
+    S.TimeText = "19:76";
+  }
+  S.TextLimit = FindTextEnd(fido::kTextStart, size);
+
+  // The addressing control lines may stand anywhere in the text.
+  while (!S.TextEndedFlag) ParseControlLine(NextTextLine(128));
+
+  S.TextPos = fido::kTextStart;
+  S.TextEndedFlag = false;
+  LineWrapped = false;
+}
+
+int64_t TFidoMsgBase::FindTextEnd(int64_t from, int64_t size) {
+  uint8_t block[fido::kWindowSize];
+  int64_t pos = from;
+  while (pos < size) {
+    uint32_t want = static_cast<uint32_t>(std::min<int64_t>(sizeof block, size - pos));
+    uint32_t got = ReadBytesAt(pos, block, want);
+    if (got == 0) return pos;  // shorter than it was: the text ends here
+    const uint8_t* zero = std::find(block, block + got, 0);
+    if (zero != block + got) return pos + (zero - block);
+    pos += got;
+  }
+  return std::max(from, size);
+}
+
+void TFidoMsgBase::RewindText() {
+  S.TextPos = fido::kTextStart;
+  S.TextEndedFlag = false;
+  LineWrapped = false;
+}
+
+uint8_t TFidoMsgBase::NextTextChar() {
+  uint8_t b = 0;
+  if (S.TextPos >= S.TextLimit || ReadBytesAt(S.TextPos, &b, 1) != 1 || b == 0) {
+    S.TextEndedFlag = true;
+    return 0;
+  }
+  ++S.TextPos;
+  return b;
+}
+
+bool TFidoMsgBase::TextEnded() { return S.TextEndedFlag; }
+
+std::string TFidoMsgBase::NextTextLine(uint16_t width) {
+  width = std::min(width, kWidestLine);
+  const bool previousWrapped = LineWrapped;
+  LineWrapped = true;
+  if (S.TextPos >= S.TextLimit) {
+    S.TextEndedFlag = true;
+    return std::string();
+  }
+  uint8_t block[kLineBlock];
+  const int64_t start = S.TextPos;
+  uint32_t want = static_cast<uint32_t>(std::min<int64_t>(kLineBlock, S.TextLimit - start));
+  uint32_t got = ReadBytesAt(start, block, want);
+  if (got == 0) {  // the file has become shorter than its text was
+    S.TextEndedFlag = true;
+    return std::string();
+  }
+
+  LineCollector line(width, previousWrapped);
+  int64_t afterBlank = start;
+  for (uint32_t i = 0; i < got; ++i) {
+    if (line.Full()) {
+      // This byte does not fit: it, or the word before it, starts the next line.
+      if (line.HasBlank()) {
+        line.CutAtLastBlank();
+        S.TextPos = afterBlank;
+      } else {
+        S.TextPos = start + i;
+      }
+      return line.Line();
+    }
+    switch (line.Take(block[i])) {
+      case LineCollector::Took::Cr:
+        LineWrapped = false;
+        S.TextPos = start + i + 1;
+        return line.Line();
+      case LineCollector::Took::Blank:
+        afterBlank = start + i + 1;
+        break;
+      default:
+        break;
+    }
+  }
+  S.TextPos = start + got;
+  return line.Line();
+}
+
+int32_t TFidoMsgBase::GetTextPos() { return static_cast<int32_t>(S.TextPos); }
+
+void TFidoMsgBase::PutTextPos(int32_t position) { S.TextPos = position; }
+
+void TFidoMsgBase::SkipLineLead() {
+  if (ReadByteAt(S.TextPos) == kLf) ++S.TextPos;
+  if (ReadByteAt(S.TextPos) == kCtrlA) ++S.TextPos;
+}
+
+void TFidoMsgBase::ParseIntlLine(const std::string& line) {
+  if (!StartsWithNoCase(line, "INTL")) return;
+  S.DestAddr.Zone = ZoneOf(ExtractWord(line, 2));
+  S.OrigAddr.Zone = ZoneOf(ExtractWord(line, 3));
+}
+
+void TFidoMsgBase::ParsePointLine(const std::string& line) {
+  uint16_t point = 0;
+  if (StartsWithNoCase(line, "TOPT")) {
+    if (ParseWord(TrimChar(ExtractWord(line, 2), ' '), &point)) S.DestAddr.Point = point;
+  } else if (StartsWithNoCase(line, "FMPT")) {
+    if (ParseWord(TrimChar(ExtractWord(line, 2), ' '), &point)) S.OrigAddr.Point = point;
+  }
+}
+
+void TFidoMsgBase::ParseControlLine(const std::string& text) {
+  std::string line = text;
+  if (!line.empty() && static_cast<uint8_t>(line[0]) == kLf) line.erase(0, 1);
+  if (!line.empty() && static_cast<uint8_t>(line[0]) == kCtrlA) line.erase(0, 1);
+  ParseIntlLine(line);
+  ParsePointLine(line);
+}
