@@ -142,7 +142,8 @@ class MainIni {
   std::string NetzDomain(int32_t i) const;
   IniResult SetNetzDomain(int32_t i, const std::string& domain);
   // Entries 1..Anzahl in order, empty addresses included (callers that
-  // offer addresses skip those); never looks past Anzahl.
+  // offer addresses skip those); never looks past Anzahl. Entries after
+  // the last stored Adresse i / Domain i key are left out (all empty).
   std::vector<OwnAddress> OwnAddresses() const;
   // Anzahl := size, then Adresse i and Domain i for i = 1..size, in one
   // write. Keys above the new count are left in the file.
@@ -283,6 +284,7 @@ class AreaFile {
   // it with BuildAreaId).
   IniResult WriteArea(int32_t n, const AreaRecord& area);
   // The names of areas 1..Anzahl_Areas in one read ("" for a missing one).
+  // Areas after the last existing section Area n are left out (all empty).
   std::vector<std::string> AreaNames() const;
   // The key names section Area n has.
   std::vector<std::string> AreaKeys(int32_t n) const;

@@ -24,3 +24,8 @@ std::string FormatIniInteger(int32_t value);
 // The first count characters (code points) of a UTF-8 text; never cuts a
 // character in two.
 std::string CutCharacters(const std::string& utf8, size_t count);
+
+// n when name is prefix (letter case aside) followed by n in decimal
+// without sign or leading zeros ("Area12" with prefix "Area" gives 12);
+// nothing otherwise. For numbered sections and keys.
+std::optional<int32_t> NumberAfterPrefix(std::string_view name, std::string_view prefix);
