@@ -252,10 +252,10 @@ void IniDocument::DeleteKey(std::string_view section, std::string_view key) {
   std::string k = CleanName(key);
   std::vector<Line> kept;
   kept.reserve(lines_.size());
-  for (Line& line : lines_) {
+  for (const Line& line : lines_) {
     bool drop = line.Kind == LineKind::Key && line.Section >= 0 && SameName(line.Name, k) &&
                 SameName(lines_[static_cast<size_t>(line.Section)].Name, s);
-    if (!drop) kept.push_back(std::move(line));
+    if (!drop) kept.push_back(line);
   }
   lines_ = std::move(kept);
   Renumber();
