@@ -1,0 +1,229 @@
+// TJamMsgBase: a JAM message base, the four files base.jhr (base header and
+// message headers with their subfields), base.jdt (texts), base.jdx (one
+// index record per message number) and base.jlr (last-read records).
+//
+// Message numbers are positions in the index: record p belongs to number
+// BaseMsgNum + p. Changes are made under a one-byte lock at offset 0 of the
+// header file; the base header is re-read when the lock is taken and written
+// back before the outermost lock is released.
+//
+// Reading lives in jamread.cpp (headers, subfields, text), jamcursor.cpp
+// (files, lock, index window, positioning), jamlastread.cpp and
+// jampersonal.cpp; writing in jamcompose.cpp (the new message) and
+// jamwrite.cpp (save, delete, rewrite, create).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "msgbase/core/fileio.h"
+#include "msgbase/core/msgbase.h"
+#include "msgbase/jam/jamlayout.h"
+
+class TJamMsgBase : public TMsgBase {
+ public:
+  TJamMsgBase();
+  ~TJamMsgBase() override;
+
+  void AssignPath(const std::string& path) override;
+  uint16_t OpenBase() override;
+  uint16_t CloseBase() override;
+  uint16_t CreateBase(uint16_t maxMsgs, uint16_t keepDays) override;
+  bool BaseExists() override;
+  bool LockBase() override;
+  bool UnlockBase() override;
+  void PutDestAddr(const FidoAddress& address) override;
+  void PutOrigAddr(const FidoAddress& address) override;
+  void PutFromName(const std::string& name) override;
+  void PutToName(const std::string& name) override;
+  void PutSubject(const std::string& subject) override;
+  void PutCost(uint16_t cost) override;
+  void PutReplyTo(int32_t number) override;
+  void PutReplyNext(int32_t number) override;
+  void PutDateText(const std::string& date) override;
+  void PutTimeText(const std::string& time) override;
+  void PutLocalFlag(bool value) override;
+  void PutReceivedFlag(bool value) override;
+  void PutPrivateFlag(bool value) override;
+  void PutCrashFlag(bool value) override;
+  void PutKillSentFlag(bool value) override;
+  void PutSentFlag(bool value) override;
+  void PutFileAttachFlag(bool value) override;
+  void PutReceiptReqFlag(bool value) override;
+  void PutAuditReqFlag(bool value) override;
+  void PutIsReceiptFlag(bool value) override;
+  void PutFileRequestFlag(bool value) override;
+  void AppendText(const std::string& text) override;
+  void AppendChar(uint8_t ch) override;
+  void AppendLine(const std::string& text) override;
+  void AppendKludge(const std::string& text) override;
+  uint16_t SaveMessage() override;
+  uint8_t NextTextChar() override;
+  bool TextEnded() override;
+  std::string NextTextLine(uint16_t width) override;
+  std::string GetFromName() override;
+  std::string GetToName() override;
+  std::string GetSubject() override;
+  uint16_t GetCost() override;
+  std::string GetDateText() override;
+  std::string GetTimeText() override;
+  int32_t GetReplyTo() override;
+  int32_t GetReplyNext() override;
+  int32_t GetNextSeeAlso() override;
+  void PutNextSeeAlso(int32_t number) override;
+  int32_t GetMsgNumber() override;
+  void GetOrigAddr(FidoAddress& address) override;
+  void GetDestAddr(FidoAddress& address) override;
+  bool GetLocalFlag() override;
+  bool GetCrashFlag() override;
+  bool GetKillSentFlag() override;
+  bool GetSentFlag() override;
+  bool GetFileAttachFlag() override;
+  bool GetReceiptReqFlag() override;
+  bool GetAuditReqFlag() override;
+  bool GetIsReceiptFlag() override;
+  bool GetFileRequestFlag() override;
+  bool GetReceivedFlag() override;
+  bool GetPrivateFlag() override;
+  bool GetDeletedFlag() override;
+  bool GetEchoedFlag() override;
+  int32_t GetMsgPosition() override;
+  void PutMsgPosition(int32_t position) override;
+  void ReadHeader() override;
+  void RewindText() override;
+  bool StartNewMessage() override;
+  void SeekFrom(int32_t number) override;
+  void SeekNext() override;
+  void SeekPrevious() override;
+  bool Found() override;
+  void FindPersonalFirst(const std::string& name1, const std::string& name2) override;
+  void FindPersonalNext() override;
+  bool PersonalFound() override;
+  int32_t GetHighMsgNumber() override;
+  void PutMailType(uint8_t kind) override;
+  uint16_t GetSubArea() override;
+  void RewriteHeader() override;
+  uint16_t DeleteMessage() override;
+  int32_t CountMessages() override;
+  int32_t GetLastRead(int32_t user) override;
+  void PutLastRead(int32_t user, int32_t number) override;
+  int32_t GetTextPos() override;
+  void PutTextPos(int32_t position) override;
+
+  // Result of OpenBase for a header file too short to hold the base header.
+  static constexpr uint16_t ErrBadBaseHeader = 11;
+
+ private:
+  struct IndexEntry {
+    uint32_t ToCrc = jam::DeletedIndexValue;
+    uint32_t HeaderOffset = jam::DeletedIndexValue;
+    bool Deleted() const { return jam::IndexEntryDeleted(ToCrc, HeaderOffset); }
+  };
+  struct Subfield {
+    uint16_t Id = 0;
+    std::string Data;
+  };
+  // A message header as read from the header file, with its subfield area.
+  struct RawHeader {
+    std::array<uint8_t, jam::MsgHeaderSize> Fixed{};
+    std::vector<uint8_t> Subfields;
+  };
+
+  // Files, lock and index (jamcursor.cpp).
+  std::string FileName(const char* ext) const { return basePath_ + ext; }
+  uint32_t BaseMsgNum() const;
+  int64_t HighNumber();
+  bool InRange(int64_t number);
+  // Makes the index window hold the record of the number; *entry is set
+  // when the record exists. The result is the error of reading the window.
+  uint16_t PositionIndexWindow(int64_t number, IndexEntry* entry, bool* have);
+  void ForgetIndexWindow() { indexCount_ = 0; }
+  // Whether the message of an index record is deleted. A record marked
+  // only by its recipient CRC may belong to a message without recipient
+  // name (whose CRC is that same value): its header decides.
+  bool CountsAsDeleted(const IndexEntry& entry);
+  // Takes or releases the base lock with an error code (0 = done).
+  uint16_t AcquireLock();
+  uint16_t ReleaseLock();
+  uint32_t BaseField(size_t offset) const;
+  void SetBaseField(size_t offset, uint32_t value);
+
+  // Headers and text (jamread.cpp).
+  uint32_t Field(size_t offset) const;
+  void SetField(size_t offset, uint32_t value);
+  bool HasAttr(uint32_t bit) const { return (Field(jam::MhAttributes) & bit) != 0; }
+  void SetAttr(uint32_t bit, bool value);
+  // Reads the header and subfields at the offset; an error code, or 30
+  // when not even the fixed header lies inside the file.
+  uint16_t ReadRawHeader(uint32_t offset, RawHeader* raw);
+  // Reads the current message's header into the object (names, subject,
+  // addresses, control lines, dates); on any error the object holds an
+  // empty header and the error is the result.
+  uint16_t LoadCurrentHeader(IndexEntry* entry);
+  void ClearHeaderState();
+  void ParseSubfields(const std::vector<uint8_t>& area);
+  void ForgetTextWindow() { textWindowLen_ = 0; }
+  bool TextLoaded() const;
+  uint16_t WriteFixedHeaderAt(uint32_t offset);
+
+  // Composing (jamcompose.cpp).
+  void AddSubfield(uint16_t id, const std::string& data);
+
+  // Last-read records (jamlastread.cpp): finds the record of the user,
+  // *index = -1 when there is none.
+  uint16_t FindLastReadRecord(DosFile& file, uint32_t user, int64_t* index);
+
+  std::string basePath_;
+  DosFile headerFile_;
+  DosFile textFile_;
+  DosFile indexFile_;
+  std::array<uint8_t, jam::BaseHeaderSize> baseHeader_{};
+  bool baseHeaderChanged_ = false;
+  int32_t lockCount_ = 0;
+
+  // The header read last, or the one being composed.
+  std::array<uint8_t, jam::MsgHeaderSize> header_{};
+  // Which message header_ was read from: RewriteHeader writes it back only
+  // over that message's header (-1: none, e.g. while composing).
+  int64_t loadedNumber_ = -1;
+  uint32_t loadedOffset_ = 0;
+  FidoAddress origAddr_;
+  FidoAddress destAddr_;
+  std::string fromName_;
+  std::string toName_;
+  std::string subject_;
+  std::string dateText_;
+  std::string timeText_;
+  // Control lines of the message read last, each ended by CR; read before
+  // the text.
+  std::string kludges_;
+
+  int64_t curMsgNum_ = 0;
+
+  std::vector<uint8_t> indexWindow_;
+  int64_t indexStart_ = 0;
+  uint32_t indexCount_ = 0;
+
+  // Reading the text: positions in the text file, negative inside kludges_.
+  int32_t textPos_ = 0;
+  int32_t textOffset_ = 0;
+  int32_t textEnd_ = -1;  // last byte of the text
+  std::vector<uint8_t> textWindow_;
+  int64_t textWindowStart_ = 0;
+  size_t textWindowLen_ = 0;
+
+  // The message being composed.
+  uint8_t mailType_ = 0;
+  std::string body_;
+  bool lastCharNotCr_ = false;
+  std::vector<Subfield> composedSubfields_;
+
+  std::string searchName1_;
+  std::string searchName2_;
+  uint32_t searchCrc1_ = 0;
+  uint32_t searchCrc2_ = 0;
+
+  uint16_t lastResult_ = 0;
+};
