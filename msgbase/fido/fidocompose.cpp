@@ -5,6 +5,7 @@
 #include "msgbase/core/address.h"
 #include "msgbase/core/datetime.h"
 #include "msgbase/core/fileio.h"
+#include "msgbase/core/text.h"
 #include "msgbase/fido/fidomsgbase.h"
 
 namespace {
@@ -13,6 +14,18 @@ constexpr uint8_t kCr = 13;
 // How often SaveMessage moves on to a further number when other programs
 // keep taking the one it chose.
 constexpr int kStoreAttempts = 16;
+
+// More than one file answers to the name when letter case is ignored.
+bool HasSpellingTwin(const std::string& path) {
+  size_t slash = path.rfind('/');
+  std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+  std::vector<DirEntry> entries;
+  if (ListDirectory(dir, &entries) != 0) return false;
+  int matches = 0;
+  for (const DirEntry& e : entries) matches += EqualsNoCase(e.Name, name) ? 1 : 0;
+  return matches > 1;
+}
 
 }  // namespace
 
@@ -114,7 +127,14 @@ uint16_t TFidoMsgBase::StoreUnderNextNumber() {
       break;
     }
     // The rename never replaces a file of that name in any letter case.
-    result = RenameFile(S.TempName, MessagePath(n));
+    const std::string target = MessagePath(n);
+    result = RenameFile(S.TempName, target);
+    if (result == 0 && HasSpellingTwin(target)) {
+      // Another program stored the same number in another letter case at
+      // the same moment: its file stays, ours moves on to a further number.
+      S.TempName = ResolvePathCase(target);
+      result = 80;
+    }
     if (result == 0) {
       S.NumberMap.Add(n);
       S.CurrentNumber = n;

@@ -54,6 +54,12 @@ void TFidoMsgBase::ReadHeader() {
     S.ReadError = FidoErrMessageMissing;
   }
 
+  // Load the window from the first byte before any field is read: a seek
+  // past the end of a file shorter than its header would otherwise take the
+  // unloaded window as the file's bytes. It also serves every header field
+  // from this one read.
+  if (S.MsgOpen) ReadByteAt(0);
+
   S.TextEndedFlag = false;
   S.TextStart = fido::kTextStart;
   const int64_t size = S.MsgOpen ? std::max<int64_t>(S.MsgFile->FileSize(), 0) : 0;
