@@ -114,6 +114,7 @@ class THudsonMsgBase : public TMsgBase {
   void PutLastRead(int32_t user, int32_t number) override;
   int32_t GetTextPos() override;
   void PutTextPos(int32_t position) override;
+  int32_t SeekLast() override;
 
   // Operations of this format, after those of every format.
   virtual uint16_t SeekFilesToEnd();                                        // 90

@@ -86,6 +86,14 @@ void THudsonMsgBase::SeekPrevious() {
   UpdatePosition();
 }
 
+// The shared steps, but the number comes from the index record found: the
+// header in memory may still be another message's.
+int32_t THudsonMsgBase::SeekLast() {
+  SeekFrom(GetHighMsgNumber());
+  if (!Found()) SeekPrevious();
+  return Found() ? static_cast<int32_t>(S.Reference) : 0;
+}
+
 bool THudsonMsgBase::Found() { return !S.EndReached; }
 
 int32_t THudsonMsgBase::GetMsgPosition() { return static_cast<int32_t>(S.Position); }

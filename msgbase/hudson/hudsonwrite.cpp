@@ -195,11 +195,17 @@ uint16_t THudsonMsgBase::DeleteMessage() {
 
   const int64_t position = S.Position;
   if (position < 0 || position >= StoredRecords()) return done(HudsonErrNoMessage);
-  if (uint16_t r = SeekRecord(static_cast<int32_t>(position))) return done(r);
+  // The three records as they are, to put back should any write fail.
   Header original{};
-  uint32_t got = 0;
-  if (!BlockReadRetry(S.Hdr, original.data(), 1, &got)) return done(LastIoError);
-  if (got != 1) return done(HudsonErrNoMessage);
+  uint8_t toIdx[kToIdxSize] = {};
+  uint8_t idx[kIdxSize] = {};
+  if (uint16_t r = SeekRecord(static_cast<int32_t>(position))) return done(r);
+  uint32_t got[3] = {0, 0, 0};
+  if (!BlockReadRetry(S.Hdr, original.data(), 1, &got[0]) ||
+      !BlockReadRetry(S.ToIdx, toIdx, 1, &got[1]) || !BlockReadRetry(S.Idx, idx, 1, &got[2])) {
+    return done(LastIoError);
+  }
+  if (got[0] != 1 || got[1] != 1 || got[2] != 1) return done(HudsonErrNoMessage);
 
   const Counters before = S.Counters;
   Header deleted = original;
@@ -212,13 +218,19 @@ uint16_t THudsonMsgBase::DeleteMessage() {
 
   uint16_t error = SeekRecord(static_cast<int32_t>(position));
   if (error == 0) error = WriteRecords(deleted, kDeletedName, kDeletedNumber);
+  if (error == 0) error = WriteCounters();
   if (error != 0) {
-    // Put the header back as it was, so a second try counts the same way.
-    if (SeekFile(S.Hdr, position) == 0) BlockWriteRetry(S.Hdr, original.data(), 1);
+    // All or nothing: a second try then counts the same way.
+    if (SeekRecord(static_cast<int32_t>(position)) == 0) {
+      BlockWriteRetry(S.Hdr, original.data(), 1);
+      BlockWriteRetry(S.ToIdx, toIdx, 1);
+      BlockWriteRetry(S.Idx, idx, 1);
+    }
     S.Counters = before;
+    WriteCounters();
     return done(error);
   }
   S.Header = deleted;
   S.HeaderPosition = position;
-  return done(WriteCounters());
+  return done(0);
 }

@@ -1,0 +1,17 @@
+// Test support shared by the byte-flip test and the fuzz target: a base is
+// built from arbitrary bytes, then every slot is driven over it with bounded
+// loops. Only crashes, hangs and out-of-bounds access count as faults.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// Splits the bytes into MSGINFO.BBS, MSGIDX.BBS, MSGTOIDX.BBS, MSGHDR.BBS,
+// MSGTXT.BBS, LastRead.Bbs and ECHOMAIL.BBS in the directory.
+void WriteBaseFromBytes(const std::string& dir, const uint8_t* data, size_t size);
+
+// Opens board 1 (and the board of the bytes' first index record), walks
+// forward and back, reads headers and texts, searches, saves, rewrites and
+// deletes. Returns the number of steps taken; every loop is bounded.
+int ExerciseBase(const std::string& dir);
