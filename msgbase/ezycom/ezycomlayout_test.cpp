@@ -1,0 +1,182 @@
+// Where an area's files lie, the area numbers accepted, creation of a new
+// area, and the small layout helpers.
+#include "msgbase/ezycom/ezycomlayout.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "msgbase/core/factory.h"
+#include "msgbase/core/faultfs.h"
+#include "msgbase/ezycom/ezycomfixture.h"
+#include "msgbase/ezycom/ezycommsgbase.h"
+
+namespace {
+
+struct AreaCase {
+  const char* location;
+  const char* header;  // expected path of the header file
+  const char* text;
+};
+
+}  // namespace
+
+TEST(EzycomLayoutTest, AreaNumberGivesDirectoryAndFileNames) {
+  const AreaCase cases[] = {
+      {"0007/ezy", "/ezy/AREA1/MsgH007.BBS", "/ezy/AREA1/MsgT007.BBS"},
+      {"0100/ezy/", "/ezy/AREA1/MsgH100.BBS", "/ezy/AREA1/MsgT100.BBS"},
+      {"0101/ezy", "/ezy/AREA2/MsgH101.BBS", "/ezy/AREA2/MsgT101.BBS"},
+      {"0001/ezy", "/ezy/AREA1/MsgH001.BBS", "/ezy/AREA1/MsgT001.BBS"},
+      {" 42 /ezy", "/ezy/AREA1/MsgH042.BBS", "/ezy/AREA1/MsgT042.BBS"},
+      {"1000/ezy", "/ezy/AREA10/MsgH1000.BBS", "/ezy/AREA10/MsgT1000.BBS"},
+      {"1024/ezy", "/ezy/AREA11/MsgH1024.BBS", "/ezy/AREA11/MsgT1024.BBS"},
+  };
+  for (const AreaCase& c : cases) {
+    TEzycomMsgBase base;
+    base.AssignPath(c.location);
+    EXPECT_EQ(base.HeaderPath(), c.header) << c.location;
+    EXPECT_EQ(base.TextPath(), c.text) << c.location;
+    EXPECT_EQ(base.BaseDirectory(), "/ezy/") << c.location;
+  }
+}
+
+TEST(EzycomLayoutTest, LongBaseDirectoryIsKeptWhole) {
+  std::string dir = "/" + std::string(120, 'd');
+  auto base = CreateMsgBase('e');
+  ASSERT_NE(base, nullptr);
+  auto* ezy = dynamic_cast<TEzycomMsgBase*>(base.get());
+  ASSERT_NE(ezy, nullptr);
+  ezy->AssignPath(AreaIdLocation("E0007" + dir));
+  EXPECT_EQ(ezy->BaseDirectory(), dir + "/");
+}
+
+TEST(EzycomLayoutTest, AreasOutsideTheFormatAreRefusedWithoutTouchingFiles) {
+  for (const char* area : {"0000", "1025", "9999", "abcd", "-001", ""}) {
+    EzyTestBase dir;
+    FaultInjectingFileSystem fs;
+    ScopedFileSystem use(&fs);
+    TEzycomMsgBase base;
+    base.AssignPath(std::string(area) + dir.BaseDir());
+    EXPECT_NE(base.OpenBase(), 0) << area;
+    EXPECT_NE(base.CreateBase(0, 0), 0) << area;
+    EXPECT_FALSE(base.BaseExists()) << area;
+    EXPECT_EQ(base.GetHighMsgNumber(), 0) << area;
+    EXPECT_EQ(base.GetLastRead(0), 0) << area;
+    base.PutLastRead(0, 5);
+    EXPECT_NE(EzyTestSave(base, MailTypeLocal, "Joe", "x"), 0) << area;
+    EXPECT_EQ(fs.TotalCount(), 0) << area;
+  }
+}
+
+TEST(EzycomLayoutTest, OpeningANewAreaCreatesItsFilesAndTheIndexes) {
+  EzyTestBase dir(7);
+  TEzycomMsgBase base;
+  base.AssignPath(dir.Location());
+  EXPECT_FALSE(base.BaseExists());
+  ASSERT_EQ(base.OpenBase(), 0);
+  EXPECT_TRUE(base.BaseExists());
+  EXPECT_EQ(base.CountMessages(), 0);
+  EXPECT_EQ(base.SeekLast(), 0);
+  EXPECT_FALSE(base.Found());
+  base.CloseBase();
+
+  EXPECT_TRUE(PathExists(dir.AreaDir() + "MsgH007.BBS"));
+  EXPECT_TRUE(PathExists(dir.AreaDir() + "MsgT007.BBS"));
+  EXPECT_TRUE(ReadWholeFile(dir.AreaDir() + "MsgH007.BBS").empty());
+  EXPECT_TRUE(ReadWholeFile(dir.AreaDir() + "MsgT007.BBS").empty());
+  EXPECT_TRUE(PathExists(dir.BaseFile("MsgFast.Bbs")));
+  EXPECT_TRUE(ReadWholeFile(dir.BaseFile("MsgFast.Bbs")).empty());
+  EXPECT_EQ(ReadWholeFile(dir.BaseFile("MsgExprt.Bbs")), std::vector<uint8_t>(1024, 0));
+  EXPECT_EQ(ReadWholeFile(dir.BaseFile("MsgCount.Bbs")), std::vector<uint8_t>(2048, 0));
+  EXPECT_FALSE(PathExists(dir.BaseFile("LastComb.Bbs")));
+}
+
+TEST(EzycomLayoutTest, ExistingIndexFilesAndOtherAreasAreKept) {
+  EzyTestBase dir(7);
+  std::vector<uint8_t> fast = {1, 2, 3, 4, 5, 6, 7, 8};
+  std::vector<uint8_t> exprt(1024, 0), count(2048, 0);
+  exprt[3] = 1;
+  count[10] = 9;
+  WriteWholeFile(dir.BaseFile("MsgFast.Bbs"), fast);
+  WriteWholeFile(dir.BaseFile("MsgExprt.Bbs"), exprt);
+  WriteWholeFile(dir.BaseFile("MsgCount.Bbs"), count);
+  WriteWholeFile(dir.AreaDir() + "MsgH008.BBS", std::vector<uint8_t>(186, 7));
+
+  auto base = dir.Open();
+  ASSERT_NE(base, nullptr);
+  EXPECT_EQ(ReadWholeFile(dir.BaseFile("MsgFast.Bbs")), fast);
+  EXPECT_EQ(ReadWholeFile(dir.BaseFile("MsgExprt.Bbs")), exprt);
+  EXPECT_EQ(ReadWholeFile(dir.BaseFile("MsgCount.Bbs")), count);
+  EXPECT_EQ(ReadWholeFile(dir.AreaDir() + "MsgH008.BBS"), std::vector<uint8_t>(186, 7));
+}
+
+TEST(EzycomLayoutTest, MissingAreaDirectoryIsNotCreatedAndOpenFails) {
+  EzyTestBase dir(7, /*makeAreaDir=*/false);
+  TEzycomMsgBase base;
+  base.AssignPath(dir.Location());
+  EXPECT_NE(base.CreateBase(0, 0), 0);
+  EXPECT_NE(base.OpenBase(), 0);
+  EXPECT_FALSE(PathExists(dir.AreaDir()));
+  // A failed open leaves nothing open: saving reports it.
+  EXPECT_NE(EzyTestSave(base, MailTypeLocal, "Joe", "x"), 0);
+}
+
+TEST(EzycomLayoutTest, FilesAreFoundInAnyLetterCase) {
+  EzyTestBase dir(7, true, /*lowerCase=*/true);
+  WriteWholeFile(dir.BaseFile("msgfast.bbs"), std::vector<uint8_t>());
+  WriteWholeFile(dir.BaseFile("msgexprt.bbs"), std::vector<uint8_t>(1024, 0));
+  WriteWholeFile(dir.BaseFile("msgcount.bbs"), std::vector<uint8_t>(2048, 0));
+  WriteWholeFile(dir.BaseFile("lastcomb.bbs"), std::vector<uint8_t>(64, 0));
+  dir.AddMessage(EzyTestHeader().WithTo("Joe"), "Hello\r");
+
+  auto base = dir.Open();
+  ASSERT_NE(base, nullptr);
+  EXPECT_EQ(base->CountMessages(), 1);
+  ASSERT_EQ(EzyTestSave(*base, MailTypeEcho, "Joe User", "Second", true), 0);
+  base->PutLastRead(0, 2);
+  EXPECT_EQ(base->GetLastRead(0), 2);
+  base->CloseBase();
+
+  // Everything went into the files that were there; nothing new was made.
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir.BaseDir())) {
+    names.push_back(e.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"area1", "lastcomb.bbs", "msgcount.bbs",
+                                             "msgexprt.bbs", "msgfast.bbs", "msgh007.bbs",
+                                             "msgt007.bbs"}));
+  EXPECT_EQ(ReadWholeFile(dir.HeaderPath()).size(), 2u * 186);
+  EXPECT_EQ(ReadWholeFile(dir.BaseFile("msgfast.bbs")).size(), 8u);
+  EXPECT_EQ(ReadWholeFile(dir.BaseFile("msgexprt.bbs"))[6], 1);
+  EXPECT_EQ(ReadWholeFile(dir.BaseFile("msgcount.bbs"))[12], 1);
+}
+
+TEST(EzycomLayoutTest, RecipientKeyIsTheCrcOfTheUpperCasedName) {
+  // CRC-32 of "JOE USER" from 0xFFFFFFFF without the final inversion.
+  EXPECT_EQ(EzyNameCrc("JOE USER"), 0x94D5AB19u);
+  EXPECT_EQ(EzyNameCrc("Joe User"), 0x94D5AB19u);
+  EXPECT_EQ(EzyNameCrc(""), 0xFFFFFFFFu);
+  // Only a..z are upper-cased.
+  EXPECT_NE(EzyNameCrc("j\xf6rg"), EzyNameCrc("J\xd6RG"));
+}
+
+TEST(EzycomLayoutTest, LastReadWordSkipsTheFirstWordOfEachGroup) {
+  const std::pair<int, int64_t> cases[] = {{1, 2}, {7, 14}, {16, 32}, {17, 36},
+                                           {32, 66}, {33, 70}, {1024, 2 * (1024 + 63)}};
+  for (auto [area, offset] : cases) EXPECT_EQ(EzyLastReadOffset(area), offset) << area;
+}
+
+TEST(EzycomLayoutTest, StringFieldsAreCutAndCheckedAgainstTheirCapacity) {
+  uint8_t field[36];
+  std::fill(std::begin(field), std::end(field), 0xEE);
+  EzyPutString(field, 35, std::string(40, 'x'));
+  EXPECT_EQ(field[0], 35);
+  EXPECT_EQ(EzyGetString(field, 35), std::string(35, 'x'));
+  EzyPutString(field, 35, "ab");
+  EXPECT_EQ(field[0], 2);
+  EXPECT_EQ(field[3], 0);  // the rest is cleared
+  EXPECT_EQ(field[35], 0);
+  field[0] = 200;  // damaged length byte
+  EXPECT_EQ(EzyGetString(field, 35).size(), 35u);
+}

@@ -1,0 +1,147 @@
+// TEzycomMsgBase: one area of an Ezycom message base. The area's headers
+// (186-byte records, message n at record n - 1) and texts lie in
+// AREAg/MsgHnnn.BBS and AREAg/MsgTnnn.BBS under the base directory; the
+// base directory holds the recipient index MsgFast.Bbs, the export flags
+// MsgExprt.Bbs, the message counts MsgCount.Bbs and the combined last-read
+// file LastComb.Bbs. Nothing is ever removed: deleting sets an attribute,
+// and every header record counts as a message. The format takes no lock.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "msgbase/core/fileio.h"
+#include "msgbase/core/msgbase.h"
+#include "msgbase/ezycom/ezycomlayout.h"
+
+class TEzycomMsgBase : public TMsgBase {
+ public:
+  TEzycomMsgBase() = default;
+  ~TEzycomMsgBase() override = default;
+
+  void AssignPath(const std::string& path) override;
+  uint16_t OpenBase() override;
+  uint16_t CloseBase() override;
+  uint16_t CreateBase(uint16_t maxMsgs, uint16_t keepDays) override;
+  bool BaseExists() override;
+  void PutDestAddr(const FidoAddress& address) override;
+  void PutOrigAddr(const FidoAddress& address) override;
+  void PutFromName(const std::string& name) override;
+  void PutToName(const std::string& name) override;
+  void PutSubject(const std::string& subject) override;
+  void PutCost(uint16_t cost) override;
+  void PutReplyTo(int32_t number) override;
+  void PutReplyNext(int32_t number) override;
+  void PutDateText(const std::string& date) override;
+  void PutTimeText(const std::string& time) override;
+  void PutLocalFlag(bool value) override;
+  void PutReceivedFlag(bool value) override;
+  void PutPrivateFlag(bool value) override;
+  void PutCrashFlag(bool value) override;
+  void PutKillSentFlag(bool value) override;
+  void PutSentFlag(bool value) override;
+  void PutFileAttachFlag(bool value) override;
+  void PutReceiptReqFlag(bool value) override;
+  void PutAuditReqFlag(bool value) override;
+  void PutIsReceiptFlag(bool value) override;
+  void PutFileRequestFlag(bool value) override;
+  void AppendText(const std::string& text) override;
+  void AppendChar(uint8_t ch) override;
+  void AppendLine(const std::string& text) override;
+  uint16_t SaveMessage() override;
+  uint8_t NextTextChar() override;
+  bool TextEnded() override;
+  std::string GetFromName() override;
+  std::string GetToName() override;
+  std::string GetSubject() override;
+  uint16_t GetCost() override;
+  std::string GetDateText() override;
+  std::string GetTimeText() override;
+  int32_t GetReplyTo() override;
+  int32_t GetReplyNext() override;
+  int32_t GetMsgNumber() override;
+  void GetOrigAddr(FidoAddress& address) override;
+  void GetDestAddr(FidoAddress& address) override;
+  bool GetLocalFlag() override;
+  bool GetCrashFlag() override;
+  bool GetKillSentFlag() override;
+  bool GetSentFlag() override;
+  bool GetFileAttachFlag() override;
+  bool GetReceiptReqFlag() override;
+  bool GetAuditReqFlag() override;
+  bool GetIsReceiptFlag() override;
+  bool GetFileRequestFlag() override;
+  bool GetReceivedFlag() override;
+  bool GetPrivateFlag() override;
+  bool GetDeletedFlag() override;
+  bool GetEchoedFlag() override;
+  int32_t GetMsgPosition() override;
+  void PutMsgPosition(int32_t position) override;
+  void ReadHeader() override;
+  void RewindText() override;
+  bool StartNewMessage() override;
+  void SeekFrom(int32_t number) override;
+  void SeekNext() override;
+  void SeekPrevious() override;
+  bool Found() override;
+  void FindPersonalFirst(const std::string& name1, const std::string& name2) override;
+  void FindPersonalNext() override;
+  bool PersonalFound() override;
+  int32_t GetHighMsgNumber() override;
+  void PutMailType(uint8_t kind) override;
+  uint16_t GetSubArea() override;
+  void RewriteHeader() override;
+  uint16_t DeleteMessage() override;
+  void PutEcho(bool value) override;
+  int32_t CountMessages() override;
+  int32_t GetLastRead(int32_t user) override;
+  void PutLastRead(int32_t user, int32_t number) override;
+  int32_t GetTextPos() override;
+  void PutTextPos(int32_t position) override;
+
+  // Where the object looks; for tests and tools.
+  const std::string& BaseDirectory() const { return s_.baseDir; }
+  const std::string& AreaDirectory() const { return s_.areaDir; }
+  std::string HeaderPath() const;
+  std::string TextPath() const;
+
+  // Writes the current header over its record and reports the error; 0 and
+  // nothing written when no header of an existing message is held.
+  uint16_t WriteHeader();
+
+ private:
+  struct State {
+    int area = 0;
+    std::string baseDir;  // ends in "/" unless empty
+    std::string areaDir;
+    DosFile headerFile;  // read and write while the base is open
+    DosFile textFile;    // read only while the base is open
+    std::array<uint8_t, EzyHeaderSize> header{};
+    int32_t number = 0;        // the current message, record + 1
+    int32_t headerNumber = 0;  // whose record the header holds, 0 none
+    bool found = false;
+    std::vector<uint8_t> text;  // the text read or being composed
+    int32_t textPos = 0;
+    bool textEnded = false;
+    std::string dateText;
+    std::string timeText;
+    uint8_t mailType = MailTypeLocal;
+    bool lastAppendedCr = false;
+    std::string search1;
+    std::string search2;
+  };
+
+  uint16_t CreateAreaFiles(bool empty);
+  int32_t HeaderRecords();
+  bool ReadRecord(int32_t number, std::array<uint8_t, EzyHeaderSize>* record);
+  uint8_t EchoBit() const;
+  void SetBit(size_t offset, uint8_t bit, bool value);
+  bool GetBit(size_t offset, uint8_t bit) const;
+  std::string BasePath(const char* name) const;
+  uint16_t WriteText(DosFile& textFile);
+  void UpdateIndexes();
+
+  State s_;
+};
