@@ -95,7 +95,7 @@ IniDocument IniDocument::Parse(std::string_view bytes) {
     size_t end = bytes.find('\n');
     std::string_view raw = bytes.substr(0, end);
     bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
-    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+    while (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
     std::string text(raw);
     // Older tools wrote Windows-1252; such a line is not valid UTF-8.
     if (!IsValidUtf8(text)) text = Cp1252ToUtf8(text);

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+
+#include "msgbase/core/text.h"
 
 namespace {
 
@@ -227,3 +230,63 @@ TEST(IniDocument, ArbitraryBytesNeverBreakIt) {
 }
 
 }  // namespace
+
+// Random files of INI-like bytes, random changes: reading must always give
+// back what was written, leave every other value alone, and a rewrite must
+// read the same as the text it came from.
+TEST(IniDocument, RandomFilesKeepTheirValues) {
+  const std::vector<std::string> pieces = {
+      "[", "]", "=", ";", "\"", " ", "\t", "\n", "\r\n", "\r", "A", "a", "k", "K", "Area1",
+      "Path/File", "x", "1", "\xFC", "\xC3\xA4", "\xEF\xBB\xBF", "[A]\n", "[area1]\n", "k=1\n"};
+  const std::vector<std::string> sections = {"A", "a", "Area1", "B b"};
+  const std::vector<std::string> keys = {"k", "K", "Path/File", "x y"};
+  const std::vector<std::string> valuePieces = {"a", " ", "\"", "=", ";", "[", "]",
+                                                "\xC3\xA4", "\t", "\xE2\x82\xAC"};
+  std::mt19937 random(12345);
+  auto pick = [&](const std::vector<std::string>& from) {
+    return from[random() % from.size()];
+  };
+  auto snapshot = [&](const IniDocument& doc) {
+    std::vector<std::optional<std::string>> values;
+    for (const std::string& s : sections) {
+      for (const std::string& k : keys) values.push_back(doc.Value(s, k));
+    }
+    return values;
+  };
+
+  for (int round = 0; round < 1000; ++round) {
+    std::string bytes;
+    for (int i = static_cast<int>(random() % 60); i > 0; --i) bytes += pick(pieces);
+    SCOPED_TRACE("input: " + bytes);
+    IniDocument doc = IniDocument::Parse(bytes);
+    for (int step = 0; step < 4; ++step) {
+      std::string s = pick(sections);
+      std::string k = pick(keys);
+      std::vector<std::optional<std::string>> before = snapshot(doc);
+      if (random() % 4 == 0) {
+        doc.EraseSection(s);
+        EXPECT_FALSE(doc.SectionExists(s));
+        EXPECT_FALSE(doc.Value(s, k).has_value());
+      } else {
+        std::string v;
+        for (int i = static_cast<int>(random() % 8); i > 0; --i) v += pick(valuePieces);
+        doc.WriteString(s, k, v);
+        EXPECT_EQ(doc.Value(s, k), v);
+        // Every other pair (letter case aside) kept its value.
+        std::vector<std::optional<std::string>> after = snapshot(doc);
+        for (size_t i = 0; i < after.size(); ++i) {
+          const std::string& si = sections[i / keys.size()];
+          const std::string& ki = keys[i % keys.size()];
+          bool same = EqualsNoCase(si, s) && EqualsNoCase(ki, k);
+          if (!same) {
+            EXPECT_EQ(after[i], before[i]) << si << "/" << ki;
+          }
+        }
+      }
+      std::string text = doc.Serialize();
+      IniDocument reread = IniDocument::Parse(text);
+      EXPECT_EQ(snapshot(reread), snapshot(doc));
+      EXPECT_EQ(reread.Serialize(), text);
+    }
+  }
+}
