@@ -1,0 +1,250 @@
+// Files of a Squish base: paths, opening and closing, the base header, the
+// in-memory index, the base lock and the last-read file.
+#include <algorithm>
+#include <new>
+
+#include "msgbase/core/text.h"
+#include "msgbase/squish/squishmsgbase.h"
+
+using namespace squish;
+
+TSquishMsgBase::TSquishMsgBase() = default;
+
+// Nothing is unlocked or written back here: a caller that locked unlocks
+// first. Closing the files releases a lock still held.
+TSquishMsgBase::~TSquishMsgBase() {
+  CloseDataFile();
+  CloseIndexFile();
+}
+
+void TSquishMsgBase::AssignPath(const std::string& path) {
+  std::string base = ExpandPath(path);
+  // An extension typed with the path goes, but only from the last
+  // component: dotted directory names stay, and so does a leading dot.
+  size_t nameStart = base.rfind('/');
+  nameStart = nameStart == std::string::npos ? 0 : nameStart + 1;
+  size_t dot = base.find('.', nameStart + 1);
+  if (dot != std::string::npos) base.resize(dot);
+  S.BasePath = base;
+}
+
+uint16_t TSquishMsgBase::OpenBase() {
+  if (OpenIndexFile() != 0) return SquishErrNoIndexFile;
+  uint16_t result = OpenDataFile();
+  LoadIndex();
+  return result;
+}
+
+uint16_t TSquishMsgBase::CloseBase() {
+  CloseDataFile();
+  CloseIndexFile();
+  return 0;
+}
+
+bool TSquishMsgBase::BaseExists() { return FileExists(FileName(".sqd")); }
+
+uint16_t TSquishMsgBase::OpenDataFile() {
+  if (S.Data.IsOpen()) return 0;
+  S.Data.Assign(FileName(".sqd"));
+  S.Data.Mode = OpenAccess::ReadWrite;
+  if (!ResetRetry(S.Data, 1)) return S.LastError = LastIoError;
+  uint8_t length[2];
+  if (uint16_t r = ReadAt(S.Data, 0, length, 2)) return r;
+  uint16_t headerLength = GetU16(length);
+  if (headerLength == 0) headerLength = S.BaseHeaderLength;
+  if (headerLength > kMaxBaseHeaderLength || headerLength < kMinBaseHeaderLength) {
+    return S.LastError = SquishErrBadHeader;
+  }
+  S.BaseHeaderLength = headerLength;
+  if (uint16_t r = ReadBaseHeader()) return r;
+  if (!S.BaseValid) return S.LastError = SquishErrBadHeader;
+  return 0;
+}
+
+uint16_t TSquishMsgBase::OpenIndexFile() {
+  if (S.Idx.IsOpen()) return 0;
+  S.Idx.Assign(FileName(".sqi"));
+  S.Idx.Mode = OpenAccess::ReadWrite;
+  if (!ResetRetry(S.Idx, kIndexEntrySize)) return S.LastError = LastIoError;
+  return 0;
+}
+
+uint16_t TSquishMsgBase::CloseDataFile() {
+  S.Locked = false;  // the lock goes with the handle
+  S.BaseValid = false;
+  return S.Data.IsOpen() ? CloseFile(S.Data) : 0;
+}
+
+uint16_t TSquishMsgBase::CloseIndexFile() {
+  S.IndexValid = false;
+  S.Index.clear();
+  return S.Idx.IsOpen() ? CloseFile(S.Idx) : 0;
+}
+
+int64_t TSquishMsgBase::DataSize() { return FileSizeBytes(S.Data); }
+
+bool TSquishMsgBase::HeaderSizesUsable() const {
+  return S.BaseHeaderLength >= kMinBaseHeaderLength &&
+         S.BaseHeaderLength <= kMaxBaseHeaderLength && S.FrameHeaderSize >= kFrameHeaderFields;
+}
+
+uint16_t TSquishMsgBase::ReadAt(DosFile& file, int64_t offset, void* buffer, uint32_t count) {
+  uint16_t r = SeekFile(file, offset);
+  uint32_t got = 0;
+  if (r == 0 && !BlockReadRetry(file, buffer, count, &got)) r = LastIoError;
+  if (r == 0 && got < count) r = SquishErrShortRead;
+  S.LastError = r;
+  return r;
+}
+
+uint16_t TSquishMsgBase::WriteAt(int64_t offset, const void* buffer, uint32_t count) {
+  uint16_t r = SeekFile(S.Data, offset);
+  if (r == 0 && !BlockWriteRetry(S.Data, buffer, count)) r = LastIoError;
+  S.LastError = r;
+  return r;
+}
+
+// A frame header size of 0 stands for the size in effect; one too small
+// for the frame fields, or a header length other than the one the base was
+// opened with, marks the base header as unusable for writing.
+void TSquishMsgBase::CheckBaseHeader() {
+  uint16_t headerLength = S.Base.U16(kHeaderLength);
+  if (headerLength != 0 && headerLength != S.BaseHeaderLength) {
+    S.BaseValid = false;
+    return;
+  }
+  uint16_t size = S.Base.U16(kFrameHeaderSize);
+  if (size == 0) {
+    size = S.FrameHeaderSize;
+    S.Base.SetU16(kFrameHeaderSize, size);
+  }
+  if (size >= kFrameHeaderFields) {
+    S.FrameHeaderSize = size;
+    S.BaseValid = true;
+  } else {
+    S.BaseValid = false;
+  }
+}
+
+uint16_t TSquishMsgBase::ReadBaseHeader() {
+  S.BaseValid = false;
+  uint16_t r = SeekFile(S.Data, 0);
+  uint32_t got = 0;
+  // A data file shorter than its header is read as far as it goes.
+  if (r == 0 && !BlockReadRetry(S.Data, S.Base.Bytes.data(), S.BaseHeaderLength, &got)) {
+    r = LastIoError;
+  }
+  S.LastError = r;
+  if (r != 0) return r;
+  CheckBaseHeader();
+  return 0;
+}
+
+uint16_t TSquishMsgBase::WriteBaseHeader() {
+  return WriteAt(0, S.Base.Bytes.data(), S.BaseHeaderLength);
+}
+
+uint16_t TSquishMsgBase::LoadIndex() {
+  S.Index.clear();
+  S.IndexValid = false;
+  int64_t records = FileSizeRecords(S.Idx);
+  if (records < 0) return S.LastError = SquishErrIndexSeek;
+  // The base header counts the messages; entries beyond it are stale, and
+  // a count beyond the file is cut to the entries that exist.
+  uint64_t count = std::min<uint64_t>(static_cast<uint64_t>(records), S.Base.U32(kNumMsg));
+  std::vector<uint8_t> bytes;
+  try {
+    bytes.resize(count * kIndexEntrySize);
+    S.Index.reserve(count);
+  } catch (const std::bad_alloc&) {
+    return S.LastError = SquishErrNoIndex;
+  }
+  if (SeekFile(S.Idx, 0) != 0) return S.LastError = SquishErrIndexSeek;
+  uint32_t got = 0;
+  if (!BlockReadRetry(S.Idx, bytes.data(), static_cast<uint32_t>(count), &got)) {
+    return S.LastError = LastIoError;
+  }
+  for (uint32_t i = 0; i < got; ++i) {
+    IndexEntry e;
+    e.Decode(bytes.data() + static_cast<size_t>(i) * kIndexEntrySize);
+    S.Index.push_back(e);
+  }
+  S.IndexValid = true;
+  return S.LastError = 0;
+}
+
+// The entries are written before the file is cut to their length, so an
+// interruption never leaves an emptied index.
+uint16_t TSquishMsgBase::SaveIndex() {
+  if (!S.IndexValid) return S.LastError = SquishErrNoIndex;
+  std::vector<uint8_t> bytes;
+  try {
+    bytes.resize(S.Index.size() * kIndexEntrySize);
+  } catch (const std::bad_alloc&) {
+    return S.LastError = SquishErrNoIndex;
+  }
+  for (size_t i = 0; i < S.Index.size(); ++i) S.Index[i].Encode(bytes.data() + i * kIndexEntrySize);
+  if (SeekFile(S.Idx, 0) != 0) return S.LastError = SquishErrIndexSeek;
+  if (!BlockWriteRetry(S.Idx, bytes.data(), static_cast<uint32_t>(S.Index.size()))) {
+    return S.LastError = LastIoError;
+  }
+  if (SeekFile(S.Idx, static_cast<int64_t>(S.Index.size())) != 0 || TruncateFile(S.Idx) != 0) {
+    return S.LastError = SquishErrIndexSeek;
+  }
+  return S.LastError = 0;
+}
+
+bool TSquishMsgBase::LockBase() {
+  if (S.Locked) return true;
+  S.Locked = LockRegionRetry(S.Data, 0, 1) == 0;
+  ReadBaseHeader();
+  LoadIndex();
+  S.FreeLoaded = false;
+  return S.Locked;
+}
+
+bool TSquishMsgBase::UnlockBase() {
+  if (S.Locked) UnlockWriting();
+  return true;
+}
+
+// Writes the base header and the index back and releases the lock; the
+// first write error is the result. A header or index that could not be read
+// under the lock is not written over the file.
+uint16_t TSquishMsgBase::UnlockWriting() {
+  uint16_t result = 0;
+  if (S.BaseValid) result = WriteBaseHeader();
+  if (S.IndexValid) {
+    uint16_t r = SaveIndex();
+    if (result == 0) result = r;
+  }
+  UnlockRegion(S.Data, 0, 1);
+  S.Locked = false;
+  return result;
+}
+
+int32_t TSquishMsgBase::CountMessages() {
+  uint8_t header[kStandardBaseHeaderLength] = {};
+  if (ReadFileAt(FileName(".sqd"), header, sizeof header, 0) != 0) return 0;
+  return static_cast<int32_t>(std::min<uint32_t>(GetU32(header + kNumMsg), INT32_MAX));
+}
+
+int32_t TSquishMsgBase::GetLastRead(int32_t user) {
+  if (user < 0) return 0;
+  int64_t offset = 4 * static_cast<int64_t>(user);
+  if (FileSizeByName(FileName(".sql")) < offset + 4) return 0;
+  uint8_t bytes[4];
+  if (ReadFileAt(FileName(".sql"), bytes, 4, offset) != 0) return 0;
+  return GetI32(bytes);
+}
+
+void TSquishMsgBase::PutLastRead(int32_t user, int32_t number) {
+  if (user < 0) return;
+  int64_t offset = 4 * static_cast<int64_t>(user);
+  if (FileSizeByName(FileName(".sql")) < offset + 4) {
+    if (ExtendFile(FileName(".sql"), offset + 4) != 0) return;
+  }
+  uint8_t bytes[4];
+  PutI32(bytes, number);
+  WriteFileAt(FileName(".sql"), bytes, 4, offset);
+}

@@ -1,0 +1,74 @@
+// Composing a Squish message in memory: header fields, attributes and the
+// text, which grows as long as the caller writes (control lines included;
+// the control area of the frame stays empty).
+#include <new>
+
+#include "msgbase/core/text.h"
+#include "msgbase/squish/squishmsgbase.h"
+
+using namespace squish;
+
+bool TSquishMsgBase::StartNewMessage() {
+  S.Frame = FrameHeader{};
+  S.Msg = MsgHeader{};
+  S.HeaderLoaded = false;
+  S.TextBuf.clear();
+  S.TextPos = 0;
+  S.ComposeFailed = false;
+  S.DateText.clear();
+  S.TimeText.clear();
+  return true;
+}
+
+void TSquishMsgBase::PutDestAddr(const FidoAddress& address) { S.Msg.SetAddress(kDestAddr, address); }
+void TSquishMsgBase::PutOrigAddr(const FidoAddress& address) { S.Msg.SetAddress(kOrigAddr, address); }
+void TSquishMsgBase::PutFromName(const std::string& name) { S.Msg.SetText(kFromName, kNameTextSize, name); }
+void TSquishMsgBase::PutToName(const std::string& name) { S.Msg.SetText(kToName, kNameTextSize, name); }
+void TSquishMsgBase::PutSubject(const std::string& subject) { S.Msg.SetText(kSubject, kSubjectSize, subject); }
+void TSquishMsgBase::PutReplyTo(int32_t number) { S.Msg.SetU32(kReplyTo, static_cast<uint32_t>(number)); }
+void TSquishMsgBase::PutReplyNext(int32_t number) { S.Msg.SetU32(kReplies, static_cast<uint32_t>(number)); }
+void TSquishMsgBase::PutDateText(const std::string& date) { S.DateText = CutText(date, 8); }
+void TSquishMsgBase::PutTimeText(const std::string& time) { S.TimeText = CutText(time, 8); }
+
+void TSquishMsgBase::SetAttrBits(bool set, uint32_t bits) {
+  uint32_t attributes = S.Msg.U32(kAttributes);
+  S.Msg.SetU32(kAttributes, set ? attributes | bits : attributes & ~bits);
+}
+
+void TSquishMsgBase::PutLocalFlag(bool value) { SetAttrBits(value, kAttrLocal); }
+void TSquishMsgBase::PutReceivedFlag(bool value) { SetAttrBits(value, kAttrReceived); }
+void TSquishMsgBase::PutPrivateFlag(bool value) { SetAttrBits(value, kAttrPrivate); }
+void TSquishMsgBase::PutCrashFlag(bool value) { SetAttrBits(value, kAttrCrash); }
+void TSquishMsgBase::PutKillSentFlag(bool value) { SetAttrBits(value, kAttrKillSent); }
+void TSquishMsgBase::PutSentFlag(bool value) { SetAttrBits(value, kAttrSent); }
+void TSquishMsgBase::PutFileAttachFlag(bool value) { SetAttrBits(value, kAttrFileAttach); }
+void TSquishMsgBase::PutReceiptReqFlag(bool value) { SetAttrBits(value, kAttrReceiptRequest); }
+void TSquishMsgBase::PutAuditReqFlag(bool value) { SetAttrBits(value, kAttrAuditRequest); }
+void TSquishMsgBase::PutIsReceiptFlag(bool value) { SetAttrBits(value, kAttrIsReceipt); }
+void TSquishMsgBase::PutFileRequestFlag(bool value) { SetAttrBits(value, kAttrFileRequest); }
+
+// A message to be exported has the Scanned bit clear.
+void TSquishMsgBase::PutEcho(bool value) { SetAttrBits(!value, kAttrScanned); }
+
+void TSquishMsgBase::AppendText(const std::string& text) {
+  for (char c : text) AppendChar(static_cast<uint8_t>(c));
+}
+
+// A character that cannot be stored makes SaveMessage fail rather than
+// store a shortened text.
+void TSquishMsgBase::AppendChar(uint8_t ch) {
+  int64_t size = static_cast<int64_t>(S.TextBuf.size());
+  if (S.TextPos < 0 || S.TextPos > size) S.TextPos = size;
+  try {
+    S.TextBuf.resize(static_cast<size_t>(S.TextPos));
+    S.TextBuf.push_back(ch);
+    ++S.TextPos;
+  } catch (const std::bad_alloc&) {
+    S.ComposeFailed = true;
+  }
+}
+
+void TSquishMsgBase::AppendLine(const std::string& text) {
+  AppendText(text);
+  AppendChar(13);
+}
