@@ -1,0 +1,52 @@
+// Damaged message files: flipped bytes, cut files, odd names. Only that
+// nothing crashes, hangs or reads out of bounds is asserted (the sanitizer
+// build checks the last).
+#include <random>
+
+#include <gtest/gtest.h>
+
+#include "msgbase/fido/fidoexercise.h"
+#include "msgbase/fido/fidofixture.h"
+
+namespace {
+
+std::vector<uint8_t> GoodMessage() {
+  StoredMessage m;
+  m.Attributes = 0x0101;
+  m.Text = "\x01INTL 1:105/42 2:240/5\r\x01" "FMPT 1\r\x01TOPT 3\r\x01MSGID: 2:240/5.1 1\r";
+  for (int i = 0; i < 30; ++i) m.Text += "Eine Zeile mit einigen Woertern, Zeile " + std::to_string(i) + "\r\n";
+  m.Text += "--- Varnel 0.35\r";
+  return m.Bytes();
+}
+
+TEST(FidoDamageTest, FlippedBytesNeverCrashOrHang) {
+  const std::vector<uint8_t> good = GoodMessage();
+  std::mt19937 random(1995);
+  std::uniform_int_distribution<size_t> position(0, good.size() - 1);
+  std::uniform_int_distribution<int> value(0, 255);
+  for (int round = 0; round < 300; ++round) {
+    TestDir dir;
+    for (const char* name : {"1.msg", "2.msg"}) {
+      std::vector<uint8_t> bytes = good;
+      for (size_t i = 0; i < good.size() / 100 + 1; ++i) {
+        bytes[position(random)] = static_cast<uint8_t>(value(random));
+      }
+      WriteWholeFile(dir.File(name), bytes);
+    }
+    WriteWholeFile(dir.File("LastRead"), std::vector<uint8_t>{0xFF, 0xFF, 7});
+    ExerciseFidoArea(dir.Path());
+  }
+}
+
+TEST(FidoDamageTest, CutFilesNeverCrashOrHang) {
+  const std::vector<uint8_t> good = GoodMessage();
+  for (size_t size = 0; size < 300; size += 7) {
+    TestDir dir;
+    WriteWholeFile(dir.File("1.msg"), std::vector<uint8_t>(good.begin(), good.begin() + size));
+    std::vector<uint8_t> noZeros(size, 0xFF);
+    WriteWholeFile(dir.File("2.msg"), noZeros);
+    ExerciseFidoArea(dir.Path());
+  }
+}
+
+}  // namespace
