@@ -1,0 +1,422 @@
+#include "tools/mbcommands.h"
+
+#include <algorithm>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <vector>
+
+#include "msgbase/core/address.h"
+#include "msgbase/core/cp1252.h"
+#include "msgbase/core/datetime.h"
+#include "msgbase/core/factory.h"
+#include "msgbase/core/text.h"
+#include "tools/mbjson.h"
+#include "tools/varnelmb.h"
+
+namespace {
+
+// The attributes by their names in the output, sorted by name.
+struct AttributeName {
+  const char* Name;
+  bool (TMsgBase::*Get)();
+  void (TMsgBase::*Put)(bool);  // null where no setter exists
+};
+const AttributeName kAttributes[] = {
+    {"auditrequest", &TMsgBase::GetAuditReqFlag, &TMsgBase::PutAuditReqFlag},
+    {"crash", &TMsgBase::GetCrashFlag, &TMsgBase::PutCrashFlag},
+    {"deleted", &TMsgBase::GetDeletedFlag, nullptr},
+    {"echoed", &TMsgBase::GetEchoedFlag, nullptr},
+    {"fileattach", &TMsgBase::GetFileAttachFlag, &TMsgBase::PutFileAttachFlag},
+    {"filerequest", &TMsgBase::GetFileRequestFlag, &TMsgBase::PutFileRequestFlag},
+    {"isreceipt", &TMsgBase::GetIsReceiptFlag, &TMsgBase::PutIsReceiptFlag},
+    {"killsent", &TMsgBase::GetKillSentFlag, &TMsgBase::PutKillSentFlag},
+    {"local", &TMsgBase::GetLocalFlag, &TMsgBase::PutLocalFlag},
+    {"private", &TMsgBase::GetPrivateFlag, &TMsgBase::PutPrivateFlag},
+    {"received", &TMsgBase::GetReceivedFlag, &TMsgBase::PutReceivedFlag},
+    {"receiptrequest", &TMsgBase::GetReceiptReqFlag, &TMsgBase::PutReceiptReqFlag},
+    {"sent", &TMsgBase::GetSentFlag, &TMsgBase::PutSentFlag},
+};
+
+std::vector<std::string> SetAttributes(TMsgBase& base) {
+  std::vector<std::string> names;
+  for (const AttributeName& a : kAttributes) {
+    if ((base.*a.Get)()) names.push_back(a.Name);
+  }
+  return names;
+}
+
+std::string Utf8(const std::string& cp1252) { return Cp1252ToUtf8(cp1252); }
+
+// A field for one TAB-separated line: TAB and line ends become blanks.
+std::string Field(const std::string& cp1252) {
+  std::string s = Utf8(cp1252);
+  std::replace_if(s.begin(), s.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; },
+                  ' ');
+  return s;
+}
+
+std::string ShowControl(const std::string& cp1252) {
+  std::string out;
+  for (char c : cp1252) {
+    if (c == '\x01') {
+      out += "^A";
+    } else {
+      out += c;
+    }
+  }
+  return Utf8(out);
+}
+
+std::string Orig(TMsgBase& base) {
+  FidoAddress a;
+  base.GetOrigAddr(a);
+  return AddressToText(a);
+}
+
+std::string Dest(TMsgBase& base) {
+  FidoAddress a;
+  base.GetDestAddr(a);
+  return AddressToText(a);
+}
+
+// The number given for an option or argument, or a usage error.
+bool NumberArg(CommandContext& c, const std::string& what, const std::string& text, int64_t min,
+               int64_t max, int64_t* value) {
+  if (ParseNumber(text, min, max, value)) return true;
+  ReportError(c.Err, "Ungültige Zahl für " + what + ": " + text);
+  return false;
+}
+
+// The message of exactly that number made current.
+bool SeekExactly(TMsgBase& base, int32_t number) {
+  base.SeekFrom(number);
+  return base.Found() && base.GetMsgNumber() == number;
+}
+
+int32_t FromOption(CommandContext& c, bool* ok) {
+  int64_t from = 1;
+  *ok = !c.Args.Has("--from") || NumberArg(c, "--from", c.Args.Get("--from"), 0, INT32_MAX, &from);
+  return static_cast<int32_t>(from);
+}
+
+int Close(TMsgBase& base, int status) {
+  base.CloseBase();
+  return status;
+}
+
+}  // namespace
+
+void ReportError(std::ostream& err, const std::string& text, int code) {
+  err << "varnel-mb: " << text;
+  if (code >= 0) err << " (Code " << code << ")";
+  err << "\n";
+}
+
+std::unique_ptr<TMsgBase> OpenArea(CommandContext& c, bool open, int* status) {
+  const std::string& areaId = c.Args.Positional.at(0);
+  std::unique_ptr<TMsgBase> base = areaId.empty() ? nullptr : CreateMsgBase(areaId[0]);
+  if (!base) {
+    ReportError(c.Err, "Message Base unbekannt: " + areaId.substr(0, 1));
+    *status = kExitNoBase;
+    return nullptr;
+  }
+  // The location is a path: its bytes go to the file system unchanged.
+  base->AssignPath(AreaIdLocation(areaId));
+  if (open) {
+    if (uint16_t r = base->OpenBase()) {
+      ReportError(c.Err, "Fehler beim Öffnen der Area.", r);
+      *status = kExitNoBase;
+      return nullptr;
+    }
+  }
+  *status = kExitOk;
+  return base;
+}
+
+int CmdCreate(CommandContext& c) {
+  int64_t maxMsgs = 0, keepDays = 0;
+  if (c.Args.Has("--max-msgs") &&
+      !NumberArg(c, "--max-msgs", c.Args.Get("--max-msgs"), 0, 65535, &maxMsgs)) {
+    return kExitUsage;
+  }
+  if (c.Args.Has("--keep-days") &&
+      !NumberArg(c, "--keep-days", c.Args.Get("--keep-days"), 0, 65535, &keepDays)) {
+    return kExitUsage;
+  }
+  int status;
+  auto base = OpenArea(c, false, &status);
+  if (!base) return status;
+  if (uint16_t r = base->CreateBase(static_cast<uint16_t>(maxMsgs), static_cast<uint16_t>(keepDays))) {
+    ReportError(c.Err, "Fehler beim Anlegen der Area.", r);
+    return kExitFailed;
+  }
+  return kExitOk;
+}
+
+int CmdCount(CommandContext& c) {
+  int status;
+  auto base = OpenArea(c, true, &status);
+  if (!base) return status;
+  c.Out << "count=" << base->CountMessages() << " high=" << base->GetHighMsgNumber() << "\n";
+  return Close(*base, kExitOk);
+}
+
+int CmdList(CommandContext& c) {
+  bool ok;
+  int32_t from = FromOption(c, &ok);
+  if (!ok) return kExitUsage;
+  int status;
+  auto base = OpenArea(c, true, &status);
+  if (!base) return status;
+  for (base->SeekFrom(from); base->Found(); base->SeekNext()) {
+    base->ReadHeader();
+    c.Out << base->GetMsgNumber() << "\t" << Field(base->GetFromName()) << "\t"
+          << Field(base->GetToName()) << "\t" << Field(base->GetSubject()) << "\n";
+  }
+  return Close(*base, kExitOk);
+}
+
+int CmdShow(CommandContext& c) {
+  int64_t number = 0, width = 90;
+  if (!NumberArg(c, "NUMBER", c.Args.Positional[1], 1, INT32_MAX, &number)) return kExitUsage;
+  if (c.Args.Has("--width") && !NumberArg(c, "--width", c.Args.Get("--width"), 1, 65535, &width)) {
+    return kExitUsage;
+  }
+  int status;
+  auto base = OpenArea(c, true, &status);
+  if (!base) return status;
+  if (!SeekExactly(*base, static_cast<int32_t>(number))) {
+    ReportError(c.Err, "Nachricht " + std::to_string(number) + " nicht gefunden.");
+    return Close(*base, kExitFailed);
+  }
+  base->ReadHeader();
+  std::string attributes;
+  for (const std::string& name : SetAttributes(*base)) {
+    attributes += (attributes.empty() ? "" : " ") + name;
+  }
+  c.Out << "From: " << Utf8(base->GetFromName()) << "\n"
+        << "To: " << Utf8(base->GetToName()) << "\n"
+        << "Subject: " << Utf8(base->GetSubject()) << "\n"
+        << "Orig: " << Orig(*base) << "\n"
+        << "Dest: " << Dest(*base) << "\n"
+        << "Date: " << Utf8(base->GetDateText()) << "\n"
+        << "Time: " << Utf8(base->GetTimeText()) << "\n"
+        << "Attributes: " << attributes << "\n"
+        << "Reply-To: " << base->GetReplyTo() << "\n"
+        << "Reply-Next: " << base->GetReplyNext() << "\n\n";
+  base->RewindText();
+  const auto w = static_cast<uint16_t>(width);
+  c.Out << ShowControl(base->NextTextLine(w)) << "\n";
+  while (!base->TextEnded()) c.Out << ShowControl(base->NextTextLine(w)) << "\n";
+  return Close(*base, kExitOk);
+}
+
+int CmdExport(CommandContext& c) {
+  bool ok;
+  int32_t from = FromOption(c, &ok);
+  if (!ok) return kExitUsage;
+  int status;
+  auto base = OpenArea(c, true, &status);
+  if (!base) return status;
+  for (base->SeekFrom(from); base->Found(); base->SeekNext()) {
+    base->ReadHeader();
+    std::string attrs;
+    for (const std::string& name : SetAttributes(*base)) {
+      attrs += (attrs.empty() ? "\"" : ",\"") + name + "\"";
+    }
+    base->RewindText();
+    std::string text;
+    while (!base->TextEnded()) {
+      uint8_t ch = base->NextTextChar();
+      // Some formats end the text on reading its last byte, others on the
+      // read after it, which gives 0.
+      if (ch == 0 && base->TextEnded()) break;
+      text += static_cast<char>(ch);
+    }
+    c.Out << "{\"number\":" << base->GetMsgNumber() << ",\"display\":" << base->GetDisplayNumber()
+          << ",\"from\":" << JsonString(base->GetFromName())
+          << ",\"to\":" << JsonString(base->GetToName())
+          << ",\"subject\":" << JsonString(base->GetSubject()) << ",\"orig\":\"" << Orig(*base)
+          << "\",\"dest\":\"" << Dest(*base) << "\",\"date\":" << JsonString(base->GetDateText())
+          << ",\"time\":" << JsonString(base->GetTimeText())
+          << ",\"replyto\":" << base->GetReplyTo() << ",\"replynext\":" << base->GetReplyNext()
+          << ",\"attrs\":[" << attrs << "],\"text\":" << JsonString(text) << "}\n";
+  }
+  return Close(*base, kExitOk);
+}
+
+namespace {
+
+bool AddressArg(CommandContext& c, const std::string& option, FidoAddress* address) {
+  if (TryParseNetAddress(c.Args.Get(option), address) && !address->IsZero()) return true;
+  ReportError(c.Err, "Eingabeformat Netzadresse: 9:9999/9999.9 (" + option + " " +
+                         c.Args.Get(option) + ")");
+  return false;
+}
+
+bool TwoDigitsAt(const std::string& s, size_t at, int max, int min = 0) {
+  if (at + 2 > s.size() || s[at] < '0' || s[at] > '9' || s[at + 1] < '0' || s[at + 1] > '9') {
+    return false;
+  }
+  int v = (s[at] - '0') * 10 + (s[at + 1] - '0');
+  return v >= min && v <= max;
+}
+
+bool ValidDate(const std::string& d) {
+  return d.size() == 8 && d[2] == '-' && d[5] == '-' && TwoDigitsAt(d, 0, 12, 1) &&
+         TwoDigitsAt(d, 3, 31, 1) && TwoDigitsAt(d, 6, 99);
+}
+
+bool ValidTime(const std::string& t) {
+  return (t.size() == 5 || (t.size() == 8 && t[5] == ':' && TwoDigitsAt(t, 6, 59))) &&
+         t[2] == ':' && TwoDigitsAt(t, 0, 23) && TwoDigitsAt(t, 3, 59);
+}
+
+// The lines of the input; a CR before the LF is dropped as well.
+std::vector<std::string> InputLines(std::istream& in) {
+  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < all.size()) {
+    size_t lf = all.find('\n', start);
+    size_t end = lf == std::string::npos ? all.size() : lf;
+    std::string line = all.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+    start = end + 1;
+  }
+  return lines;
+}
+
+}  // namespace
+
+int CmdPost(CommandContext& c) {
+  for (const char* required : {"--from", "--to", "--subject", "--orig"}) {
+    if (!c.Args.Has(required)) {
+      ReportError(c.Err, std::string("Option ") + required + " fehlt");
+      return kExitUsage;
+    }
+  }
+  FidoAddress orig, dest;
+  if (!AddressArg(c, "--orig", &orig)) return kExitUsage;
+  if (c.Args.Has("--dest") && !AddressArg(c, "--dest", &dest)) return kExitUsage;
+
+  uint8_t mailType = MailTypeLocal;
+  const std::string type = c.Args.Has("--type") ? c.Args.Get("--type") : "local";
+  if (type == "echo") {
+    mailType = MailTypeEcho;
+  } else if (type == "net") {
+    mailType = MailTypeNet;
+  } else if (type != "local") {
+    ReportError(c.Err, "Unbekannte Art der Nachricht: " + type + " (local, echo oder net)");
+    return kExitUsage;
+  }
+
+  const DateTimeFields now = NowFields();
+  std::string date = DateToText(now.Year, now.Month, now.Day);
+  std::string time = PadLeft(std::to_string(now.Hour), '0', 2) + ":" +
+                     PadLeft(std::to_string(now.Minute), '0', 2) + ":" +
+                     PadLeft(std::to_string(now.Second), '0', 2);
+  if (c.Args.Has("--date")) date = c.Args.Get("--date");
+  if (c.Args.Has("--time")) time = c.Args.Get("--time");
+  if (!ValidDate(date)) {
+    ReportError(c.Err, "Ungültiges Datum (MM-TT-JJ): " + date);
+    return kExitUsage;
+  }
+  if (!ValidTime(time)) {
+    ReportError(c.Err, "Ungültige Uhrzeit (HH:MM): " + time);
+    return kExitUsage;
+  }
+
+  int64_t replyTo = 0;
+  if (c.Args.Has("--reply-to") &&
+      !NumberArg(c, "--reply-to", c.Args.Get("--reply-to"), 0, INT32_MAX, &replyTo)) {
+    return kExitUsage;
+  }
+
+  std::vector<void (TMsgBase::*)(bool)> setters;
+  if (c.Args.Has("--attr")) {
+    std::stringstream names(c.Args.Get("--attr"));
+    for (std::string name; std::getline(names, name, ',');) {
+      auto it = std::find_if(std::begin(kAttributes), std::end(kAttributes),
+                             [&](const AttributeName& a) { return name == a.Name; });
+      if (it == std::end(kAttributes) || it->Put == nullptr) {
+        ReportError(c.Err, "Unbekanntes oder nicht setzbares Attribut: " + name);
+        return kExitUsage;
+      }
+      setters.push_back(it->Put);
+    }
+  }
+
+  int status;
+  auto base = OpenArea(c, true, &status);
+  if (!base) return status;
+  // The order the editor composes in.
+  base->PutMailType(mailType);
+  base->StartNewMessage();
+  base->PutFromName(Utf8ToCp1252(c.Args.Get("--from")));
+  base->PutToName(Utf8ToCp1252(c.Args.Get("--to")));
+  base->PutSubject(Utf8ToCp1252(c.Args.Get("--subject")));
+  base->PutOrigAddr(orig);
+  if (c.Args.Has("--dest")) base->PutDestAddr(dest);
+  base->PutDateText(date);
+  base->PutTimeText(time);
+  if (c.Args.Has("--reply-to")) base->PutReplyTo(static_cast<int32_t>(replyTo));
+  base->PutEcho(c.Args.Flags.count("--echo") != 0);
+  for (const std::string& line : InputLines(c.In)) base->AppendLine(Utf8ToCp1252(line));
+  for (auto setter : setters) ((*base).*setter)(true);
+  if (uint16_t r = base->SaveMessage()) {
+    ReportError(c.Err, "Fehler beim Schreiben der Nachricht.", r);
+    return Close(*base, kExitFailed);
+  }
+  c.Out << base->GetMsgNumber() << "\n";
+  return Close(*base, kExitOk);
+}
+
+int CmdDelete(CommandContext& c) {
+  int64_t number = 0;
+  if (!NumberArg(c, "NUMBER", c.Args.Positional[1], 1, INT32_MAX, &number)) return kExitUsage;
+  int status;
+  auto base = OpenArea(c, true, &status);
+  if (!base) return status;
+  if (!SeekExactly(*base, static_cast<int32_t>(number))) {
+    ReportError(c.Err, "Nachricht " + std::to_string(number) + " nicht gefunden.");
+    return Close(*base, kExitFailed);
+  }
+  if (uint16_t r = base->DeleteMessage()) {
+    ReportError(c.Err, "Fehler beim Löschen der Nachricht.", r);
+    return Close(*base, kExitFailed);
+  }
+  return Close(*base, kExitOk);
+}
+
+int CmdLastRead(CommandContext& c) {
+  int64_t number = 0;
+  const bool put = c.Args.Positional.size() > 1;
+  if (put && !NumberArg(c, "NUMBER", c.Args.Positional[1], 0, INT32_MAX, &number)) {
+    return kExitUsage;
+  }
+  int status;
+  auto base = OpenArea(c, true, &status);
+  if (!base) return status;
+  if (put) {
+    base->PutLastRead(0, static_cast<int32_t>(number));
+  } else {
+    c.Out << base->GetLastRead(0) << "\n";
+  }
+  return Close(*base, kExitOk);
+}
+
+int CmdPersonal(CommandContext& c) {
+  const std::string name1 = Utf8ToCp1252(c.Args.Positional[1]);
+  const std::string name2 =
+      c.Args.Positional.size() > 2 ? Utf8ToCp1252(c.Args.Positional[2]) : std::string();
+  int status;
+  auto base = OpenArea(c, true, &status);
+  if (!base) return status;
+  for (base->FindPersonalFirst(name1, name2); base->PersonalFound(); base->FindPersonalNext()) {
+    c.Out << base->GetMsgNumber() << "\n";
+  }
+  return Close(*base, kExitOk);
+}

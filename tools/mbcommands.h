@@ -1,0 +1,34 @@
+// The subcommands of varnel-mb. Each gets its parsed arguments (the area
+// identifier first) and returns the exit status.
+#pragma once
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include "msgbase/core/msgbase.h"
+#include "tools/mbargs.h"
+
+struct CommandContext {
+  ParsedArgs Args;
+  std::istream& In;
+  std::ostream& Out;
+  std::ostream& Err;
+};
+
+// Writes "varnel-mb: <text>" (and " (Code n)" when a code is given).
+void ReportError(std::ostream& err, const std::string& text, int code = -1);
+
+// The base of the area identifier, assigned and (when open) opened; null
+// after reporting the error, with *status the exit status.
+std::unique_ptr<TMsgBase> OpenArea(CommandContext& c, bool open, int* status);
+
+int CmdCreate(CommandContext& c);
+int CmdCount(CommandContext& c);
+int CmdList(CommandContext& c);
+int CmdShow(CommandContext& c);
+int CmdExport(CommandContext& c);
+int CmdPost(CommandContext& c);
+int CmdDelete(CommandContext& c);
+int CmdLastRead(CommandContext& c);
+int CmdPersonal(CommandContext& c);

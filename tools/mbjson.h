@@ -1,0 +1,9 @@
+// JSON text for the export of varnel-mb.
+#pragma once
+
+#include <string>
+
+// A JSON string literal, quotes included, of message bytes in
+// Windows-1252: converted to UTF-8, with control characters escaped
+// (CR as \r, 01 hex as \u0001).
+std::string JsonString(const std::string& cp1252);

@@ -1,0 +1,244 @@
+// varnel-mb end to end: every subcommand on every format the factory
+// builds, then the *.MSG specifics and the errors.
+#include "tools/varnelmb.h"
+
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "msgbase/core/bytes.h"
+#include "msgbase/core/factory.h"
+#include "msgbase/core/testdir.h"
+
+namespace {
+
+struct Result {
+  int status;
+  std::string out, err;
+};
+
+Result Tool(const std::vector<std::string>& args, const std::string& input = "") {
+  std::istringstream in(input);
+  std::ostringstream out, err;
+  int status = RunVarnelMb(args, in, out, err);
+  return {status, out.str(), err.str()};
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The area identifier of a format in a scratch directory.
+struct Format {
+  const char* name;
+  char letter;
+  const char* prefix;  // after the letter, before the directory
+  const char* suffix;  // after the directory
+};
+
+void PrintTo(const Format& f, std::ostream* os) { *os << f.name; }
+
+const Format kFormats[] = {
+    {"Fido", 'F', "", ""},        {"Hudson", 'H', "005", ""}, {"Squish", 'S', "", "/base"},
+    {"Jam", 'J', "", "/base"},    {"Ezycom", 'E', "0012", ""},
+};
+
+class VarnelMbFormatTest : public ::testing::TestWithParam<Format> {
+ protected:
+  void SetUp() override {
+    if (!CreateMsgBase(GetParam().letter)) GTEST_SKIP() << "format not built";
+    area = std::string(1, GetParam().letter) + GetParam().prefix + dir.Path() + GetParam().suffix;
+  }
+  std::vector<std::string> Post(const std::string& to, const std::string& subject,
+                                const std::string& type) {
+    return {"post",      area,      "--from", "Hans Meier", "--to",   to,
+            "--subject", subject,   "--orig", "2:240/5",    "--type", type,
+            "--date",    "03-07-96", "--time", "09:05"};
+  }
+  TestDir dir;
+  std::string area;
+};
+
+TEST_P(VarnelMbFormatTest, EverySubcommandRoundTrips) {
+  ASSERT_EQ(Tool({"create", area, "--max-msgs", "100", "--keep-days", "0"}).status, 0);
+  Result count = Tool({"count", area});
+  ASSERT_EQ(count.status, 0) << count.err;
+  EXPECT_EQ(count.out, "count=0 high=0\n");
+
+  Result first = Tool(Post("Erika Muster", "Grüße", "echo"), "Zeile eins\nGrüße aus Köln\n");
+  ASSERT_EQ(first.status, 0) << first.err;
+  Result second = Tool(Post("Sysop", "Zweite", "local"), "nur eine Zeile");
+  ASSERT_EQ(second.status, 0) << second.err;
+  const std::string n1 = Lines(first.out).at(0), n2 = Lines(second.out).at(0);
+  EXPECT_NE(n1, n2);
+
+  count = Tool({"count", area});
+  EXPECT_EQ(count.out.substr(0, 8), "count=2 ");
+
+  Result list = Tool({"list", area});
+  ASSERT_EQ(list.status, 0) << list.err;
+  EXPECT_EQ(Lines(list.out), (std::vector<std::string>{n1 + "\tHans Meier\tErika Muster\tGrüße",
+                                                       n2 + "\tHans Meier\tSysop\tZweite"}));
+
+  Result show = Tool({"show", area, n1});
+  ASSERT_EQ(show.status, 0) << show.err;
+  std::vector<std::string> shown = Lines(show.out);
+  ASSERT_GE(shown.size(), 13u);
+  EXPECT_EQ(shown[0], "From: Hans Meier");
+  EXPECT_EQ(shown[1], "To: Erika Muster");
+  EXPECT_EQ(shown[2], "Subject: Grüße");
+  EXPECT_EQ(shown[3].substr(0, 6), "Orig: ");
+  EXPECT_EQ(shown[10], "");
+  EXPECT_NE(show.out.find("\nZeile eins\nGrüße aus Köln\n"), std::string::npos) << show.out;
+
+  Result exported = Tool({"export", area});
+  ASSERT_EQ(exported.status, 0) << exported.err;
+  std::vector<std::string> objects = Lines(exported.out);
+  ASSERT_EQ(objects.size(), 2u);
+  EXPECT_EQ(objects[0].substr(0, 11 + n1.size()), "{\"number\":" + n1 + ",");
+  EXPECT_NE(objects[0].find("\"to\":\"Erika Muster\""), std::string::npos);
+  EXPECT_NE(objects[0].find("Zeile eins\\rGrüße aus Köln\\r"), std::string::npos) << objects[0];
+  EXPECT_NE(objects[1].find("nur eine Zeile\\r"), std::string::npos) << objects[1];
+  Result from = Tool({"export", area, "--from", n2});
+  EXPECT_EQ(Lines(from.out).size(), 1u);
+
+  Result personal = Tool({"personal", area, "erika muster"});
+  ASSERT_EQ(personal.status, 0) << personal.err;
+  EXPECT_EQ(personal.out, n1 + "\n");
+
+  EXPECT_EQ(Tool({"lastread", area, n2}).status, 0);
+  EXPECT_EQ(Tool({"lastread", area}).out, n2 + "\n");
+
+  Result deleted = Tool({"delete", area, n1});
+  ASSERT_EQ(deleted.status, 0) << deleted.err;
+  list = Tool({"list", area});
+  ASSERT_EQ(Lines(list.out).size(), 1u);
+  EXPECT_EQ(Lines(list.out)[0].substr(0, n2.size() + 1), n2 + "\t");
+  EXPECT_EQ(Tool({"show", area, n1}).status, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllFormats, VarnelMbFormatTest, ::testing::ValuesIn(kFormats),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class VarnelMbFidoTest : public ::testing::Test {
+ protected:
+  std::string Area() const { return "F" + dir.Path(); }
+  TestDir dir;
+};
+
+TEST_F(VarnelMbFidoTest, NetmailBetweenPointsCarriesItsControlLines) {
+  Result post = Tool({"post", Area(), "--type", "net", "--from", "Hans Meier", "--to",
+                     "Erika Muster", "--subject", "Treffen", "--orig", "2:240/5.1", "--dest",
+                     "1:105/42.3", "--date", "03-07-96", "--time", "09:05", "--reply-to", "7",
+                     "--attr", "private,crash,killsent"},
+                    "Hallo Erika,\r\nbis bald.\n");
+  ASSERT_EQ(post.status, 0) << post.err;
+  EXPECT_EQ(post.out, "1\n");
+  std::vector<uint8_t> f = ReadWholeFile(dir.File("1.msg"));
+  ASSERT_GT(f.size(), 190u);
+  EXPECT_EQ(GetU16(&f[186]), 0x0001 | 0x0002 | 0x0080);
+  EXPECT_EQ(GetU16(&f[184]), 7);
+  EXPECT_EQ(std::string(f.begin() + 190, f.end()),
+            std::string("\x01" "FMPT 1\r\x01TOPT 3\r\x01INTL 1:105/42 2:240/5\r"
+                        "Hallo Erika,\rbis bald.\r") + '\0');
+
+  Result show = Tool({"show", Area(), "1"});
+  ASSERT_EQ(show.status, 0) << show.err;
+  EXPECT_EQ(show.out,
+            "From: Hans Meier\nTo: Erika Muster\nSubject: Treffen\nOrig: 2:240/5.1\n"
+            "Dest: 1:105/42.3\nDate: 03-07-96\nTime: 09:05\n"
+            "Attributes: crash echoed killsent private\nReply-To: 7\nReply-Next: 0\n\n"
+            "^AFMPT 1\n^ATOPT 3\n^AINTL 1:105/42 2:240/5\nHallo Erika,\nbis bald.\n\n");
+
+  Result exported = Tool({"export", Area()});
+  EXPECT_EQ(exported.out,
+            "{\"number\":1,\"display\":1,\"from\":\"Hans Meier\",\"to\":\"Erika Muster\","
+            "\"subject\":\"Treffen\",\"orig\":\"2:240/5.1\",\"dest\":\"1:105/42.3\","
+            "\"date\":\"03-07-96\",\"time\":\"09:05\",\"replyto\":7,\"replynext\":0,"
+            "\"attrs\":[\"crash\",\"echoed\",\"killsent\",\"private\"],\"text\":\"\\u0001FMPT "
+            "1\\r\\u0001TOPT 3\\r\\u0001INTL 1:105/42 2:240/5\\rHallo Erika,\\rbis bald.\\r\"}\n");
+}
+
+TEST_F(VarnelMbFidoTest, EchomailHasNoAddressingLinesAndTakesTheCurrentDate) {
+  Result post = Tool({"post", Area(), "--type", "echo", "--from", "Hans", "--to", "Alle",
+                     "--subject", "Hallo", "--orig", "2:240/5.1", "--echo"},
+                    "Text\n");
+  ASSERT_EQ(post.status, 0) << post.err;
+  std::vector<uint8_t> f = ReadWholeFile(dir.File("1.msg"));
+  EXPECT_EQ(std::string(f.begin() + 190, f.end()), std::string("Text\r") + '\0');
+  EXPECT_NE(f[144], 0);  // a date was written
+  EXPECT_EQ(f[157], ':');
+}
+
+TEST_F(VarnelMbFidoTest, NamesWithoutAWindows1252FormBecomeQuestionMarks) {
+  ASSERT_EQ(Tool({"post", Area(), "--from", "Łukasz", "--to", "Grüße", "--subject", "€ 5",
+                 "--orig", "2:240/5"})
+                .status,
+            0);
+  std::vector<uint8_t> f = ReadWholeFile(dir.File("1.msg"));
+  EXPECT_EQ(std::string(f.begin(), f.begin() + 7), std::string("?ukasz") + '\0');
+  EXPECT_EQ(std::string(f.begin() + 36, f.begin() + 42), std::string("Gr\xFC\xDF" "e") + '\0');
+  EXPECT_EQ(f[72], 0x80);
+  EXPECT_EQ(Lines(Tool({"list", Area()}).out)[0], "1\t?ukasz\tGrüße\t€ 5");
+}
+
+TEST_F(VarnelMbFidoTest, ErrorsGiveTheirExitStatusAndCode) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string err;  // part of the message
+  };
+  const std::string area = Area();
+  const std::string missing = "F" + dir.File("fehlt");
+  const Case cases[] = {
+      {{}, 1, "Aufruf"},
+      {{"frobnicate", area}, 1, "Unbekannter Befehl"},
+      {{"count"}, 1, "Anzahl"},
+      {{"show", area}, 1, "Anzahl"},
+      {{"show", area, "x"}, 1, "Zahl"},
+      {{"list", area, "--from", "-3"}, 1, "Zahl"},
+      {{"post", area, "--from", "a", "--to", "b", "--subject", "c"}, 1, "--orig"},
+      {{"post", area, "--from", "a", "--to", "b", "--subject", "c", "--orig", "2:240"}, 1,
+       "Netzadresse"},
+      {{"post", area, "--from", "a", "--to", "b", "--subject", "c", "--orig", "2:240/5",
+        "--date", "13-01-96"},
+       1, "Datum"},
+      {{"post", area, "--from", "a", "--to", "b", "--subject", "c", "--orig", "2:240/5",
+        "--attr", "deleted"},
+       1, "Attribut"},
+      {{"count", "X/irgendwo"}, 2, "Message Base unbekannt: X"},
+      {{"count", missing}, 2, "(Code 500)"},
+      {{"delete", area, "5"}, 3, "nicht gefunden"},
+      {{"create", "F" + dir.File("datei") + "/sub"}, 3, "(Code 1)"},
+  };
+  WriteWholeFile(dir.File("datei"), std::string("x"));
+  for (const Case& c : cases) {
+    Result r = Tool(c.args);
+    std::string label = c.args.empty() ? "(none)" : c.args[0];
+    EXPECT_EQ(r.status, c.status) << label << ": " << r.err;
+    EXPECT_NE(r.err.find(c.err), std::string::npos) << label << ": " << r.err;
+    EXPECT_EQ(r.out, "") << label;
+  }
+  EXPECT_EQ(Tool({"--help"}).status, 0);
+}
+
+TEST_F(VarnelMbFidoTest, ProgramReadsStandardInputAndSetsItsExitStatus) {
+  const std::string base = std::string(VARNEL_MB_PATH) + " ";
+  const std::string out = dir.File("out.txt");
+  const std::string post = base + "post 'F" + dir.Path() +
+                           "' --from A --to B --subject C --orig 2:240/5 > '" + out +
+                           "' <<'EOF'\nvon der Eingabe\nEOF\n";
+  ASSERT_EQ(std::system(post.c_str()), 0);
+  std::vector<uint8_t> printed = ReadWholeFile(out);
+  EXPECT_EQ(std::string(printed.begin(), printed.end()), "1\n");
+  std::vector<uint8_t> f = ReadWholeFile(dir.File("1.msg"));
+  EXPECT_EQ(std::string(f.begin() + 190, f.end()), std::string("von der Eingabe\r") + '\0');
+  const std::string missing = base + "count F" + dir.File("fehlt") + " 2>/dev/null";
+  int status = std::system(missing.c_str());
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+}
+
+}  // namespace
