@@ -180,7 +180,8 @@ bool TJamMsgBase::TextEnded() {
 
 uint8_t TJamMsgBase::NextTextChar() {
   if (textPos_ < 0) {
-    const uint8_t c = static_cast<uint8_t>(kludges_[kludges_.size() + textPos_]);
+    const size_t back = static_cast<size_t>(-static_cast<int64_t>(textPos_));
+    const uint8_t c = static_cast<uint8_t>(kludges_[kludges_.size() - back]);
     if (++textPos_ == 0) textPos_ = textOffset_;
     return c;
   }
@@ -238,8 +239,7 @@ int32_t TJamMsgBase::GetTextPos() { return textPos_; }
 
 void TJamMsgBase::PutTextPos(int32_t position) {
   // A position before the control lines starts at their first byte.
-  if (position < 0 && static_cast<int64_t>(-static_cast<int64_t>(position)) >
-                          static_cast<int64_t>(kludges_.size())) {
+  if (position < 0 && -static_cast<int64_t>(position) > static_cast<int64_t>(kludges_.size())) {
     position = kludges_.empty() ? textOffset_ : -static_cast<int32_t>(kludges_.size());
   }
   textPos_ = position;

@@ -225,19 +225,19 @@ TEST(JamReadHeaderTest, AttributeBitsAndTheirGetters) {
   TestDir dir;
   struct Case {
     uint32_t bit;
-    bool (TJamMsgBase::*getter)();
+    bool (*getter)(TJamMsgBase&);
   } cases[] = {
-      {AttrLocal, &TJamMsgBase::GetLocalFlag},
-      {AttrPrivate, &TJamMsgBase::GetPrivateFlag},
-      {AttrReceived, &TJamMsgBase::GetReceivedFlag},
-      {AttrSent, &TJamMsgBase::GetSentFlag},
-      {AttrKillSent, &TJamMsgBase::GetKillSentFlag},
-      {AttrCrash, &TJamMsgBase::GetCrashFlag},
-      {AttrFileRequest, &TJamMsgBase::GetFileRequestFlag},
-      {AttrFileAttach, &TJamMsgBase::GetFileAttachFlag},
-      {AttrReceiptRequest, &TJamMsgBase::GetReceiptReqFlag},
-      {AttrConfirmRequest, &TJamMsgBase::GetAuditReqFlag},
-      {AttrDeleted, &TJamMsgBase::GetDeletedFlag},
+      {AttrLocal, [](TJamMsgBase& b) { return b.GetLocalFlag(); }},
+      {AttrPrivate, [](TJamMsgBase& b) { return b.GetPrivateFlag(); }},
+      {AttrReceived, [](TJamMsgBase& b) { return b.GetReceivedFlag(); }},
+      {AttrSent, [](TJamMsgBase& b) { return b.GetSentFlag(); }},
+      {AttrKillSent, [](TJamMsgBase& b) { return b.GetKillSentFlag(); }},
+      {AttrCrash, [](TJamMsgBase& b) { return b.GetCrashFlag(); }},
+      {AttrFileRequest, [](TJamMsgBase& b) { return b.GetFileRequestFlag(); }},
+      {AttrFileAttach, [](TJamMsgBase& b) { return b.GetFileAttachFlag(); }},
+      {AttrReceiptRequest, [](TJamMsgBase& b) { return b.GetReceiptReqFlag(); }},
+      {AttrConfirmRequest, [](TJamMsgBase& b) { return b.GetAuditReqFlag(); }},
+      {AttrDeleted, [](TJamMsgBase& b) { return b.GetDeletedFlag(); }},
   };
   JamFixture f;
   for (const Case& c : cases) {
@@ -253,7 +253,8 @@ TEST(JamReadHeaderTest, AttributeBitsAndTheirGetters) {
     base->SeekFrom(static_cast<int32_t>(i + 1));
     base->ReadHeader();
     for (size_t j = 0; j < std::size(cases); ++j) {
-      EXPECT_EQ((base.get()->*cases[j].getter)(), i == j) << "bit " << cases[i].bit << " getter " << j;
+      const bool set = cases[j].getter(*base);
+      EXPECT_EQ(set, i == j) << "bit " << cases[i].bit << " getter " << j;
     }
     EXPECT_FALSE(base->GetIsReceiptFlag());
     EXPECT_TRUE(base->GetEchoedFlag());
