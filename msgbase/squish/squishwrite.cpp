@@ -119,7 +119,9 @@ uint16_t TSquishMsgBase::AllocateFrame(uint32_t& length, uint32_t& offset) {
     S.FreeTable[best] = FreeEntry{};
     FrameHeader header;
     // A frame that is no longer what the table says is dropped from it.
-    if (ReadLinkedFrame(chosen.Offset, true, header) != 0 || header.FrameLength <= length) continue;
+    if (ReadLinkedFrame(chosen.Offset, true, header) != 0 || header.FrameLength != chosen.Length) {
+      continue;
+    }
     uint16_t r = UnlinkFrame(header);
     if (r == SquishErrDamagedFrame) continue;
     if (r != 0) return r;
