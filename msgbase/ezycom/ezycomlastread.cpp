@@ -12,8 +12,8 @@ int32_t TEzycomMsgBase::GetLastRead(int32_t /*user*/) {
   if (!ResetRetry(file, 1)) return 0;
   uint8_t word[2] = {0, 0};
   uint32_t got = 0;
-  bool ok = SeekFile(file, EzyLastReadOffset(s_.area)) == 0 && BlockReadRetry(file, word, 2, &got) &&
-            got == 2;
+  bool ok = SeekFile(file, EzyLastReadOffset(s_.area)) == 0 &&
+            BlockReadRetry(file, word, 2, &got) && got == 2;
   CloseFile(file);
   uint16_t stored = ok ? GetU16(word) : 0;
   return stored == 0 ? 0 : stored - 1;

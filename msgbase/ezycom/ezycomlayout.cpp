@@ -24,9 +24,7 @@ std::string EzyAreaDigits(int area) {
 std::string EzyHeaderFileName(int area) { return "MsgH" + EzyAreaDigits(area) + ".BBS"; }
 std::string EzyTextFileName(int area) { return "MsgT" + EzyAreaDigits(area) + ".BBS"; }
 
-int64_t EzyLastReadOffset(int area) {
-  return 2 * (static_cast<int64_t>(area) + (area - 1) / 16);
-}
+int64_t EzyLastReadOffset(int area) { return 2 * (static_cast<int64_t>(area) + (area - 1) / 16); }
 
 uint32_t EzyNameCrc(const std::string& name) { return Crc32Text(0xFFFFFFFFu, UpperText(name)); }
 

@@ -55,8 +55,8 @@ constexpr uint8_t EzyNetIsReceipt = 0x80;
 
 // The index files of the base directory.
 constexpr size_t EzyFastEntrySize = 8;
-constexpr uint32_t EzyExportSize = 1024;   // one byte per area
-constexpr uint32_t EzyCountSize = 2048;    // one word per area
+constexpr uint32_t EzyExportSize = 1024;  // one byte per area
+constexpr uint32_t EzyCountSize = 2048;   // one word per area
 
 bool EzyAreaValid(int area);
 // "AREA" + group + "/" under the base directory (which ends in "/").

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "msgbase/core/factory.h"
@@ -143,9 +144,9 @@ TEST(EzycomLayoutTest, FilesAreFoundInAnyLetterCase) {
     names.push_back(e.path().filename().string());
   }
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"area1", "lastcomb.bbs", "msgcount.bbs",
-                                             "msgexprt.bbs", "msgfast.bbs", "msgh007.bbs",
-                                             "msgt007.bbs"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"area1", "lastcomb.bbs", "msgcount.bbs", "msgexprt.bbs",
+                                      "msgfast.bbs", "msgh007.bbs", "msgt007.bbs"}));
   EXPECT_EQ(ReadWholeFile(dir.HeaderPath()).size(), 2u * 186);
   EXPECT_EQ(ReadWholeFile(dir.BaseFile("msgfast.bbs")).size(), 8u);
   EXPECT_EQ(ReadWholeFile(dir.BaseFile("msgexprt.bbs"))[6], 1);
@@ -162,8 +163,8 @@ TEST(EzycomLayoutTest, RecipientKeyIsTheCrcOfTheUpperCasedName) {
 }
 
 TEST(EzycomLayoutTest, LastReadWordSkipsTheFirstWordOfEachGroup) {
-  const std::pair<int, int64_t> cases[] = {{1, 2}, {7, 14}, {16, 32}, {17, 36},
-                                           {32, 66}, {33, 70}, {1024, 2 * (1024 + 63)}};
+  const std::pair<int, int64_t> cases[] = {
+      {1, 2}, {7, 14}, {16, 32}, {17, 36}, {32, 66}, {33, 70}, {1024, 2 * (1024 + 63)}};
   for (auto [area, offset] : cases) EXPECT_EQ(EzyLastReadOffset(area), offset) << area;
 }
 
@@ -179,4 +180,23 @@ TEST(EzycomLayoutTest, StringFieldsAreCutAndCheckedAgainstTheirCapacity) {
   EXPECT_EQ(field[35], 0);
   field[0] = 200;  // damaged length byte
   EXPECT_EQ(EzyGetString(field, 35).size(), 35u);
+}
+
+TEST(EzycomLayoutTest, OpeningKeepsAnOrphanedTextFileWhileCreateBaseEmptiesTheArea) {
+  EzyTestBase dir(7);
+  WriteWholeFile(dir.TextPath(), std::string("old text\r\0", 10));
+  auto base = dir.Open();  // the header file is missing: the area is made
+  ASSERT_NE(base, nullptr);
+  EXPECT_EQ(base->CountMessages(), 0);
+  ASSERT_EQ(EzyTestSave(*base, MailTypeLocal, "Joe", "new"), 0);
+  base->ReadHeader();
+  EXPECT_EQ(EzyTestText(*base), "new");
+  std::vector<uint8_t> text = ReadWholeFile(dir.TextPath());
+  EXPECT_EQ(std::string(text.begin(), text.begin() + 10), std::string("old text\r\0", 10));
+  EXPECT_EQ(EzyTestParse(ReadWholeFile(dir.HeaderPath()), 0).Start, 10);
+
+  // Creating on purpose makes an empty area.
+  EXPECT_EQ(base->CreateBase(0, 0), 0);
+  EXPECT_TRUE(ReadWholeFile(dir.HeaderPath()).empty());
+  EXPECT_TRUE(ReadWholeFile(dir.TextPath()).empty());
 }

@@ -159,9 +159,12 @@ bool TEzycomMsgBase::GetBit(size_t offset, uint8_t bit) const {
 // local areas have none.
 uint8_t TEzycomMsgBase::EchoBit() const {
   switch (s_.mailType) {
-    case MailTypeEcho: return EzyMsgEchoEchoed;
-    case MailTypeNet: return EzyMsgNetEchoed;
-    default: return 0;
+    case MailTypeEcho:
+      return EzyMsgEchoEchoed;
+    case MailTypeNet:
+      return EzyMsgNetEchoed;
+    default:
+      return 0;
   }
 }
 

@@ -2,6 +2,9 @@
 // seeking over every record, texts and damaged headers, the personal search.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "msgbase/ezycom/ezycomfixture.h"
 #include "msgbase/ezycom/ezycommsgbase.h"
 
@@ -160,7 +163,8 @@ TEST(EzycomReadTest, SeekPreviousFromPastTheEndLandsOnTheLastMessage) {
 
 TEST(EzycomReadTest, MessagePositionRestoresTheCursor) {
   EzyTestBase dir;
-  for (int i = 0; i < 3; ++i) dir.AddMessage(EzyTestHeader().WithSubject("S" + std::to_string(i + 1)), "");
+  for (int i = 0; i < 3; ++i)
+    dir.AddMessage(EzyTestHeader().WithSubject("S" + std::to_string(i + 1)), "");
   auto base = dir.Open();
   ASSERT_NE(base, nullptr);
   base->SeekFrom(2);
@@ -248,15 +252,15 @@ TEST(EzycomReadTest, DamagedTextPlacesGiveNoTextOrWhatIsThere) {
   };
   // The text file holds "Hello\r\0" (7 bytes).
   const Case cases[] = {
-      {0, 7, "Hello"},           // intact
-      {-1, 7, ""},               // negative start
+      {0, 7, "Hello"},  // intact
+      {-1, 7, ""},      // negative start
       {INT32_MIN, 7, ""},
-      {8, 7, ""},                // beyond the end
+      {8, 7, ""},  // beyond the end
       {INT32_MAX, INT32_MAX, ""},
-      {7, 5, ""},                // at the end: nothing left
-      {0, -5, ""},               // negative length
+      {7, 5, ""},   // at the end: nothing left
+      {0, -5, ""},  // negative length
       {0, 0, ""},
-      {2, INT32_MAX, "llo"},     // past the end: what is there
+      {2, INT32_MAX, "llo"},  // past the end: what is there
       {3, 2, "lo"},
   };
   EzyTestBase dir;
@@ -302,16 +306,17 @@ TEST(EzycomReadTest, TextPositionCanBeSavedAndRestored) {
 
 TEST(EzycomReadTest, PersonalSearchFindsUnreceivedMailToEitherName) {
   EzyTestBase dir;
-  dir.AddMessage(EzyTestHeader().WithTo("All"), "");                       // 1
-  dir.AddMessage(EzyTestHeader().WithTo("joe user"), "");                  // 2
+  dir.AddMessage(EzyTestHeader().WithTo("All"), "");                      // 1
+  dir.AddMessage(EzyTestHeader().WithTo("joe user"), "");                 // 2
   dir.AddMessage(EzyTestHeader().WithAttr(0x10).WithTo("Joe User"), "");  // 3 received
-  dir.AddMessage(EzyTestHeader().WithAttr(0x01).WithTo("Sysop"), "");    // 4 deleted still counts
-  dir.AddMessage(EzyTestHeader().WithTo("Joe User "), "");                 // 5 not the same name
-  dir.AddMessage(EzyTestHeader().WithTo("JOE USER"), "");                  // 6
+  dir.AddMessage(EzyTestHeader().WithAttr(0x01).WithTo("Sysop"), "");     // 4 deleted still counts
+  dir.AddMessage(EzyTestHeader().WithTo("Joe User "), "");                // 5 not the same name
+  dir.AddMessage(EzyTestHeader().WithTo("JOE USER"), "");                 // 6
   auto base = dir.Open();
   ASSERT_NE(base, nullptr);
   std::vector<int32_t> found;
-  for (base->FindPersonalFirst("Joe User", "sysop"); base->PersonalFound(); base->FindPersonalNext()) {
+  for (base->FindPersonalFirst("Joe User", "sysop"); base->PersonalFound();
+       base->FindPersonalNext()) {
     found.push_back(base->GetMsgNumber());
     ASSERT_LT(found.size(), 10u);
   }

@@ -1,10 +1,9 @@
 // I/O errors at every step of saving and opening, damaged bases, a large
 // area, two writers on one area, and a lock held by another program.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <random>
@@ -23,7 +22,8 @@ void MakeThreeMessages(const EzyTestBase& dir) {
   auto base = dir.Open();
   ASSERT_NE(base, nullptr);
   for (int i = 1; i <= 3; ++i) {
-    ASSERT_EQ(EzyTestSave(*base, MailTypeEcho, "Joe User", "Message " + std::to_string(i), true), 0);
+    ASSERT_EQ(EzyTestSave(*base, MailTypeEcho, "Joe User", "Message " + std::to_string(i), true),
+              0);
   }
   base->CloseBase();
 }
@@ -155,9 +155,12 @@ TEST(EzycomRobustTest, RandomlyDamagedBasesNeitherCrashNorHang) {
     base->PutLastRead(0, 12);
     base->CloseBase();
   }
-  const std::vector<std::string> paths = {dir.HeaderPath(),           dir.TextPath(),
-                                          dir.BaseFile("MsgFast.Bbs"), dir.BaseFile("MsgExprt.Bbs"),
-                                          dir.BaseFile("MsgCount.Bbs"), dir.BaseFile("LastComb.Bbs")};
+  const std::vector<std::string> paths = {dir.HeaderPath(),
+                                          dir.TextPath(),
+                                          dir.BaseFile("MsgFast.Bbs"),
+                                          dir.BaseFile("MsgExprt.Bbs"),
+                                          dir.BaseFile("MsgCount.Bbs"),
+                                          dir.BaseFile("LastComb.Bbs")};
   std::vector<std::vector<uint8_t>> good;
   for (const std::string& p : paths) good.push_back(ReadWholeFile(p));
 
@@ -236,7 +239,7 @@ TEST(EzycomRobustTest, TwoWritersOnOneAreaKeepTheirMessagesApart) {
   first->CloseBase();
   second->CloseBase();
   EXPECT_EQ(ReadAll(dir), (std::vector<std::string>{"A|from the first", "B|from the second",
-                                                     "C|the first again"}));
+                                                    "C|the first again"}));
   EXPECT_EQ(GetU16At(ReadWholeFile(dir.BaseFile("MsgCount.Bbs")), 12), 3);
 }
 

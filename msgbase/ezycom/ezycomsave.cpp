@@ -29,7 +29,8 @@ uint16_t TEzycomMsgBase::CreateAreaFiles(bool empty) {
     file.Assign(BasePath(EzyFastFileName));
     if (OpenOrCreateRetry(file, 1)) CloseFile(file);
   }
-  if (!FileExists(BasePath(EzyExportFileName))) ExtendFile(BasePath(EzyExportFileName), EzyExportSize);
+  if (!FileExists(BasePath(EzyExportFileName)))
+    ExtendFile(BasePath(EzyExportFileName), EzyExportSize);
   if (!FileExists(BasePath(EzyCountFileName))) ExtendFile(BasePath(EzyCountFileName), EzyCountSize);
   return result;
 }

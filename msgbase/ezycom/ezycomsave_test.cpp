@@ -192,7 +192,8 @@ TEST_F(EzycomSaveTest, NamesAndSubjectAreCutToTheirFields) {
 
 TEST_F(EzycomSaveTest, SavedMessagesReadBackInANewObject) {
   std::string text;
-  for (int i = 0; i < 3000; ++i) text += "Zeile " + std::to_string(i) + "\r";  // far above 16000 bytes
+  for (int i = 0; i < 3000; ++i)
+    text += "Zeile " + std::to_string(i) + "\r";  // far above 16000 bytes
   base->PutMailType(MailTypeNet);
   base->StartNewMessage();
   base->PutToName("Joe User");
