@@ -35,7 +35,6 @@ inline constexpr uint32_t kLockOffset = 406;
 
 inline constexpr int kBoards = 200;
 inline constexpr uint16_t kDeletedNumber = 0xFFFF;
-inline constexpr uint16_t kHighestNumber = 0xFFFF;
 // Blocks one message may take when written, 255 characters each.
 inline constexpr uint32_t kMaxWriteBlocks = 64;
 inline constexpr uint32_t kBlockChars = 255;

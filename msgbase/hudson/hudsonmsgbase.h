@@ -24,7 +24,7 @@ inline constexpr uint16_t HudsonErrTextFull = 99;      // MSGTXT.BBS (or MSGHDR.
 inline constexpr uint16_t HudsonErrDamaged = 5000;     // the five files do not fit together
 inline constexpr uint16_t HudsonErrBadBoard = 5001;    // board outside 1..200
 inline constexpr uint16_t HudsonErrTextTooLong = 5002; // text beyond 64 blocks
-inline constexpr uint16_t HudsonErrNoNumber = 5003;    // highest number already 65535
+inline constexpr uint16_t HudsonErrNoNumber = 5003;    // no number left below 65535
 inline constexpr uint16_t HudsonErrNoMessage = 5004;   // no stored message under the cursor
 
 class THudsonMsgBase : public TMsgBase {

@@ -115,7 +115,8 @@ uint16_t THudsonMsgBase::SaveMessage() {
   if (txtBlocks < 0 || hdrRecords < 0 || toIdxRecords < 0 || idxRecords < 0) return giveUp(30);
   // The start block and the export lists hold 16-bit record numbers.
   if (txtBlocks > kMaxTextBlocks || hdrRecords > 0xFFFF) return giveUp(HudsonErrTextFull);
-  if (GetU16(S.Counters.data() + info::HighMsg) >= kHighestNumber) return giveUp(HudsonErrNoNumber);
+  // 0xFFFF marks a deleted index record, so 65534 is the last number to give.
+  if (GetU16(S.Counters.data() + info::HighMsg) >= kDeletedNumber - 1) return giveUp(HudsonErrNoNumber);
   if (uint16_t r = SeekFilesToEnd()) return giveUp(r);
 
   const Counters before = S.Counters;

@@ -314,10 +314,13 @@ TEST(HudsonSaveTest, TextBeyondSixtyFourBlocksIsRefusedWhole) {
 }
 
 TEST(HudsonSaveTest, FullBasesRefuseAndWriteNothing) {
-  {
+  // 65535 would read as a deleted index record: 65534 is the last number.
+  for (uint16_t high : {65535, 65534}) {
     TestDir dir;
     HudsonFixture fx;
-    fx.Add({.Number = 65535});
+    fx.Add({.Number = 7});
+    fx.CountersSet = true;
+    fx.High = high;
     fx.Write(dir.Path());
     THudsonMsgBase base;
     base.AssignPath(BoardPath(1, dir.Path()));
@@ -325,10 +328,23 @@ TEST(HudsonSaveTest, FullBasesRefuseAndWriteNothing) {
     auto before = Snapshot(dir.Path());
     Compose(base, MailTypeEcho);
     base.PutEcho(true);
-    EXPECT_EQ(base.SaveMessage(), HudsonErrNoNumber);
-    EXPECT_EQ(Snapshot(dir.Path()), before);
+    EXPECT_EQ(base.SaveMessage(), HudsonErrNoNumber) << high;
+    EXPECT_EQ(Snapshot(dir.Path()), before) << high;
     EXPECT_TRUE(base.LockBase());  // the refused save gave the lock back
     base.UnlockBase();
+  }
+  {
+    TestDir dir;
+    HudsonFixture fx;
+    fx.Add({.Number = 65533});
+    fx.Write(dir.Path());
+    THudsonMsgBase base;
+    base.AssignPath(BoardPath(1, dir.Path()));
+    ASSERT_EQ(base.OpenBase(), 0);
+    Compose(base, MailTypeLocal);
+    ASSERT_EQ(base.SaveMessage(), 0);
+    EXPECT_EQ(base.GetMsgNumber(), 65534);
+    EXPECT_EQ(base.SeekLast(), 65534);
   }
   {
     TestDir dir;
