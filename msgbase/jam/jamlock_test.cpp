@@ -104,6 +104,9 @@ TEST(JamLockTest, AnotherProcessHoldingTheLockMakesSaveAndDeleteGiveUp) {
     EXPECT_EQ(pump.totalMs, ShareRetries * LockRetryDelayMs);
     base->SeekFrom(1);
     EXPECT_EQ(base->DeleteMessage(), 5);
+    base->ReadHeader();
+    base->PutReceivedFlag(true);
+    base->RewriteHeader();
     EXPECT_FALSE(base->LockBase());
     EXPECT_EQ(Snapshot(path), before);
   }

@@ -1,0 +1,74 @@
+// The area list: the names of all areas of the area file, one entry per
+// area (entry k is section Area k). Opening an entry makes its area the
+// active area; the context menu adds, edits and deletes areas and sets the
+// list's look.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/fonts.h"
+#include "platform/forms.h"
+
+class QAction;
+class QListWidget;
+class QMenu;
+class TProgram;
+
+class TAreaForm : public TWindowForm {
+  Q_OBJECT
+ public:
+  explicit TAreaForm(TProgram& program);
+
+  TProgram& Program;
+
+  QListWidget* AreaOutline = nullptr;
+  QWidget* Panel2 = nullptr;
+  QMenu* AreaPopup = nullptr;
+  QAction* AreaEinstell = nullptr;
+  QAction* NeueArea = nullptr;
+  QAction* AreaErase = nullptr;
+  QAction* Hintergrund1 = nullptr;
+  QAction* Schriftart1 = nullptr;
+  QAction* AreaVordergrund = nullptr;
+  // The font of the font dialog AreaSchrift ("System", 13 pixels).
+  FontSpec AreaSchrift;
+  // The outline's colour and font (stored encodings).
+  int32_t OutlineColor() const { return outlineColor_; }
+  void SetOutlineColor(int32_t colour);
+  const FontSpec& OutlineFont() const { return outlineFont_; }
+  void SetOutlineFont(const FontSpec& font);
+
+  // Handlers.
+  void FormCreate();
+  void FormActivate() override;
+  void FormClose() override;
+  void FormDestroy();
+  void FillAreaOutline();
+  void AreaOutlineDblClick();
+  void AreaOutlineKeyPress(int character);
+  void AreaEinstellClick();
+  void NeueAreaClick();
+  void AreaEraseClick();
+  void Hintergrund1Click();
+  void Schriftart1Click();
+  void AreaVordergrundClick();
+
+  // Positions count from 1; 0 is "none" (the list is empty).
+  int Count() const;
+  int SelectedPosition() const;
+  // Selects entry p (0 selects the first); false when there is no such entry.
+  bool SelectPosition(int p);
+  // The window has the stay-in-front style.
+  bool StaysInFront() const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // Opens the selected entry; false when nothing could be opened.
+  bool OpenSelected();
+  void SetStaysInFront(bool inFront);
+
+  int32_t outlineColor_;
+  FontSpec outlineFont_;
+};

@@ -1,0 +1,284 @@
+#include "config/windows/areakonfigform.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "config/areaid.h"
+#include "config/catalogue.h"
+#include "platform/colors.h"
+#include "platform/fonts.h"
+#include "platform/hints.h"
+#include "platform/text1252.h"
+#include "platform/widgets.h"
+#include "reader/program.h"
+
+namespace {
+
+bool IsTypeName(const QString& text) {
+  for (const char* name : kBaseTypeNames) {
+    if (text == QString::fromUtf8(name)) return true;
+  }
+  return false;
+}
+
+QLabel* FixedLabel(QWidget* parent, const QString& text, int x, int y) {
+  auto* label = new QLabel(text, parent);
+  label->move(x, y);
+  label->adjustSize();
+  return label;
+}
+
+void Place(QWidget* widget, int x, int y, int w, int h = 21) { widget->setGeometry(x, y, w, h); }
+
+// An edit field in its enabled (window colour) or disabled (silver) look.
+void SetFieldLook(QWidget* field, bool enabled) {
+  field->setEnabled(enabled);
+  SetBackgroundValue(field, enabled ? ColorWindow : ColorSilver);
+}
+
+}  // namespace
+
+QString UpperAsciiLetters(const QString& text) {
+  QString upper = text;
+  for (QChar& ch : upper) {
+    if (ch >= QChar('a') && ch <= QChar('z')) ch = QChar(ch.unicode() - 'a' + 'A');
+  }
+  return upper;
+}
+
+QString PathFromChosenFile(const QString& baseType, const QString& chosenFile) {
+  if (baseType == "*.MSG" || baseType == "Ezycom" || baseType == "Hudson") {
+    const qsizetype slash = chosenFile.lastIndexOf('/');
+    return slash < 0 ? chosenFile : chosenFile.left(slash);
+  }
+  // The extension of the file name only: a dot in a directory name stays.
+  const qsizetype dot = chosenFile.lastIndexOf('.');
+  const qsizetype slash = chosenFile.lastIndexOf('/');
+  return dot < 0 || dot < slash ? chosenFile : chosenFile.left(dot);
+}
+
+TAreaKonfigForm::TAreaKonfigForm(TProgram& program) : Program(program) {
+  setObjectName("AreaKonfigForm");
+  setWindowTitle("Einstellungen der Area");
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setFont(PixelFont("System", 13));
+  setFixedSize(488, 386);
+  move(78, 64);
+  const QFont fieldFont = PixelFont("MS Sans Serif", 12);
+
+  Label3 = FixedLabel(this, "Message-Typ:", 12, 12);
+  BaseType = new QComboBox(this);
+  BaseType->setObjectName("BaseType");
+  BaseType->setEditable(true);
+  BaseType->setInsertPolicy(QComboBox::NoInsert);
+  for (const char* name : kBaseTypeNames) BaseType->addItem(QString::fromUtf8(name));
+  BaseType->setCurrentIndex(-1);
+  BaseType->setEditText("");
+  Place(BaseType, 127, 12, 110);
+
+  Bevel1 = new QFrame(this);
+  Bevel1->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+  Place(Bevel1, 0, 48, 488, 2);
+
+  Label1 = FixedLabel(this, "Name der Area:", 12, 68);
+  AreaName = new QLineEdit(this);
+  AreaName->setObjectName("AreaName");
+  Place(AreaName, 127, 68, 340);
+
+  Label2 = FixedLabel(this, "Orig-AreaNr:", 12, 100);
+  Label2->hide();
+  AreaNum = new QSpinBox(this);
+  AreaNum->setObjectName("AreaNum");
+  AreaNum->setRange(0, 999);
+  AreaNum->setValue(0);
+  Place(AreaNum, 127, 100, 49);
+  AreaNum->hide();
+
+  Label4 = FixedLabel(this, "Pfad bzw. Datei:", 12, 132);
+  AreaPath = new QLineEdit(this);
+  AreaPath->setObjectName("AreaPath");
+  Place(AreaPath, 127, 132, 310);
+  connect(AreaPath, &QLineEdit::textChanged, this, [this](const QString& text) {
+    const QString upper = UpperAsciiLetters(text);
+    if (upper == text) return;
+    const int cursor = AreaPath->cursorPosition();
+    AreaPath->setText(upper);
+    AreaPath->setCursorPosition(cursor);
+  });
+
+  Button1 = new QPushButton("...", this);
+  Button1->setObjectName("Button1");
+  Place(Button1, 440, 132, 25, 17);
+  Button1->setEnabled(false);
+  SetHint(Button1, QString::fromUtf8("Verzeichniss bzw. Datei auswählen|Öffnet einen File-Dialog, um "
+                                     "die Msg-Datei bzw. das Verzeichniss auszuwählen"));
+
+  Label5 = FixedLabel(this, "Origin:", 12, 167);
+  Origin = new QLineEdit(this);
+  Origin->setObjectName("Origin");
+  Origin->setMaxLength(80);
+  Place(Origin, 127, 167, 337);
+
+  Label6 = FixedLabel(this, "NetzAdresse:", 12, 208);
+  AreaAKA = new QComboBox(this);
+  AreaAKA->setObjectName("AreaAKA");
+  AreaAKA->setEditable(true);
+  AreaAKA->setInsertPolicy(QComboBox::NoInsert);
+  Place(AreaAKA, 127, 204, 130);
+
+  AreaKind = new QGroupBox("Art der Area", this);
+  AreaKind->setObjectName("AreaKind");
+  Place(AreaKind, 127, 244, 114, 73);
+  auto* kindLayout = new QVBoxLayout(AreaKind);
+  AreaKindNetmail = new QRadioButton("Netmail", AreaKind);
+  AreaKindEchomail = new QRadioButton("Echomail", AreaKind);
+  kindLayout->addWidget(AreaKindNetmail);
+  kindLayout->addWidget(AreaKindEchomail);
+  kindGroup_ = new QButtonGroup(this);
+  kindGroup_->addButton(AreaKindNetmail, 0);
+  kindGroup_->addButton(AreaKindEchomail, 1);
+  AreaKind->setEnabled(false);
+
+  const QFont buttonFont = PixelFont("MS Sans Serif", 12, true);
+  OKBtn = new QPushButton("&OK", this);
+  OKBtn->setObjectName("OKBtn");
+  OKBtn->setFont(buttonFont);
+  OKBtn->setDefault(true);
+  Place(OKBtn, 127, 343, 76, 27);
+  CancelBtn = new QPushButton("&Abbruch", this);
+  CancelBtn->setObjectName("CancelBtn");
+  CancelBtn->setFont(buttonFont);
+  Place(CancelBtn, 231, 343, 77, 27);
+
+  for (QWidget* field : std::initializer_list<QWidget*>{AreaName, AreaNum, AreaPath, Origin, AreaAKA}) {
+    field->setFont(fieldFont);
+    SetTextColorValue(field, ColorBlack);
+    SetFieldLook(field, false);
+  }
+
+  OpenDialog1.Title = QString::fromUtf8("Pfad/Datei der Area auswählen");
+  OpenDialog1.FileName = "*.*";
+  OpenDialog1.Filter = "*.*";
+  OpenDialog1.MultiSelect = true;
+
+  connect(BaseType, &QComboBox::currentTextChanged, this, [this] { BaseTypeChange(); });
+  connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
+  connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
+  connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+}
+
+int TAreaKonfigForm::AreaKindIndex() const { return kindGroup_->checkedId(); }
+
+void TAreaKonfigForm::SetAreaKindIndex(int index) {
+  // As the radio group took an index: below -1 is none, beyond the last
+  // item is the last item.
+  index = std::clamp(index, -1, 1);
+  if (index < 0) {
+    kindGroup_->setExclusive(false);
+    AreaKindNetmail->setChecked(false);
+    AreaKindEchomail->setChecked(false);
+    kindGroup_->setExclusive(true);
+    return;
+  }
+  kindGroup_->button(index)->setChecked(true);
+}
+
+void TAreaKonfigForm::SetAreaPathText(const QString& path) { AreaPath->setText(UpperAsciiLetters(path)); }
+
+void TAreaKonfigForm::FormCreate() {}
+
+void TAreaKonfigForm::FormDestroy() {}
+
+void TAreaKonfigForm::SetFieldsEnabled(bool enabled) {
+  for (QWidget* field : std::initializer_list<QWidget*>{AreaName, AreaPath, Origin, AreaAKA}) {
+    SetFieldLook(field, enabled);
+  }
+  Button1->setEnabled(enabled);
+  AreaKind->setEnabled(enabled);
+}
+
+void TAreaKonfigForm::FormActivate() {
+  // The list of own addresses, fresh each time; what is typed stays.
+  const QString typed = AreaAKA->currentText();
+  AreaAKA->clear();
+  for (const OwnAddress& own : Program.Ini().OwnAddresses()) {
+    if (!own.Adresse.empty()) AreaAKA->addItem(FromUtf8(own.Adresse));
+  }
+  AreaAKA->setEditText(typed);
+
+  const int32_t n = Program.EditedAreaNumber;
+  AreaFile areas = Program.Areas();
+  if (areas.IsArea(n)) {
+    const AreaRecord area = areas.ReadArea(n);
+    SetAreaPathText(FromUtf8(area.PathFile));
+    AreaName->setText(FromUtf8(area.Name));
+    AreaNum->setValue(area.AreaNr);
+    {
+      const QSignalBlocker blocker(BaseType);
+      BaseType->setEditText(FromUtf8(area.BaseType));
+    }
+    Origin->setText(FromUtf8(area.Origin));
+    AreaAKA->setEditText(FromUtf8(area.Adresse));
+    SetAreaKindIndex(area.Kind);
+  }
+
+  if (IsTypeName(BaseType->currentText())) {
+    BaseTypeChange();
+  } else {
+    AreaNum->hide();
+    SetFieldLook(AreaNum, false);
+    Label2->hide();
+    SetFieldsEnabled(false);
+  }
+}
+
+void TAreaKonfigForm::BaseTypeChange() {
+  const QString type = BaseType->currentText();
+  if (type == "Squish" || type == "Jam" || type == "*.MSG") {
+    AreaNum->hide();
+    Label2->hide();
+    SetFieldsEnabled(true);
+  } else if (type == "Ezycom" || type == "Hudson") {
+    SetFieldLook(AreaNum, true);
+    AreaNum->show();
+    Label2->show();
+    SetFieldsEnabled(true);
+  }
+}
+
+void TAreaKonfigForm::OKBtnClick() {
+  AreaRecord area;
+  area.Name = ToUtf8(AreaName->text());
+  area.PathFile = ToUtf8(AreaPath->text());
+  area.AreaNr = AreaNum->value();
+  area.BaseType = ToUtf8(BaseType->currentText());
+  area.Origin = ToUtf8(Origin->text());
+  area.Adresse = ToUtf8(AreaAKA->currentText());
+  area.Kind = AreaKindIndex();
+  area.Full = BuildAreaId(area.BaseType, area.AreaNr, area.PathFile);
+  // A failed write leaves the dialog open: nothing was stored.
+  if (!Program.Check(Program.Areas().WriteArea(Program.EditedAreaNumber, area), this)) return;
+  done(mrOk);
+}
+
+void TAreaKonfigForm::CancelBtnClick() {
+  if (Tag == 0) Program.Check(Program.Areas().EraseArea(Program.EditedAreaNumber), this);
+  done(mrCancel);
+}
+
+void TAreaKonfigForm::Button1Click() {
+  OpenDialog1.FileName = "*.*";
+  QString chosen;
+  if (!Program.Ui.ChooseOpenFile(this, OpenDialog1, &chosen)) return;
+  SetAreaPathText(PathFromChosenFile(BaseType->currentText(), chosen));
+}

@@ -1,0 +1,80 @@
+// The area settings dialog "Einstellungen der Area": edits one area section
+// of the area file (number EditedAreaNumber of the program; Tag 0 for a new
+// area, 1 for an existing one) and builds the area's AreaId on OK.
+#pragma once
+
+#include <QString>
+
+#include "platform/forms.h"
+#include "platform/uiservices.h"
+
+class QButtonGroup;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class TProgram;
+
+class TAreaKonfigForm : public TDialogForm {
+  Q_OBJECT
+ public:
+  explicit TAreaKonfigForm(TProgram& program);
+
+  TProgram& Program;
+  // 0: a new area is made; 1: an existing area is edited.
+  int Tag = 0;
+
+  QLabel* Label3 = nullptr;
+  QComboBox* BaseType = nullptr;
+  QFrame* Bevel1 = nullptr;
+  QLabel* Label1 = nullptr;
+  QLineEdit* AreaName = nullptr;
+  QLabel* Label2 = nullptr;
+  QSpinBox* AreaNum = nullptr;
+  QLabel* Label4 = nullptr;
+  QLineEdit* AreaPath = nullptr;
+  QPushButton* Button1 = nullptr;
+  QLabel* Label5 = nullptr;
+  QLineEdit* Origin = nullptr;
+  QLabel* Label6 = nullptr;
+  QComboBox* AreaAKA = nullptr;
+  QGroupBox* AreaKind = nullptr;
+  QRadioButton* AreaKindNetmail = nullptr;
+  QRadioButton* AreaKindEchomail = nullptr;
+  QPushButton* OKBtn = nullptr;
+  QPushButton* CancelBtn = nullptr;
+  OpenFileOptions OpenDialog1;
+
+  // The selected item of AreaKind: 0 Netmail, 1 Echomail, -1 none.
+  int AreaKindIndex() const;
+  void SetAreaKindIndex(int index);
+  // AreaPath shows its text with the letters a..z in upper case.
+  void SetAreaPathText(const QString& path);
+
+  // Handlers.
+  void FormCreate();
+  void FormDestroy();
+  void FormActivate() override;
+  void BaseTypeChange();
+  void OKBtnClick();
+  void CancelBtnClick();
+  void Button1Click();
+
+ private:
+  void SetFieldsEnabled(bool enabled);
+
+  QButtonGroup* kindGroup_ = nullptr;
+};
+
+// The path the "..." button takes from a chosen file: for "*.MSG", "Ezycom"
+// and "Hudson" the directory of the file (cut before its last "/"), for the
+// other types the file without its extension (cut before its last "."); a
+// path without that character stays whole.
+QString PathFromChosenFile(const QString& baseType, const QString& chosenFile);
+// The letters a..z in upper case, every other character as it is (paths
+// are found without regard to the case of these letters only).
+QString UpperAsciiLetters(const QString& text);

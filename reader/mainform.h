@@ -1,0 +1,238 @@
+// The main window: toolbar, menus, message header, the text area (the paint
+// box the display draws on, and the editor in the same place), the info
+// strip and the status line; the program-wide keys; view and edit mode.
+//
+// The handlers of the display, composing, the attribute line, printing and
+// deleting are members here too; they are defined in display.cpp,
+// composer.cpp, attributes.cpp, printing.cpp and messageform.cpp.
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <cstdint>
+
+#include "platform/fonts.h"
+
+class Canvas;
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QToolButton;
+class TPaintBox;
+class TPanel;
+class TProgram;
+class TScrollBox;
+
+class TMainForm : public QMainWindow {
+  Q_OBJECT
+ public:
+  explicit TMainForm(TProgram& program);
+  ~TMainForm() override;
+
+  TProgram& Program;
+
+  // Toolbar.
+  QWidget* IconPanel = nullptr;
+  QToolButton* LastArea = nullptr;
+  QToolButton* NextArea = nullptr;
+  QToolButton* FirstMail = nullptr;
+  QToolButton* LastMail = nullptr;
+  QToolButton* NextMail = nullptr;
+  QToolButton* EndMail = nullptr;
+  QToolButton* WriteMail = nullptr;
+  QToolButton* ReplyMail = nullptr;
+  QToolButton* EditMail = nullptr;
+  QToolButton* MailOK = nullptr;
+  QToolButton* MailAbort = nullptr;
+  QToolButton* SearchMail = nullptr;
+  QToolButton* PrintMail = nullptr;
+  QToolButton* DeleteMail = nullptr;
+  QToolButton* AreaListeBtn = nullptr;
+  QToolButton* NachrichtListeBtn = nullptr;
+  QWidget* Panel2 = nullptr;
+  QToolButton* SpeedButton2 = nullptr;
+
+  // Main menu.
+  QMenu* Datei1 = nullptr;
+  QAction* InDateiSpeichern1 = nullptr;
+  QAction* Druckereinstellen = nullptr;
+  QAction* Beenden1 = nullptr;
+  QMenu* Bearbeiten1 = nullptr;
+  QAction* Rueckgaengig1 = nullptr;
+  QAction* Ausschneiden1 = nullptr;
+  QAction* Kopieren1 = nullptr;
+  QAction* Einfuegen1 = nullptr;
+  QAction* KopierenNach1 = nullptr;
+  QAction* EinfuegenAus1 = nullptr;
+  QMenu* Area1 = nullptr;
+  QAction* Naechste1 = nullptr;
+  QAction* Vorherige1 = nullptr;
+  QAction* Auswaehlen1 = nullptr;
+  QAction* Aufholen1 = nullptr;
+  QAction* Erstellen2 = nullptr;  // Area "&Erstellen..."
+  QAction* Loeschen2 = nullptr;   // Area "&Löschen..."
+  QMenu* Nachricht1 = nullptr;
+  QAction* Erstellen1 = nullptr;  // Nachricht "&Neu erstellen"
+  QAction* Editieren1 = nullptr;
+  QAction* Antworten1 = nullptr;
+  QAction* Weiterleiten1 = nullptr;
+  QAction* Crosspost1 = nullptr;
+  QAction* DateiAnhaengen1 = nullptr;
+  QAction* DateiRequesten1 = nullptr;
+  QAction* Verschieben1 = nullptr;
+  QAction* Kopieren2 = nullptr;
+  QAction* Loeschen1 = nullptr;
+  QAction* Drucken1 = nullptr;
+  QAction* Suchen1 = nullptr;
+  QMenu* Optionen1 = nullptr;
+  QAction* Einstellungen1 = nullptr;
+  QMenu* Hilfe1 = nullptr;
+  QAction* Index1 = nullptr;
+  QAction* Info3 = nullptr;
+
+  // The text panel and the message header.
+  QWidget* TextPanel = nullptr;
+  QWidget* MessagePanel = nullptr;
+  QLabel* VonLabel = nullptr;
+  QLabel* AnLabel = nullptr;
+  QLabel* ThemaLabel = nullptr;
+  QLabel* VonColon = nullptr;
+  QLabel* AnColon = nullptr;
+  QLabel* ThemaColon = nullptr;
+  QLabel* VonNameLabel = nullptr;
+  QLabel* AnNameLabel = nullptr;
+  QLabel* SubjektLabel = nullptr;
+  QLabel* VonAdressLabel = nullptr;
+  QLabel* AnAdressLabel = nullptr;
+  QLabel* VonZeitLabel = nullptr;
+  QLabel* AnZeitLabel = nullptr;
+  QLineEdit* AnNameEdit = nullptr;
+  QLineEdit* AnAdressEdit = nullptr;
+  QLineEdit* SubjektEdit = nullptr;
+  // The attribute line; its Tag, the attribute mask, is AttributeMask.
+  TPanel* AttribPanel = nullptr;
+  int32_t AttributeMask = 0;
+
+  // The info strip.
+  QWidget* InfoPanel = nullptr;
+  TPanel* Panel4 = nullptr;    // name of the active area
+  TPanel* InsPanel = nullptr;
+  TPanel* PosPanel = nullptr;
+  TPanel* NumPanel = nullptr;  // "n von m"
+  // The current message number, kept with NumPanel (0: none).
+  int32_t CurrentMsgNumber = 0;
+
+  // The text area: the paint box in its scroll box, and the text buffer /
+  // editor in the same place (hidden except while composing).
+  TScrollBox* ScrollBox1 = nullptr;
+  TPaintBox* PaintBox1 = nullptr;
+  QPlainTextEdit* Memo1 = nullptr;
+  // The context menu of the paint box (its entries belong to the display).
+  QMenu* PopupMenu1 = nullptr;
+
+  // The status line.
+  QWidget* StatusPanel = nullptr;
+  QLabel* StatusZeile = nullptr;
+
+  // The display settings: the font of the display's font dialog and the
+  // colours kept in its five colour dialogs (stored colour encoding).
+  FontSpec FontDialog1;
+  int32_t ColorHintergrund;
+  int32_t ColorTear;
+  int32_t ColorQuote;
+  int32_t ColorOrigin;
+  int32_t ColorMsgId;
+
+  // Life cycle.
+  void FormCreate();
+  void FormShow();
+  void FormActivate();
+  void FormDestroy();
+
+  // Reads the display settings and the hint setting; applies the hints.
+  void IniLesen();
+  // Shows tool tips in the main window, the attribute dialog, the settings
+  // notebook and the about box, or not, as Program.FHelp says.
+  void FHelp();
+  // The program-wide key hook: F1 to F4 always, the scroll and message keys
+  // in view mode (returns nothing; the key always goes on to its control).
+  void AppMessage(int key);
+  // The status line follows the application's long hint.
+  void StatusHint(const QString& longHint);
+
+  // View and edit mode.
+  void EnterEditMode();
+  void LeaveEditMode();
+  bool InEditMode() const { return editMode_; }
+
+  // Handlers of this window.
+  void AreaListeBtnClick();
+  void NachrichtListeBtnClick();
+  void LastAreaClick();
+  void NextAreaClick();
+  void LastMailClick();
+  void NextMailClick();
+  void Einstellungen1Click();
+  void Index1Click();
+  void Info3Click();
+  void InfoClick();
+  void Beenden1Click();
+  void SpeedButton2Click();
+  void Erstellen2Click();
+
+  // Display (display.cpp).
+  void ShowLastReadMessage();
+  void ShowSelectedMessage();
+  void LastMsg();
+  void NextMsg();
+  void PaintBox1Paint(Canvas& canvas);
+  void Schriftart1Click();
+  void Hintergrund1Click();
+  void Tearlinefarbe1Click();
+  void Quotingfarbe1Click();
+  void Originfarbe1Click();
+  void Sonstige1Click();
+  // Composing (composer.cpp).
+  void WriteMailClick();
+  void Erstellen1Click();
+  void ReplyMailClick();
+  void Antworten1Click();
+  void MailOKClick();
+  void MailAbortClick();
+  void SaveComposedMessage();
+  // Attribute line (attributes.cpp).
+  void ZeigeAttribute();
+  void AttribPanelClick();
+  void AttribPanelMouseDown();
+  void AttribPanelMouseUp();
+  // Printing and search (printing.cpp).
+  void PrintMailClick();
+  void Drucken1Click();
+  void DruckereinstellenClick();
+  void SearchMailClick();
+  // Deleting (messageform.cpp).
+  void DeleteMailClick();
+
+  // The toolbar buttons and menu entries that view mode enables and edit
+  // mode disables, and the two that are never enabled.
+  QList<QToolButton*> ViewModeButtons() const;
+  QList<QAction*> ViewModeMenuEntries() const;
+
+ protected:
+  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildToolbar();
+  void BuildMenus();
+  void BuildTextPanel();
+  void ConnectHandlers();
+  QToolButton* MakeButton(const char* name, int x, const QString& hint, bool enabled);
+
+  bool editMode_ = false;
+  bool activatedOnce_ = false;
+  bool hookInstalled_ = false;
+};

@@ -1,0 +1,164 @@
+#include "reader/program.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+
+#include "config/windows/areaform.h"
+#include "config/windows/areakonfigform.h"
+#include "config/windows/nbform.h"
+#include "msgbase/core/fileio.h"
+#include "platform/text1252.h"
+#include "platform/uiservices.h"
+#include "platform/widgets.h"
+#include "reader/attributform.h"
+#include "reader/infobox.h"
+#include "reader/mainform.h"
+#include "reader/messageform.h"
+#include "reader/splashbox.h"
+#include "reader/suchform.h"
+
+namespace {
+
+constexpr const char* kVersionText = "Version 0.35-beta";
+
+std::string WithSlash(std::string dir) {
+  if (dir.empty() || dir.back() != '/') dir += '/';
+  return dir;
+}
+
+// Releases a window after its FormDestroy handler ran.
+template <class Form>
+void Destroy(Form*& form) {
+  if (form == nullptr) return;
+  form->FormDestroy();
+  delete form;
+  form = nullptr;
+}
+
+}  // namespace
+
+std::string ProgramDirFor(const QString& executableDir, const QString& varnelHome) {
+  return WithSlash(ToUtf8(varnelHome.trimmed().isEmpty() ? executableDir : varnelHome));
+}
+
+TProgram::TProgram(UiServices& ui, const std::string& programDir)
+    : Ui(ui),
+      ProgramDir(WithSlash(programDir)),
+      IniPath(ProgramFilePath(ProgramDir, kMainIniName)),
+      AreaFilePath(ProgramFilePath(ProgramDir, kAreaFileName)) {}
+
+TProgram::~TProgram() {
+  // The last created first, as the windows were released at program end.
+  Destroy(AreaKonfigForm);
+  Destroy(MessageForm);
+  Destroy(AreaForm);
+  Destroy(NBForm);
+  Destroy(AttributForm);
+  Destroy(InfoBox);
+  Destroy(SuchForm);
+  Destroy(MainForm);
+}
+
+bool TProgram::CheckLoneAreaFile() {
+  if (Ini().Exists() || !Areas().Exists()) return false;
+  const int answer = Ui.MessageBox(
+      nullptr, "VARNEL",
+      QString::fromUtf8("VARNEL.INI ist nicht vorhanden, wollen Sie auch\rdie Areas in AREAS.VNL "
+                        "löschen (empfohlen) ?"),
+      MsgButtons::YesNo, MsgIcon::None);
+  if (answer == mrYes && EraseFile(AreaFilePath) != 0) {
+    Ui.ErrorDialog(nullptr, QString::fromUtf8("AREAS.VNL kann nicht gelöscht werden."));
+  }
+  return true;
+}
+
+void TProgram::SetSplashProgress(TSplashBox* splash, int value) {
+  splash->Gauge1->setValue(value);
+  SplashValues.push_back(value);
+  splash->Gauge1->repaint();
+}
+
+QString TProgram::MessageListCaption(const QString& areaName) {
+  return "Nachrichten-Liste (" + areaName + ")";
+}
+
+void TProgram::SetMessageListCaption(const QString& caption) {
+  if (MessageForm != nullptr) {
+    MessageForm->setWindowTitle(caption);
+    return;
+  }
+  pendingMessageCaption_ = caption;
+  hasPendingMessageCaption_ = true;
+}
+
+void TProgram::CreateWindows() {
+  auto* splash = new TSplashBox;
+  splash->setWindowTitle("Varnel");
+  splash->ProductName->setText("Varnel");
+  splash->Version->setText(kVersionText);
+  CenterOnScreen(splash);
+  splash->show();
+  splash->repaint();
+  QApplication::processEvents();
+  while (splash->Gauge1->value() < 10) SetSplashProgress(splash, splash->Gauge1->value() + 1);
+
+  ApplicationTitle = kApplicationTitle;
+  QApplication::setApplicationName(ApplicationTitle);
+
+  auto step = [this, splash](const char* name, int value) {
+    CreationLog.emplace_back(name, value);
+    if (value >= 0) SetSplashProgress(splash, value);
+  };
+  MainForm = new TMainForm(*this);
+  MainForm->FormCreate();
+  step("TMainForm", -1);
+  SuchForm = new TSuchForm(*this);
+  SuchForm->FormCreate();
+  step("TSuchForm", 15);
+  InfoBox = new TInfoBox(*this);
+  InfoBox->FormCreate();
+  step("TInfoBox", 20);
+  AttributForm = new TAttributForm(*this);
+  AttributForm->FormCreate();
+  step("TAttributForm", 30);
+  NBForm = new TNBForm(*this);
+  NBForm->FormCreate();
+  step("TNBForm", 40);
+  AreaForm = new TAreaForm(*this);
+  AreaForm->FormCreate();
+  step("TAreaForm", 70);
+  MessageForm = new TMessageForm(*this);
+  MessageForm->FormCreate();
+  if (hasPendingMessageCaption_) {
+    MessageForm->setWindowTitle(pendingMessageCaption_);
+    hasPendingMessageCaption_ = false;
+  }
+  step("TMessageForm", 85);
+  AreaKonfigForm = new TAreaKonfigForm(*this);
+  AreaKonfigForm->FormCreate();
+  step("TAreaKonfigForm", 90);
+
+  MainForm->setWindowTitle("Varnel");
+  InfoBox->setWindowTitle(QString::fromUtf8("Information über Varnel"));
+  InfoBox->ProductName->setText("Varnel");
+  InfoBox->Version->setText(kVersionText);
+  InfoBox->ProgName->setText("VARNEL");
+
+  while (splash->Gauge1->value() < 100) SetSplashProgress(splash, splash->Gauge1->value() + 1);
+  splash->hide();
+  delete splash;
+}
+
+void TProgram::ShowMainWindow() {
+  if (MainForm == nullptr) return;
+  MainForm->show();
+  MainForm->MessagePanel->setFocus();
+  MainForm->activateWindow();
+}
+
+bool TProgram::Check(const IniResult& result, QWidget* owner) {
+  if (result.Ok()) return true;
+  Ui.ErrorDialog(owner, FromUtf8(result.Message()));
+  return false;
+}
