@@ -12,9 +12,6 @@
 
 namespace {
 
-const char* const kFive[] = {"MSGINFO.BBS", "MSGIDX.BBS", "MSGTOIDX.BBS", "MSGHDR.BBS",
-                             "MSGTXT.BBS"};
-
 std::map<std::string, std::vector<uint8_t>> Snapshot(const std::string& dir) {
   std::map<std::string, std::vector<uint8_t>> files;
   for (const auto& e : std::filesystem::directory_iterator(dir)) {
