@@ -88,10 +88,13 @@ bool NumberArg(CommandContext& c, const std::string& what, const std::string& te
   return false;
 }
 
-// The message of exactly that number made current.
+// The message of exactly that number made current, its header loaded (the
+// number is a getter like the others).
 bool SeekExactly(TMsgBase& base, int32_t number) {
   base.SeekFrom(number);
-  return base.Found() && base.GetMsgNumber() == number;
+  if (!base.Found()) return false;
+  base.ReadHeader();
+  return base.GetMsgNumber() == number;
 }
 
 int32_t FromOption(CommandContext& c, bool* ok) {
@@ -190,7 +193,6 @@ int CmdShow(CommandContext& c) {
     ReportError(c.Err, "Nachricht " + std::to_string(number) + " nicht gefunden.");
     return Close(*base, kExitFailed);
   }
-  base->ReadHeader();
   std::string attributes;
   for (const std::string& name : SetAttributes(*base)) {
     attributes += (attributes.empty() ? "" : " ") + name;
@@ -416,6 +418,7 @@ int CmdPersonal(CommandContext& c) {
   auto base = OpenArea(c, true, &status);
   if (!base) return status;
   for (base->FindPersonalFirst(name1, name2); base->PersonalFound(); base->FindPersonalNext()) {
+    base->ReadHeader();
     c.Out << base->GetMsgNumber() << "\n";
   }
   return Close(*base, kExitOk);

@@ -2,6 +2,7 @@
 // builds, then the *.MSG specifics and the errors.
 #include "tools/varnelmb.h"
 
+#include <filesystem>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -37,13 +38,18 @@ struct Format {
   char letter;
   const char* prefix;  // after the letter, before the directory
   const char* suffix;  // after the directory
+  const char* subdir;  // a directory the format expects to exist, or ""
+  const char* cwdFile;  // a file the format only writes when it exists, or ""
 };
 
 void PrintTo(const Format& f, std::ostream* os) { *os << f.name; }
 
 const Format kFormats[] = {
-    {"Fido", 'F', "", ""},        {"Hudson", 'H', "005", ""}, {"Squish", 'S', "", "/base"},
-    {"Jam", 'J', "", "/base"},    {"Ezycom", 'E', "0012", ""},
+    {"Fido", 'F', "", "", "", ""},         {"Hudson", 'H', "005", "", "", ""},
+    {"Squish", 'S', "", "/base", "", ""},  {"Jam", 'J', "", "/base", "", ""},
+    // Ezycom keeps areas 1 to 100 in AREA1, which it does not create, and its
+    // last-read file in the current directory, which it does not create either.
+    {"Ezycom", 'E', "0012", "", "AREA1", "LastComb.Bbs"},
 };
 
 class VarnelMbFormatTest : public ::testing::TestWithParam<Format> {
@@ -51,7 +57,16 @@ class VarnelMbFormatTest : public ::testing::TestWithParam<Format> {
   void SetUp() override {
     if (!CreateMsgBase(GetParam().letter)) GTEST_SKIP() << "format not built";
     area = std::string(1, GetParam().letter) + GetParam().prefix + dir.Path() + GetParam().suffix;
+    if (*GetParam().subdir) std::filesystem::create_directory(dir.File(GetParam().subdir));
+    // Files a format keeps in the current directory land in the scratch one.
+    previousDir = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path());
+    if (*GetParam().cwdFile) WriteWholeFile(dir.File(GetParam().cwdFile), std::string());
   }
+  void TearDown() override {
+    if (!previousDir.empty()) std::filesystem::current_path(previousDir);
+  }
+  std::filesystem::path previousDir;
   std::vector<std::string> Post(const std::string& to, const std::string& subject,
                                 const std::string& type) {
     return {"post",      area,      "--from", "Hans Meier", "--to",   to,
@@ -112,12 +127,20 @@ TEST_P(VarnelMbFormatTest, EverySubcommandRoundTrips) {
   EXPECT_EQ(Tool({"lastread", area, n2}).status, 0);
   EXPECT_EQ(Tool({"lastread", area}).out, n2 + "\n");
 
+  // A deleted message is gone from the walk, or still walked and marked
+  // deleted (formats that only mark it).
   Result deleted = Tool({"delete", area, n1});
   ASSERT_EQ(deleted.status, 0) << deleted.err;
-  list = Tool({"list", area});
-  ASSERT_EQ(Lines(list.out).size(), 1u);
-  EXPECT_EQ(Lines(list.out)[0].substr(0, n2.size() + 1), n2 + "\t");
-  EXPECT_EQ(Tool({"show", area, n1}).status, 3);
+  exported = Tool({"export", area});
+  int remaining = 0;
+  for (const std::string& object : Lines(exported.out)) {
+    if (object.find("{\"number\":" + n1 + ",") == 0) {
+      EXPECT_NE(object.find("\"deleted\""), std::string::npos) << object;
+    } else {
+      ++remaining;
+    }
+  }
+  EXPECT_EQ(remaining, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllFormats, VarnelMbFormatTest, ::testing::ValuesIn(kFormats),
