@@ -1,1 +1,435 @@
+#include "reader/mainform.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusTipEvent>
+#include <QToolButton>
 #include <gtest/gtest.h>
+
+#include "config/windows/areaform.h"
+#include "config/windows/nbform.h"
+#include "msgbase/core/testdir.h"
+#include "platform/colors.h"
+#include "platform/helppages.h"
+#include "platform/hints.h"
+#include "platform/widgets.h"
+#include "reader/attributform.h"
+#include "reader/infobox.h"
+#include "reader/messageform.h"
+#include "reader/uitestfixture.h"
+
+namespace {
+
+class MainFormTest : public UiTest {
+ protected:
+  // A content taller than the visible part, as the display sets it.
+  void GiveTheDisplayText() {
+    Main().ScrollBox1->SetIncrement(13);
+    Main().ScrollBox1->SetRange(13 * 400);
+    Main().ScrollBox1->SetPosition(13 * 50);
+  }
+  int Position() { return Main().ScrollBox1->Position(); }
+};
+
+}  // namespace
+
+TEST_F(MainFormTest, ToolbarButtonsAsDesigned) {
+  StartProgram();
+  struct Button {
+    QToolButton* button;
+    int x;
+    const char* tip;
+    const char* status;
+    bool enabled;
+  } buttons[] = {
+      {Main().LastArea, 4, "Vorherige Area", "Eine Area zurückblättern", true},
+      {Main().NextArea, 28, "Nächste Area", "Eine Area vorblättern", true},
+      {Main().FirstMail, 68, "Erste Nachricht", "Erste Nachricht in der Area anzeigen", false},
+      {Main().LastMail, 92, "Vorherige Nachricht", "Zurückblättern zur letzten Nachricht (Cursor links)", true},
+      {Main().NextMail, 116, "Nächste Nachricht", "Vorwärtsblättern zur nächsten Nachricht (Cursor rechts)", true},
+      {Main().EndMail, 140, "Letzte Nachricht", "Letzte Nachricht in der Area anzeigen", false},
+      {Main().WriteMail, 188, "Neue Nachricht", "Neue Nachricht in der Area verfassen", true},
+      {Main().ReplyMail, 212, "Reply", "Reply auf aktuelle Nachricht schreiben", true},
+      {Main().EditMail, 236, "Nachricht editieren", "Aktuelle Nachricht verändern", false},
+      {Main().MailOK, 276, "Nachricht senden", "Speichert die aktuell editierte Nachricht ab", false},
+      {Main().MailAbort, 300, "Abbrechen", "Bricht das editieren der Nachricht ab", false},
+      {Main().SearchMail, 340, "Nachricht suchen",
+       "Eine Nachricht nach Absender, Empfänger, Subjekt oder Text suchen (Alt+S)", false},
+      {Main().PrintMail, 372, "Nachricht drucken", "Druck die aktuelle Nachricht an den gewählten Drucker aus", true},
+      {Main().DeleteMail, 404, "Nachricht löschen", "Löscht die aktuelle Nachricht (Entf)", true},
+      {Main().AreaListeBtn, 446, "Area", "Liste zu Auswahl der Area (F3)", true},
+      {Main().NachrichtListeBtn, 470, "Nachricht", "Liste zur Auswahl der Nachricht (F4)", true},
+  };
+  for (const Button& b : buttons) {
+    SCOPED_TRACE(b.button->objectName().toStdString());
+    EXPECT_EQ(b.button->x(), b.x);
+    EXPECT_EQ(b.button->toolTip(), QString::fromUtf8(b.tip));
+    EXPECT_EQ(b.button->statusTip(), QString::fromUtf8(b.status));
+    EXPECT_EQ(b.button->isEnabled(), b.enabled);
+    EXPECT_FALSE(b.button->icon().isNull());
+  }
+  // The end button sits at the right end, in its own panel.
+  EXPECT_EQ(Main().SpeedButton2->parentWidget(), Main().Panel2);
+  EXPECT_EQ(Main().SpeedButton2->toolTip(), "Beenden");
+  EXPECT_EQ(Main().SpeedButton2->statusTip(), "Beendet Varnel");
+  EXPECT_EQ(Main().Panel2->geometry().right(), Main().IconPanel->width() - 1);
+}
+
+TEST_F(MainFormTest, MenusAsTabledAndTheDisabledStayDisabled) {
+  StartProgram();
+  std::vector<std::vector<std::pair<QString, bool>>> expected = {
+      {{"in &Datei speichern...", false}, {"Drucker einstellen...", true}, {"&Beenden", true}},
+      {{"&Rückgängig", false}, {"&Ausschneiden", false}, {"&Kopieren", false}, {"&Einfügen", false},
+       {"Kopieren &nach...", false}, {"Einfügen a&us...", false}},
+      {{"&Nächste", false}, {"&Vorherige", false}, {"&Auswählen", false}, {"Auf&holen", false},
+       {"&Erstellen...", true}, {"&Löschen...", false}},
+      {{"&Neu erstellen", true}, {"&Editieren", false}, {"&Antworten", true}, {"&Weiterleiten", false},
+       {"&Crosspost...", false}, {"Datei an&hängen", false}, {"Datei &requesten", false},
+       {"&Verschieben", false}, {"&Kopieren", false}, {"&Löschen", false}, {"Drucken...", true},
+       {"&Suchen...", false}},
+      {{"&Einstellungen...", true}},
+      {{"&Hilfeindex", true}, {"&Info", true}},
+  };
+  const QStringList titles = {"&Datei", "&Bearbeiten", "&Area", "&Nachricht", "&Optionen", "&Hilfe"};
+  const QList<QAction*> menus = Main().menuBar()->actions();
+  ASSERT_EQ(menus.size(), 6);
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int m = 0; m < 6; ++m) {
+      EXPECT_EQ(menus[m]->text(), titles[m]);
+      std::vector<std::pair<QString, bool>> entries;
+      for (QAction* a : menus[m]->menu()->actions()) {
+        if (!a->isSeparator()) entries.emplace_back(a->text(), a->isEnabled());
+      }
+      ASSERT_EQ(entries.size(), expected[m].size()) << m;
+      for (size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(entries[i].first, QString::fromUtf8(expected[m][i].first.toUtf8())) << m << i;
+        EXPECT_EQ(entries[i].second, expected[m][i].second) << entries[i].first.toStdString();
+      }
+    }
+    // A round through edit mode leaves every entry as it was.
+    Main().EnterEditMode();
+    Main().LeaveEditMode();
+    expected[0][0].second = false;
+  }
+  EXPECT_EQ(Main().Datei1->menuAction()->statusTip(), QString::fromUtf8("Datei-Menü"));
+  EXPECT_EQ(Main().Beenden1->statusTip(), "Beendet das Programm");
+  EXPECT_EQ(Main().Einstellungen1->statusTip(), "Ruft das Notizbuch mit den Systemeinstellungen auf");
+  EXPECT_EQ(Main().Info3->statusTip(), "Produktinformation");
+}
+
+TEST_F(MainFormTest, EditAndViewModeEnableExactlyTheirControls) {
+  AddArea("Netmail", "*.MSG", "F/net", 0);
+  AddArea("Echo", "*.MSG", "F/echo", 1);
+  StartProgram();
+  Program().AreaForm->SelectPosition(1);
+  Program().AreaForm->AreaOutlineDblClick();
+  ASSERT_EQ(Program().ActiveAreaKind, 1);
+  TMainForm& m = Main();
+
+  m.EnterEditMode();
+  EXPECT_TRUE(m.InEditMode());
+  EXPECT_TRUE(m.Memo1->isVisible());
+  EXPECT_TRUE(m.AnNameEdit->isVisible());
+  EXPECT_TRUE(m.SubjektEdit->isVisible());
+  EXPECT_TRUE(m.AnAdressEdit->isVisible());
+  EXPECT_TRUE(m.MailOK->isEnabled());
+  EXPECT_TRUE(m.MailAbort->isEnabled());
+  for (QToolButton* b : {m.LastArea, m.NextArea, m.FirstMail, m.LastMail, m.NextMail, m.EndMail,
+                         m.WriteMail, m.ReplyMail, m.EditMail, m.SearchMail, m.PrintMail, m.DeleteMail,
+                         m.AreaListeBtn, m.NachrichtListeBtn}) {
+    EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+  }
+  for (QAction* a : {m.Erstellen2, m.Erstellen1, m.Antworten1, m.Drucken1}) EXPECT_FALSE(a->isEnabled());
+  EXPECT_FALSE(Program().AreaForm->isEnabled());
+  EXPECT_FALSE(Program().MessageForm->isEnabled());
+  // Everything else keeps its state.
+  EXPECT_TRUE(m.SpeedButton2->isEnabled());
+  EXPECT_TRUE(m.Einstellungen1->isEnabled());
+
+  m.LeaveEditMode();
+  EXPECT_FALSE(m.Memo1->isVisible());
+  for (QLineEdit* e : {m.AnNameEdit, m.AnAdressEdit, m.SubjektEdit}) EXPECT_FALSE(e->isVisible());
+  EXPECT_TRUE(m.ScrollBox1->isVisible());
+  EXPECT_TRUE(m.PaintBox1->isVisible());
+  EXPECT_FALSE(m.MailOK->isEnabled());
+  EXPECT_FALSE(m.MailAbort->isEnabled());
+  for (QToolButton* b : m.ViewModeButtons()) EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+  EXPECT_TRUE(m.FirstMail->isEnabled());
+  EXPECT_TRUE(m.EndMail->isEnabled());
+  EXPECT_FALSE(m.EditMail->isEnabled());
+  EXPECT_FALSE(m.SearchMail->isEnabled());
+  for (QAction* a : {m.Erstellen2, m.Erstellen1, m.Antworten1, m.Drucken1}) EXPECT_TRUE(a->isEnabled());
+  EXPECT_TRUE(Program().AreaForm->isEnabled());
+  EXPECT_TRUE(Program().MessageForm->isEnabled());
+
+  // An echomail area composes without the address field.
+  Program().AreaForm->SelectPosition(2);
+  Program().AreaForm->AreaOutlineDblClick();
+  m.EnterEditMode();
+  EXPECT_FALSE(m.AnAdressEdit->isVisible());
+  EXPECT_TRUE(m.AnNameEdit->isVisible());
+}
+
+TEST_F(MainFormTest, FunctionKeysWorkInEveryModeAndWindow) {
+  StartProgram();
+  Activate(&Main());
+  PressKey(&Main(), Qt::Key_F1);
+  ASSERT_NE(Ui.Last(ShownDialog::Help), nullptr);
+  EXPECT_EQ(Ui.Last(ShownDialog::Help)->Context, 1);
+
+  PressKey(&Main(), Qt::Key_F3);
+  EXPECT_TRUE(Program().AreaForm->isVisible());
+  PressKey(Program().AreaForm, Qt::Key_F4);
+  EXPECT_TRUE(Program().MessageForm->isVisible());
+  Main().hide();
+  PressKey(Program().MessageForm, Qt::Key_F2);
+  EXPECT_TRUE(Main().isVisible());
+
+  // While composing F3 still brings the area list up, which takes no input.
+  Program().AreaForm->hide();
+  Main().EnterEditMode();
+  PressKey(&Main(), Qt::Key_F3);
+  EXPECT_TRUE(Program().AreaForm->isVisible());
+  EXPECT_FALSE(Program().AreaForm->isEnabled());
+}
+
+TEST_F(MainFormTest, ScrollKeysMoveTheDisplayInViewMode) {
+  StartProgram();
+  Activate(&Main());
+  ASSERT_TRUE(Main().isActiveWindow());
+  GiveTheDisplayText();
+  struct Case {
+    int key;
+    int expected;
+  } cases[] = {
+      {Qt::Key_PageDown, 13 * 50 + 24 * 13}, {Qt::Key_PageUp, 13 * 50 - 24 * 13},
+      {Qt::Key_Down, 13 * 51},                {Qt::Key_Up, 13 * 49},
+      {Qt::Key_Home, 0},                      {Qt::Key_End, Main().ScrollBox1->MaxPosition()},
+  };
+  for (const Case& c : cases) {
+    Main().ScrollBox1->SetPosition(13 * 50);
+    PressKey(&Main(), c.key);
+    EXPECT_EQ(Position(), c.expected) << c.key;
+  }
+  // The scroll bar keeps the position within its range.
+  Main().ScrollBox1->SetPosition(13);
+  PressKey(&Main(), Qt::Key_PageUp);
+  EXPECT_EQ(Position(), 0);
+
+  // While the text is drawn, a step is dropped.
+  Main().ScrollBox1->SetPosition(13 * 50);
+  Program().Painting = true;
+  PressKey(&Main(), Qt::Key_PageDown);
+  EXPECT_EQ(Position(), 13 * 50);
+  Program().Painting = false;
+}
+
+TEST_F(MainFormTest, PageDownInTheEditorDoesNotScrollTheDisplay) {
+  StartProgram();
+  Activate(&Main());
+  GiveTheDisplayText();
+  Main().EnterEditMode();
+  Main().Memo1->setPlainText(QString("Zeile\n").repeated(200));
+  Main().Memo1->setFocus();
+  Main().Memo1->moveCursor(QTextCursor::Start);
+  PressKey(&Main(), Qt::Key_PageDown);
+  EXPECT_EQ(Position(), 13 * 50);
+  // The editor got the key.
+  EXPECT_GT(Main().Memo1->textCursor().blockNumber(), 0);
+}
+
+TEST_F(MainFormTest, ScrollKeysNeedTheMainWindowActive) {
+  StartProgram();
+  GiveTheDisplayText();
+  Activate(Program().AreaForm);
+  ASSERT_FALSE(Main().isActiveWindow());
+  PressKey(Program().AreaForm, Qt::Key_PageDown);
+  EXPECT_EQ(Position(), 13 * 50);
+}
+
+TEST_F(MainFormTest, StatusLineShowsTheDefaultTextGrayAndOtherHintsWhite) {
+  StartProgram();
+  QLabel* line = Main().StatusZeile;
+  auto colourOf = [line] { return line->palette().color(QPalette::WindowText); };
+
+  Main().StatusHint(Program().DefaultHintText);
+  EXPECT_EQ(line->text(), " " + Program().DefaultHintText);
+  EXPECT_EQ(colourOf(), QColor(128, 128, 128));
+  EXPECT_FALSE(line->font().bold());
+
+  // A control's long hint, as the application announces it.
+  QStatusTipEvent tip(Main().AreaListeBtn->statusTip());
+  QApplication::sendEvent(Main().AreaListeBtn, &tip);
+  EXPECT_EQ(line->text(), " Liste zu Auswahl der Area (F3)");
+  EXPECT_EQ(colourOf(), QColor(255, 255, 255));
+  EXPECT_TRUE(line->font().bold());
+
+  // Leaving it: back to the main window's own hint.
+  QStatusTipEvent leave{QString()};
+  QApplication::sendEvent(Main().AreaListeBtn, &leave);
+  EXPECT_EQ(line->text(), " " + Program().DefaultHintText);
+  EXPECT_FALSE(line->font().bold());
+
+  Main().StatusHint("");
+  EXPECT_EQ(line->text(), " ");
+  EXPECT_TRUE(line->font().bold());
+}
+
+TEST_F(MainFormTest, ActivationSetsTheDefaultHintAndReadsTheSettingsOnce) {
+  StartProgram(false);
+  EXPECT_EQ(Program().DefaultHintText, "Beta-Version von \"Varnel\".");
+  EXPECT_EQ(Main().statusTip(), "Beta-Version von \"Varnel\".");
+  ASSERT_TRUE(Ini().SetFHelp(false).Ok());
+  Main().FormActivate();
+  EXPECT_EQ(Program().DefaultHintText, "Version 0.35-beta, Beta-Version von \"Varnel\".");
+  EXPECT_EQ(Main().statusTip(), Program().DefaultHintText);
+  EXPECT_FALSE(Program().FHelp);
+  ASSERT_TRUE(Ini().SetFHelp(true).Ok());
+  Main().FormActivate();
+  EXPECT_FALSE(Program().FHelp);
+}
+
+TEST_F(MainFormTest, IniLesenReadsTheDisplaySettingsAndAppliesTheHints) {
+  MainIni ini = Ini();
+  ASSERT_TRUE(ini.SetFHelp(false).Ok());
+  ASSERT_TRUE(ini.SetEditorFont({ColorBlue, "Courier New", 14}).Ok());
+  ASSERT_TRUE(ini.SetEditorHintergrund(ColorSilver).Ok());
+  ASSERT_TRUE(ini.SetEditorQuoting(ColorGreen).Ok());
+  StartProgram(false);
+  TMainForm& m = Main();
+  // Before: the design values.
+  EXPECT_EQ(m.FontDialog1.Name, "Terminal");
+  EXPECT_EQ(m.ColorTear, ColorRed);
+  m.IniLesen();
+  EXPECT_EQ(m.FontDialog1.Name, "Courier New");
+  EXPECT_EQ(m.FontDialog1.Size, 14);
+  EXPECT_EQ(m.FontDialog1.Color, ColorBlue);
+  EXPECT_EQ(m.ColorHintergrund, ColorSilver);
+  EXPECT_EQ(m.ColorQuote, ColorGreen);
+  EXPECT_EQ(m.ColorTear, ColorRed);
+  EXPECT_EQ(m.ColorOrigin, ColorGreen);
+  EXPECT_EQ(m.ColorMsgId, ColorGray);
+  for (QWidget* w : std::initializer_list<QWidget*>{&m, Program().AttributForm, Program().NBForm,
+                                                    Program().InfoBox}) {
+    EXPECT_FALSE(ShowsHints(w)) << w->objectName().toStdString();
+  }
+}
+
+TEST_F(MainFormTest, GeometryComesFromTheIniFileEvenOffTheScreen) {
+  ASSERT_TRUE(Ini().SetMainGeometry({-400, 3000, 200, 150}).Ok());
+  StartProgram(false);
+  EXPECT_EQ(Main().pos(), QPoint(-400, 3000));
+  EXPECT_EQ(Main().size(), QSize(200, 150));
+  EndProgram();
+  EXPECT_EQ(Ini().MainGeometry({}), (WindowGeometry{-400, 3000, 200, 150}));
+}
+
+TEST_F(MainFormTest, SettingsNotebookIsFilledFromTheIniFileAndOkAppliesTheHints) {
+  MainIni ini = Ini();
+  ASSERT_TRUE(ini.WriteOwnAddresses({{"2:240/5", "fidonet"}, {"", "leer"}, {"21:100/1.3", "gernet"}}).Ok());
+  StartProgram(false);
+  TNBForm* nb = Program().NBForm;
+  nb->AdrEdit->setText("alt");
+  QStringList seen;
+  Ui.AnswerModal([&seen, nb](QDialog&) {
+    for (int i = 0; i < nb->NetzAdr->count(); ++i) seen << nb->NetzAdr->item(i)->text() + "=" + nb->DomainList[i];
+    EXPECT_TRUE(nb->CheckBox1->isChecked());
+    EXPECT_TRUE(nb->AdrEdit->text().isEmpty());
+    nb->CheckBox1->setChecked(false);
+    nb->BitBtn1->click();  // Cancel
+  });
+  Main().Einstellungen1Click();
+  EXPECT_EQ(seen, QStringList({"2:240/5=fidonet", "21:100/1.3=gernet"}));
+  EXPECT_TRUE(Program().FHelp);
+  EXPECT_TRUE(ShowsHints(&Main()));
+
+  Ui.AnswerModal([nb](QDialog&) {
+    nb->CheckBox1->setChecked(false);
+    nb->BitBtn2->click();  // OK
+  });
+  Main().Einstellungen1Click();
+  EXPECT_FALSE(Program().FHelp);
+  EXPECT_FALSE(ShowsHints(&Main()));
+  EXPECT_FALSE(ShowsHints(Program().InfoBox));
+  EXPECT_EQ(Ui.Last(ShownDialog::Modal)->Name, "NBForm");
+}
+
+TEST_F(MainFormTest, AreaSteppingAtBothEnds) {
+  for (const char* name : {"Eins", "Zwei", "Drei"}) AddArea(name, "*.MSG", std::string("F/") + name, 1);
+  ASSERT_TRUE(Ini().SetAktiveArea(0).Ok());
+  StartProgram(false);
+  TAreaForm* areas = Program().AreaForm;
+
+  areas->SelectPosition(1);
+  Main().LastAreaClick();  // previous on the first reopens the first
+  EXPECT_EQ(Ini().AktiveArea(), 1);
+  EXPECT_EQ(Program().ActiveAreaId, "F/Eins");
+  EXPECT_EQ(areas->SelectedPosition(), 1);
+
+  Main().NextAreaClick();
+  EXPECT_EQ(Program().ActiveAreaNumber, 2);
+  EXPECT_EQ(Main().Panel4->Caption(), "Zwei");
+  Main().NextAreaClick();
+  EXPECT_EQ(Ini().AktiveArea(), 3);
+  // Next on the last does nothing, and shows nothing.
+  ASSERT_TRUE(Ini().SetAktiveArea(7).Ok());
+  Main().NextAreaClick();
+  EXPECT_EQ(Ini().AktiveArea(), 7);
+  EXPECT_EQ(Program().ActiveAreaNumber, 3);
+  EXPECT_EQ(areas->SelectedPosition(), 3);
+  Main().LastAreaClick();
+  EXPECT_EQ(Program().ActiveAreaNumber, 2);
+  EXPECT_EQ(Ui.Count(ShownDialog::Message), 0);
+}
+
+TEST_F(MainFormTest, AreaSteppingOnAnEmptyListDoesNothing) {
+  StartProgram(false);
+  Main().NextAreaClick();
+  Main().LastAreaClick();
+  EXPECT_FALSE(Ini().Exists());
+  EXPECT_EQ(Program().ActiveAreaNumber, 0);
+}
+
+TEST_F(MainFormTest, AboutBoxClearsTheMainHintWhileItIsOpen) {
+  StartProgram(false);
+  QString hintWhileOpen = "nicht geöffnet";
+  Ui.AnswerModal([this, &hintWhileOpen](QDialog&) {
+    hintWhileOpen = Main().statusTip();
+    Program().InfoBox->OKButton->click();
+  });
+  Main().Info3Click();
+  EXPECT_EQ(hintWhileOpen, "");
+  EXPECT_EQ(Ui.Last(ShownDialog::Modal)->Name, "InfoBox");
+  EXPECT_EQ(Ui.Last(ShownDialog::Modal)->Result, mrOk);
+  EXPECT_EQ(Main().statusTip(), Program().DefaultHintText);
+  EXPECT_TRUE(Program().InfoBox->OKButton->isDefault());
+}
+
+TEST_F(MainFormTest, StartSoundOnlyWhenTheFileIsThere) {
+  StartProgram();
+  EXPECT_EQ(Ui.Count(ShownDialog::Sound), 0);
+  EndProgram();
+  WriteWholeFile(Dir.File("varnel.wav"), "RIFF");
+  StartProgram();
+  ASSERT_EQ(Ui.Count(ShownDialog::Sound), 1);
+  EXPECT_EQ(Ui.Last(ShownDialog::Sound)->Text, QString::fromStdString(Dir.File("varnel.wav")));
+}
+
+TEST_F(MainFormTest, HelpMenuAndNewAreaEntry) {
+  StartProgram(false);
+  Main().Index1->trigger();
+  ASSERT_NE(Ui.Last(ShownDialog::Help), nullptr);
+  EXPECT_EQ(Ui.Last(ShownDialog::Help)->Context, HelpIndex);
+  // "&Erstellen..." of the area menu is the area list's new-area command.
+  Main().Erstellen2->trigger();
+  EXPECT_EQ(Ui.Last(ShownDialog::Modal)->Name, "AreaKonfigForm");
+  EXPECT_EQ(Program().EditedAreaNumber, 1);
+}
