@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "msgbase/core/faultfs.h"
 #include "msgbase/fido/fidoexercise.h"
 #include "msgbase/fido/fidofixture.h"
 
@@ -46,6 +47,54 @@ TEST(FidoDamageTest, CutFilesNeverCrashOrHang) {
     std::vector<uint8_t> noZeros(size, 0xFF);
     WriteWholeFile(dir.File("2.msg"), noZeros);
     ExerciseFidoArea(dir.Path());
+  }
+}
+
+// What a reader sees of an area: every message's number, header and text.
+std::string Walk(const std::string& dir) {
+  OpenedBase base(dir);
+  std::string seen = std::to_string(base.OpenResult);
+  for (base->SeekFrom(1); base->Found(); base->SeekNext()) {
+    base->ReadHeader();
+    FidoAddress orig;
+    base->GetOrigAddr(orig);
+    seen += "#" + std::to_string(base->GetMsgNumber()) + base->GetFromName() + base->GetSubject() +
+            base->GetDateText() + std::to_string(orig.Zone) + std::to_string(orig.Point) +
+            (base->GetLocalFlag() ? "L" : "-") + AllLines(*base.Base, 90);
+  }
+  return seen + "/" + std::to_string(base->GetLastRead(0));
+}
+
+TEST(FidoDamageTest, IoErrorsWhileReadingChangeNothingOnDisk) {
+  TestDir dir;
+  WriteWholeFile(dir.File("1.msg"), GoodMessage());
+  StoredMessage big;
+  big.Text = std::string(9000, 'x') + "\r\x01" "FMPT 4\r";
+  WriteMessageFile(dir, "2.msg", big);
+  WriteWholeFile(dir.File("LastRead"), std::vector<uint8_t>{2, 0});
+  const std::string clean = Walk(dir.Path());
+  const std::vector<uint8_t> first = ReadWholeFile(dir.File("1.msg"));
+  const std::vector<uint8_t> second = ReadWholeFile(dir.File("2.msg"));
+
+  FaultInjectingFileSystem fs;
+  int total;
+  {
+    ScopedFileSystem use(&fs);
+    Walk(dir.Path());
+    total = fs.TotalCount();
+  }
+  for (bool persistent : {false, true}) {
+    for (int n = 1; n <= total; n += (n < 60 ? 1 : 7)) {
+      {
+        ScopedFileSystem use(&fs);
+        fs.FailAt(n, 30, std::nullopt, persistent);
+        Walk(dir.Path());  // may see less, must not crash or hang
+        fs.ClearFault();
+      }
+      ASSERT_EQ(ReadWholeFile(dir.File("1.msg")), first) << n;
+      ASSERT_EQ(ReadWholeFile(dir.File("2.msg")), second) << n;
+      ASSERT_EQ(Walk(dir.Path()), clean) << n;
+    }
   }
 }
 
