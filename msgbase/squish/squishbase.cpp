@@ -83,11 +83,6 @@ uint16_t TSquishMsgBase::CloseIndexFile() {
 
 int64_t TSquishMsgBase::DataSize() { return FileSizeBytes(S.Data); }
 
-bool TSquishMsgBase::HeaderSizesUsable() const {
-  return S.BaseHeaderLength >= kMinBaseHeaderLength &&
-         S.BaseHeaderLength <= kMaxBaseHeaderLength && S.FrameHeaderSize >= kFrameHeaderFields;
-}
-
 uint16_t TSquishMsgBase::ReadAt(DosFile& file, int64_t offset, void* buffer, uint32_t count) {
   uint16_t r = SeekFile(file, offset);
   uint32_t got = 0;
@@ -109,21 +104,17 @@ uint16_t TSquishMsgBase::WriteAt(int64_t offset, const void* buffer, uint32_t co
 // opened with, marks the base header as unusable for writing.
 void TSquishMsgBase::CheckBaseHeader() {
   uint16_t headerLength = S.Base.U16(kHeaderLength);
-  if (headerLength != 0 && headerLength != S.BaseHeaderLength) {
-    S.BaseValid = false;
-    return;
-  }
+  S.BaseValid = false;
+  S.BaseError = SquishErrBadHeader;
+  if (headerLength != 0 && headerLength != S.BaseHeaderLength) return;
   uint16_t size = S.Base.U16(kFrameHeaderSize);
   if (size == 0) {
     size = S.FrameHeaderSize;
     S.Base.SetU16(kFrameHeaderSize, size);
   }
-  if (size >= kFrameHeaderFields) {
-    S.FrameHeaderSize = size;
-    S.BaseValid = true;
-  } else {
-    S.BaseValid = false;
-  }
+  if (size < kFrameHeaderFields) return;
+  S.FrameHeaderSize = size;
+  S.BaseValid = true;
 }
 
 uint16_t TSquishMsgBase::ReadBaseHeader() {
@@ -135,7 +126,10 @@ uint16_t TSquishMsgBase::ReadBaseHeader() {
     r = LastIoError;
   }
   S.LastError = r;
-  if (r != 0) return r;
+  if (r != 0) {
+    S.BaseError = r;
+    return r;
+  }
   CheckBaseHeader();
   return 0;
 }
@@ -147,8 +141,16 @@ uint16_t TSquishMsgBase::WriteBaseHeader() {
 uint16_t TSquishMsgBase::LoadIndex() {
   S.Index.clear();
   S.IndexValid = false;
+  S.IndexError = ReadIndexEntries();
+  S.IndexValid = S.IndexError == 0;
+  if (!S.IndexValid) S.Index.clear();
+  S.HighestId = GetMaxUmsgid();
+  return S.LastError = S.IndexError;
+}
+
+uint16_t TSquishMsgBase::ReadIndexEntries() {
   int64_t records = FileSizeRecords(S.Idx);
-  if (records < 0) return S.LastError = SquishErrIndexSeek;
+  if (records < 0) return SquishErrIndexSeek;
   // The base header counts the messages; entries beyond it are stale, and
   // a count beyond the file is cut to the entries that exist.
   uint64_t count = std::min<uint64_t>(static_cast<uint64_t>(records), S.Base.U32(kNumMsg));
@@ -157,25 +159,25 @@ uint16_t TSquishMsgBase::LoadIndex() {
     bytes.resize(count * kIndexEntrySize);
     S.Index.reserve(count);
   } catch (const std::bad_alloc&) {
-    return S.LastError = SquishErrNoIndex;
+    return SquishErrNoIndex;
   }
-  if (SeekFile(S.Idx, 0) != 0) return S.LastError = SquishErrIndexSeek;
+  if (SeekFile(S.Idx, 0) != 0) return SquishErrIndexSeek;
   uint32_t got = 0;
-  if (!BlockReadRetry(S.Idx, bytes.data(), static_cast<uint32_t>(count), &got)) {
-    return S.LastError = LastIoError;
-  }
+  if (!BlockReadRetry(S.Idx, bytes.data(), static_cast<uint32_t>(count), &got)) return LastIoError;
   for (uint32_t i = 0; i < got; ++i) {
     IndexEntry e;
     e.Decode(bytes.data() + static_cast<size_t>(i) * kIndexEntrySize);
     S.Index.push_back(e);
   }
-  S.IndexValid = true;
-  return S.LastError = 0;
+  return 0;
 }
 
-// The entries are written before the file is cut to their length, so an
-// interruption never leaves an emptied index.
 uint16_t TSquishMsgBase::SaveIndex() {
+  if (uint16_t r = WriteIndexEntries()) return r;
+  return CutIndex();
+}
+
+uint16_t TSquishMsgBase::WriteIndexEntries() {
   if (!S.IndexValid) return S.LastError = SquishErrNoIndex;
   std::vector<uint8_t> bytes;
   try {
@@ -188,6 +190,11 @@ uint16_t TSquishMsgBase::SaveIndex() {
   if (!BlockWriteRetry(S.Idx, bytes.data(), static_cast<uint32_t>(S.Index.size()))) {
     return S.LastError = LastIoError;
   }
+  return S.LastError = 0;
+}
+
+// Stale entries behind the messages go.
+uint16_t TSquishMsgBase::CutIndex() {
   if (SeekFile(S.Idx, static_cast<int64_t>(S.Index.size())) != 0 || TruncateFile(S.Idx) != 0) {
     return S.LastError = SquishErrIndexSeek;
   }
@@ -208,15 +215,22 @@ bool TSquishMsgBase::UnlockBase() {
   return true;
 }
 
-// Writes the base header and the index back and releases the lock; the
-// first write error is the result. A header or index that could not be read
-// under the lock is not written over the file.
+// Writes the index and the base header back and releases the lock; the
+// first error is the result. The order keeps every interruption readable:
+// the index entries first (never cut before they are written), the header
+// with the message count only after them, the index cut to that count last.
+// A reader takes the smaller of count and entries, so a new message is
+// either whole or not yet there, and a deleted one never hides another.
+// Nothing read incompletely under the lock is written over the files.
 uint16_t TSquishMsgBase::UnlockWriting() {
   uint16_t result = 0;
-  if (S.BaseValid) result = WriteBaseHeader();
-  if (S.IndexValid) {
-    uint16_t r = SaveIndex();
-    if (result == 0) result = r;
+  if (S.BaseValid && S.IndexValid) {
+    result = WriteIndexEntries();
+    if (result == 0) {
+      result = WriteBaseHeader();
+      uint16_t cut = CutIndex();
+      if (result == 0) result = cut;
+    }
   }
   UnlockRegion(S.Data, 0, 1);
   S.Locked = false;

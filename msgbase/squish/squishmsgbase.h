@@ -172,8 +172,11 @@ class TSquishMsgBase : public TMsgBase {
     uint16_t FrameHeaderSize = squish::kFrameHeaderFields;
     squish::BaseHeader Base;
     bool BaseValid = false;   // Base was read whole enough to be written back
+    uint16_t BaseError = SquishErrBadHeader;  // why it is not
     std::vector<squish::IndexEntry> Index;  // the messages, oldest first
     bool IndexValid = false;  // Index reflects the file (or our changes to it)
+    uint16_t IndexError = SquishErrNoIndex;   // why it does not
+    uint32_t HighestId = 0;   // no id in the index is above it
     bool Locked = false;
     uint16_t LastError = 0;
 
@@ -204,8 +207,10 @@ class TSquishMsgBase : public TMsgBase {
 
   std::string FileName(const char* extension) const { return S.BasePath + extension; }
   int64_t DataSize();
-  bool HeaderSizesUsable() const;
   void CheckBaseHeader();
+  uint16_t ReadIndexEntries();
+  uint16_t WriteIndexEntries();
+  uint16_t CutIndex();
   uint16_t ReadAt(DosFile& file, int64_t offset, void* buffer, uint32_t count);
   uint16_t WriteAt(int64_t offset, const void* buffer, uint32_t count);
   uint16_t ReadLinkedFrame(uint32_t offset, bool wantFree, squish::FrameHeader& header);

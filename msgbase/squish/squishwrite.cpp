@@ -117,9 +117,12 @@ uint16_t TSquishMsgBase::AllocateFrame(uint32_t& length, uint32_t& offset) {
     }
     FreeEntry chosen = S.FreeTable[best];
     S.FreeTable[best] = FreeEntry{};
+    // A frame that is no longer what the table says, or one a message of
+    // the index still lives in (a delete cut short), is dropped from it.
     FrameHeader header;
-    // A frame that is no longer what the table says is dropped from it.
-    if (ReadLinkedFrame(chosen.Offset, true, header) != 0 || header.FrameLength != chosen.Length) {
+    if (ReadLinkedFrame(chosen.Offset, true, header) != 0 || header.FrameLength != chosen.Length ||
+        std::any_of(S.Index.begin(), S.Index.end(),
+                    [&](const IndexEntry& e) { return e.FrameOffset == chosen.Offset; })) {
       continue;
     }
     uint16_t r = UnlinkFrame(header);
@@ -167,18 +170,19 @@ uint16_t TSquishMsgBase::SaveMessage() {
 }
 
 uint16_t TSquishMsgBase::SaveLocked() {
-  if (!S.BaseValid || !HeaderSizesUsable()) return S.LastError = SquishErrBadHeader;
-  if (!S.IndexValid || S.ComposeFailed) return S.LastError = SquishErrNoIndex;
+  if (!S.BaseValid) return S.LastError = S.BaseError;
+  if (!S.IndexValid) return S.LastError = S.IndexError;
+  if (S.ComposeFailed) return S.LastError = SquishErrNoIndex;
   uint64_t textLength = std::min<uint64_t>(static_cast<uint64_t>(std::max<int64_t>(S.TextPos, 0)),
                                            S.TextBuf.size());
   uint64_t needed = textLength + kMsgHeaderSize;
-  uint32_t highest = GetMaxUmsgid();
+  uint32_t highest = S.HighestId;
   if (needed > UINT32_MAX || highest == UINT32_MAX) return S.LastError = SquishErrBaseFull;
   // The id continues the base's count; it never repeats one in use.
   uint32_t id = S.Base.U32(kNextUid);
   if (id == 0 || id <= highest) id = highest + 1;
   try {
-    S.Index.reserve(S.Index.size() + 1);
+    if (S.Index.size() == S.Index.capacity()) S.Index.reserve(S.Index.size() * 2 + 16);
   } catch (const std::bad_alloc&) {
     return S.LastError = SquishErrNoIndex;
   }
@@ -205,9 +209,11 @@ uint16_t TSquishMsgBase::SaveLocked() {
   frame.MsgLength = static_cast<uint32_t>(needed);
   frame.FrameType = kFrameMessage;
   S.Frame = frame;
-  if (uint16_t r = WriteFrameHeader(frame, offset)) return r;
+  // The frame header last: until it is written, a reused frame still reads
+  // as the free frame it was.
   if (uint16_t r = WriteMsgHeader(offset)) return r;
   if (uint16_t r = WriteMsgText(offset)) return r;
+  if (uint16_t r = WriteFrameHeader(frame, offset)) return r;
   if (last != 0) {
     if (uint16_t r = LinkFrameAfter(S.Frame, last, offset)) return r;
   } else {
@@ -217,6 +223,7 @@ uint16_t TSquishMsgBase::SaveLocked() {
   if (append) S.Base.SetU32(kEndFrame, offset + S.FrameHeaderSize + static_cast<uint32_t>(needed));
 
   S.Index.push_back(IndexEntry{offset, id, NameHash(S.Msg.Text(kToName, kNameTextSize))});
+  S.HighestId = id;
   S.Base.SetU32(kNextUid, id + 1);
   S.Base.SetU32(kNumMsg, static_cast<uint32_t>(S.Index.size()));
   S.Base.SetU32(kHighMsg, static_cast<uint32_t>(S.Index.size()));
@@ -240,7 +247,7 @@ uint16_t TSquishMsgBase::DeleteByUmsgid(uint32_t id) {
   if (!wasLocked && !LockBase()) return SquishErrLocked;
   uint16_t result = 0;
   if (!S.IndexValid) {
-    result = S.LastError = SquishErrNoIndex;
+    result = S.LastError = S.IndexError;
   } else {
     auto it = std::find_if(S.Index.begin(), S.Index.end(),
                            [id](const IndexEntry& e) { return e.Umsgid == id; });
@@ -257,15 +264,18 @@ uint16_t TSquishMsgBase::DeleteByUmsgid(uint32_t id) {
 // the free chain and drops the entry. The frame keeps its bytes; the data
 // file never shrinks.
 uint16_t TSquishMsgBase::DeleteAt(size_t i) {
-  if (!S.BaseValid || !HeaderSizesUsable()) return S.LastError = SquishErrBadHeader;
-  if (!S.IndexValid) return S.LastError = SquishErrNoIndex;
+  if (!S.BaseValid) return S.LastError = S.BaseError;
+  if (!S.IndexValid) return S.LastError = S.IndexError;
   uint32_t offset = S.Index[i].FrameOffset;
   FrameHeader frame;
   if (ReadLinkedFrame(offset, false, frame) != 0) return SquishErrDamagedFrame;
+  // A free chain whose tail is not a free frame (left so by an interrupted
+  // save) is given up for a new one: its frames are no longer reused, but
+  // deleting keeps working and no message is touched.
   uint32_t lastFree = S.Base.U32(kLastFreeFrame);
-  bool newChain = S.Base.U32(kFreeFrame) == 0 || lastFree == 0;
   FrameHeader tail;
-  if (!newChain && ReadLinkedFrame(lastFree, true, tail) != 0) return SquishErrDamagedFrame;
+  bool newChain = S.Base.U32(kFreeFrame) == 0 || lastFree == 0 || lastFree == offset ||
+                  ReadLinkedFrame(lastFree, true, tail) != 0;
 
   if (uint16_t r = UnlinkFrame(frame)) return r;
   if (frame.PrevFrame == 0) S.Base.SetU32(kBeginFrame, frame.NextFrame);
@@ -294,7 +304,7 @@ uint16_t TSquishMsgBase::DeleteAt(size_t i) {
 // go. Runs under the lock SaveMessage holds; stops at the first message
 // that cannot be deleted.
 uint16_t TSquishMsgBase::PurgeToMaxMsg() {
-  if (!S.IndexValid) return S.LastError = SquishErrNoIndex;
+  if (!S.IndexValid) return S.LastError = S.IndexError;
   uint32_t maxMsg = S.Base.U32(kMaxMsg);
   uint32_t skipMsg = S.Base.U32(kSkipMsg);
   if (maxMsg == 0 || maxMsg <= skipMsg) return 0;

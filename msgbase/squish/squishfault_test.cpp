@@ -1,0 +1,398 @@
+// The base under trouble: a lock held by another process, I/O errors in the
+// middle of saving and deleting, damaged chains, and random byte damage.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <memory>
+#include <random>
+
+#include "msgbase/core/faultfs.h"
+#include "msgbase/core/hooks.h"
+#include "msgbase/core/testdir.h"
+#include "msgbase/squish/squishexercise.h"
+#include "msgbase/squish/squishfixture.h"
+#include "msgbase/squish/squishmsgbase.h"
+
+using namespace squishtest;
+
+namespace {
+
+class SquishFault : public ::testing::Test {
+ protected:
+  TestDir dir;
+  std::string base = dir.File("area");
+
+  std::unique_ptr<TSquishMsgBase> Open(const std::string& path) {
+    auto b = std::make_unique<TSquishMsgBase>();
+    b->AssignPath(path);
+    EXPECT_EQ(b->OpenBase(), 0);
+    return b;
+  }
+
+  static uint16_t Post(TSquishMsgBase& b, const std::string& text) {
+    b.StartNewMessage();
+    b.PutFromName("Hans Meier");
+    b.PutToName("Sysop");
+    b.PutSubject("Betreff");
+    b.PutDateText("03-07-96");
+    b.PutTimeText("14:30");
+    b.AppendLine(text);
+    return b.SaveMessage();
+  }
+
+  // The first line of every message, in index order.
+  std::vector<std::string> Texts(const std::string& path) {
+    std::vector<std::string> texts;
+    auto b = Open(path);
+    for (b->SeekFrom(0); b->Found() && texts.size() < 1000; b->SeekNext()) {
+      b->ReadHeader();
+      b->RewindText();
+      texts.push_back(b->NextTextLine(200));
+    }
+    return texts;
+  }
+
+  // Three messages, the middle one deleted so that a free frame of
+  // `freeLength` bytes lies between them.
+  Builder GoodBase(uint32_t freeLength) {
+    Builder f;
+    for (const char* text : {"eins\r", "zwei\r", "drei\r"}) {
+      Message m;
+      m.Text = text;
+      f.AddMessage(m);
+    }
+    f.AddFreeFrame(freeLength);
+    return f;
+  }
+};
+
+// Another process holds byte 0 of the data file with a classic POSIX lock,
+// as a tosser does.
+class LockHolder {
+ public:
+  explicit LockHolder(const std::string& path) {
+    if (pipe(ready_) != 0 || pipe(done_) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      int fd = open(path.c_str(), O_RDWR);
+      struct flock lock {};
+      lock.l_type = F_WRLCK;
+      lock.l_whence = SEEK_SET;
+      lock.l_start = 0;
+      lock.l_len = 1;
+      char ok = (fd >= 0 && fcntl(fd, F_SETLK, &lock) == 0) ? 'y' : 'n';
+      if (write(ready_[1], &ok, 1) != 1) _exit(1);
+      char c;
+      if (read(done_[0], &c, 1) < 0) _exit(1);
+      _exit(0);
+    }
+    char ok = 'n';
+    locked_ = read(ready_[0], &ok, 1) == 1 && ok == 'y';
+  }
+  ~LockHolder() {
+    char c = 'x';
+    if (write(done_[1], &c, 1) != 1) return;
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    for (int fd : {ready_[0], ready_[1], done_[0], done_[1]}) close(fd);
+  }
+  bool Locked() const { return locked_; }
+
+ private:
+  int ready_[2] = {-1, -1};
+  int done_[2] = {-1, -1};
+  pid_t pid_ = -1;
+  bool locked_ = false;
+};
+
+TEST_F(SquishFault, LockHeldElsewhereMeansNothingIsWritten) {
+  GoodBase(400).Write(base);
+  const std::vector<uint8_t> sqd = ReadWholeFile(base + ".sqd");
+  const std::vector<uint8_t> sqi = ReadWholeFile(base + ".sqi");
+  int pauses = 0;
+  SetEventPump([&](int) { ++pauses; });
+  {
+    LockHolder holder(base + ".sqd");
+    ASSERT_TRUE(holder.Locked());
+    auto b = Open(base);
+    EXPECT_EQ(Post(*b, "neu"), SquishErrLocked);
+    EXPECT_EQ(pauses, 150) << "every try waited";
+    b->SeekFrom(1);
+    EXPECT_EQ(b->DeleteMessage(), SquishErrLocked);
+    b->SeekFrom(1);
+    b->ReadHeader();
+    b->PutReceivedFlag(true);
+    b->RewriteHeader();
+    EXPECT_FALSE(b->LockBase());
+    EXPECT_TRUE(b->UnlockBase());
+    EXPECT_EQ(ReadWholeFile(base + ".sqd"), sqd);
+    EXPECT_EQ(ReadWholeFile(base + ".sqi"), sqi);
+  }
+  SetEventPump(nullptr);
+  auto b = Open(base);
+  EXPECT_EQ(Post(*b, "jetzt"), 0);
+  EXPECT_EQ(Texts(base), (std::vector<std::string>{"eins", "zwei", "drei", "jetzt"}));
+}
+
+// Every operation of a save made to fail in turn, once or from then on:
+// the result is an error code or success, never a lie, and the base always
+// opens and reads with its old messages intact.
+TEST_F(SquishFault, IoErrorDuringSaveLeavesAUsableBase) {
+  for (uint32_t freeLength : {400u, 10u}) {  // reusing a free frame, appending
+    for (bool persistent : {false, true}) {
+      for (int n = 1;; ++n) {
+        TestDir own;
+        std::string path = own.File("area");
+        GoodBase(freeLength).Write(path);
+        uint16_t result = 0;
+        bool struck = false;
+        {
+          FaultInjectingFileSystem fs;
+          ScopedFileSystem scope(&fs);
+          TSquishMsgBase b;
+          b.AssignPath(path);
+          ASSERT_EQ(b.OpenBase(), 0);
+          fs.FailAt(n, 29, std::nullopt, persistent);
+          result = Post(b, "neu");
+          struck = fs.FaultStruck();
+          b.CloseBase();
+        }
+        std::string label = "operation " + std::to_string(n) + (persistent ? " on" : " once") +
+                            ", free frame " + std::to_string(freeLength);
+        std::vector<std::string> texts = Texts(path);
+        ASSERT_GE(texts.size(), 3u) << label;
+        EXPECT_EQ(std::vector<std::string>(texts.begin(), texts.begin() + 3),
+                  (std::vector<std::string>{"eins", "zwei", "drei"})) << label;
+        if (result == 0) {
+          EXPECT_EQ(texts, (std::vector<std::string>{"eins", "zwei", "drei", "neu"})) << label;
+        } else {
+          EXPECT_LE(texts.size(), 4u) << label;
+          if (texts.size() == 4) {
+            EXPECT_EQ(texts[3], "neu") << label;
+          }
+        }
+        // The base takes further changes.
+        auto b = Open(path);
+        ASSERT_EQ(Post(*b, "danach"), 0) << label;
+        b->SeekFrom(1);
+        ASSERT_EQ(b->DeleteMessage(), 0) << label;
+        b->CloseBase();
+        texts = Texts(path);
+        ASSERT_FALSE(texts.empty());
+        EXPECT_EQ(texts.front(), "zwei") << label;
+        EXPECT_EQ(texts.back(), "danach") << label;
+        if (!struck) {
+          EXPECT_EQ(result, 0) << label;
+          break;
+        }
+      }
+    }
+  }
+}
+
+TEST_F(SquishFault, IoErrorDuringDeleteLeavesAUsableBase) {
+  for (int n = 1;; ++n) {
+    TestDir own;
+    std::string path = own.File("area");
+    GoodBase(400).Write(path);
+    uint16_t result = 0;
+    bool struck = false;
+    {
+      FaultInjectingFileSystem fs;
+      ScopedFileSystem scope(&fs);
+      TSquishMsgBase b;
+      b.AssignPath(path);
+      ASSERT_EQ(b.OpenBase(), 0);
+      b.SeekFrom(2);
+      fs.FailAt(n, 29);
+      result = b.DeleteMessage();
+      struck = fs.FaultStruck();
+      b.CloseBase();
+    }
+    std::string label = "operation " + std::to_string(n);
+    std::vector<std::string> texts = Texts(path);
+    const std::vector<std::string> after{"eins", "drei"}, before{"eins", "zwei", "drei"};
+    if (result == 0) {
+      EXPECT_EQ(texts, after) << label;
+    } else {
+      EXPECT_TRUE(texts == after || texts == before) << label;
+    }
+    auto b = Open(path);
+    ASSERT_EQ(Post(*b, "danach"), 0) << label;
+    b->CloseBase();
+    EXPECT_EQ(Texts(path).back(), "danach") << label;
+    if (!struck) {
+      EXPECT_EQ(result, 0);
+      break;
+    }
+  }
+}
+
+// Chains that point where they must not: the change is refused with an
+// error code and nothing is written.
+TEST_F(SquishFault, DamagedChainsRefuseChanges) {
+  enum class Op { Save, DeleteFirst, DeleteSecond };
+  const struct {
+    const char* what;
+    Op op;
+    void (*damage)(Builder&);
+  } cases[] = {
+      {"last frame inside the base header", Op::Save,
+       [](Builder& f) { f.SetBase32(LastFrameAt, 100); }},
+      {"last frame beyond the file", Op::Save,
+       [](Builder& f) { f.SetBase32(LastFrameAt, 0x7FFFFF00); }},
+      {"last frame is a free frame", Op::Save,
+       [](Builder& f) { f.SetBase32(LastFrameAt, f.Base32(FreeFrameAt)); }},
+      {"end of frames inside the base header", Op::Save,
+       [](Builder& f) {
+         f.SetBase32(EndFrameAt, 10);
+         f.SetBase32(FreeFrameAt, 0);
+       }},
+      {"index entry at offset 0", Op::DeleteFirst, [](Builder& f) { Put32(f.Sqi, 0, 0); }},
+      {"index entry beyond the file", Op::DeleteFirst, [](Builder& f) { Put32(f.Sqi, 0, 0x10000000); }},
+      {"index entry on a free frame", Op::DeleteFirst,
+       [](Builder& f) { Put32(f.Sqi, 0, f.Base32(FreeFrameAt)); }},
+      {"next message frame beyond the file", Op::DeleteFirst,
+       [](Builder& f) {
+         uint32_t first = Get32(f.Sqi, 0);
+         Frame fr = ReadFrame(f.Sqd, first);
+         fr.Next = 0x10000000;
+         WriteFrame(f.Sqd, first, fr);
+       }},
+      {"previous message frame is free", Op::DeleteSecond,
+       [](Builder& f) {
+         uint32_t second = Get32(f.Sqi, 12);
+         Frame fr = ReadFrame(f.Sqd, second);
+         fr.Prev = f.Base32(FreeFrameAt);
+         WriteFrame(f.Sqd, second, fr);
+       }},
+  };
+  for (const auto& c : cases) {
+    Builder f = GoodBase(100);
+    c.damage(f);
+    f.Write(base);
+    const std::vector<uint8_t> sqd = ReadWholeFile(base + ".sqd");
+    const std::vector<uint8_t> sqi = ReadWholeFile(base + ".sqi");
+    auto b = Open(base);
+    uint16_t result = 0;
+    if (c.op == Op::Save) {
+      result = Post(*b, std::string(300, 'x'));
+    } else {
+      b->SeekFrom(c.op == Op::DeleteFirst ? 1 : 2);
+      result = b->DeleteMessage();
+    }
+    EXPECT_EQ(result, SquishErrDamagedFrame) << c.what;
+    EXPECT_EQ(ReadWholeFile(base + ".sqd"), sqd) << c.what;
+    EXPECT_EQ(ReadWholeFile(base + ".sqi"), sqi) << c.what;
+  }
+}
+
+TEST_F(SquishFault, DeletingAfterABrokenFreeChainStartsANewOne) {
+  Builder f = GoodBase(100);
+  f.SetBase32(LastFreeFrameAt, Get32(f.Sqi, 12));  // the tail names a message frame
+  f.Write(base);
+  uint32_t first = Get32(f.Sqi, 0);
+  auto b = Open(base);
+  b->SeekFrom(1);
+  EXPECT_EQ(b->DeleteMessage(), 0);
+  std::vector<uint8_t> sqd = ReadWholeFile(base + ".sqd");
+  EXPECT_EQ(Get32(sqd, FreeFrameAt), first);
+  EXPECT_EQ(Get32(sqd, LastFreeFrameAt), first);
+  EXPECT_EQ(ReadFrame(sqd, first).Prev, 0u);
+  EXPECT_EQ(ReadFrame(sqd, Get32(f.Sqi, 12)).Type, 0) << "the message frame is left alone";
+  EXPECT_EQ(Texts(base), (std::vector<std::string>{"zwei", "drei"}));
+}
+
+// Free chains that loop, lead into message frames or claim more than the
+// base holds: such frames are never handed out, and saving still works.
+TEST_F(SquishFault, DamagedFreeChainsAreNotReused) {
+  const struct {
+    const char* what;
+    void (*damage)(Builder&, uint32_t, uint32_t);
+  } cases[] = {
+      {"loop", [](Builder& f, uint32_t a, uint32_t b) {
+         Frame fb = ReadFrame(f.Sqd, b);
+         fb.Next = a;
+         WriteFrame(f.Sqd, b, fb);
+       }},
+      {"into a message frame", [](Builder& f, uint32_t a, uint32_t) {
+         Frame fa = ReadFrame(f.Sqd, a);
+         fa.Next = Get32(f.Sqi, 0);
+         WriteFrame(f.Sqd, a, fa);
+       }},
+      {"head is a message frame", [](Builder& f, uint32_t, uint32_t) {
+         f.SetBase32(FreeFrameAt, Get32(f.Sqi, 0));
+       }},
+      {"frame longer than the base", [](Builder& f, uint32_t a, uint32_t) {
+         Frame fa = ReadFrame(f.Sqd, a);
+         fa.FrameLength = 0x00F00000;
+         WriteFrame(f.Sqd, a, fa);
+       }},
+  };
+  for (const auto& c : cases) {
+    Builder f;
+    f.AddMessage(Message{});
+    uint32_t a = f.AddFreeFrame(1000);
+    uint32_t b = f.AddFreeFrame(1000);
+    c.damage(f, a, b);
+    f.Write(base);
+    auto m = Open(base);
+    std::vector<uint32_t> placed;
+    for (int i = 0; i < 4; ++i) {
+      ASSERT_EQ(Post(*m, "Nachricht " + std::to_string(i)), 0) << c.what;
+      placed.push_back(m->IndexInMemory().back().FrameOffset);
+    }
+    std::sort(placed.begin(), placed.end());
+    EXPECT_EQ(std::adjacent_find(placed.begin(), placed.end()), placed.end()) << c.what;
+    EXPECT_EQ(std::count(placed.begin(), placed.end(), Get32(f.Sqi, 0)), 0) << c.what;
+    std::vector<std::string> texts = Texts(base);
+    EXPECT_EQ(texts, (std::vector<std::string>{"Text", "Nachricht 0", "Nachricht 1", "Nachricht 2",
+                                               "Nachricht 3"}))
+        << c.what;
+  }
+}
+
+TEST_F(SquishFault, PurgeStopsAtAMessageThatCannotBeDeleted) {
+  Builder f;
+  for (int i = 0; i < 3; ++i) f.AddMessage(Message{});
+  f.SetBase32(MaxMsgAt, 2);
+  Put32(f.Sqi, 0, 0x10000000);  // the oldest message is not where the index says
+  f.Write(base);
+  auto b = Open(base);
+  EXPECT_EQ(Post(*b, "neu"), 0) << "the new message is stored all the same";
+  EXPECT_EQ(b->IndexInMemory().size(), 4u);
+  EXPECT_EQ(Texts(base).back(), "neu");
+}
+
+// Random damage to about 1% of the bytes of a good base, many times: only
+// crashes, sanitizer reports and endless walks count as failures.
+TEST_F(SquishFault, ByteFlipsNeverCrashOrHang) {
+  Builder good;
+  for (int i = 0; i < 12; ++i) {
+    Message m;
+    m.Text = "Nachricht " + std::to_string(i) + "\rmit zwei Zeilen\r";
+    if (i % 3 == 0) m.Control = "\x01MSGID: 2:240/5 " + std::to_string(i);
+    m.Slack = i % 4 == 0 ? 40 : 0;
+    good.AddMessage(m);
+  }
+  for (uint32_t length : {300u, 500u, 260u}) good.AddFreeFrame(length);
+  std::mt19937 random(20240501);
+  for (int round = 0; round < 300; ++round) {
+    TestDir own;
+    std::string path = own.File("area");
+    Builder damaged = good;
+    for (std::vector<uint8_t>* file : {&damaged.Sqd, &damaged.Sqi}) {
+      size_t flips = file->size() / 100 + 1;
+      for (size_t i = 0; i < flips; ++i) {
+        (*file)[random() % file->size()] ^= static_cast<uint8_t>(1u << (random() % 8));
+      }
+    }
+    damaged.Write(path);
+    ASSERT_TRUE(ExerciseBase(path)) << "round " << round;
+  }
+}
+
+}  // namespace
