@@ -1,1 +1,229 @@
+#include "config/windows/areakonfigform.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <gtest/gtest.h>
+
+#include "config/windows/areaform.h"
+#include "msgbase/core/fileio.h"
+#include "platform/colors.h"
+#include "reader/uitestfixture.h"
+
+namespace {
+
+class AreaKonfigTest : public UiTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(Ini().SetAktiveArea(0).Ok());
+    StartProgram(false);
+  }
+  TAreaKonfigForm& Dialog() { return *Program().AreaKonfigForm; }
+  // Opens the dialog on area n as the area list does and lets the action
+  // play the user.
+  int Run(int n, int tag, ScriptedUiServices::ModalAction action) {
+    Program().EditedAreaNumber = n;
+    Dialog().Tag = tag;
+    Ui.AnswerModal(std::move(action));
+    return Ui.RunModal(Dialog());
+  }
+  static QColor Background(QWidget* w) { return w->palette().color(QPalette::Base); }
+};
+
+}  // namespace
+
+TEST_F(AreaKonfigTest, TheTypeDecidesWhichFieldsAreOpen) {
+  struct Case {
+    const char* type;
+    bool enabled;
+    bool number;
+  } cases[] = {{"", false, false},      {"*.MSG", true, false},  {"Squish", true, false},
+               {"Jam", true, false},    {"Hudson", true, true},  {"Ezycom", true, true},
+               {"hudson", false, false}, {"JAM", false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    Dialog().BaseType->setEditText("");
+    Dialog().FormActivate();  // a fresh dialog: everything closed
+    Dialog().BaseType->setEditText(QString::fromUtf8(c.type));
+    TAreaKonfigForm& d = Dialog();
+    for (QWidget* field : std::initializer_list<QWidget*>{d.AreaName, d.AreaPath, d.Origin, d.AreaAKA}) {
+      EXPECT_EQ(field->isEnabled(), c.enabled) << field->objectName().toStdString();
+      EXPECT_EQ(Background(field), c.enabled ? ColorFromValue(ColorWindow) : QColor(192, 192, 192));
+    }
+    EXPECT_EQ(d.Button1->isEnabled(), c.enabled);
+    EXPECT_EQ(d.AreaKind->isEnabled(), c.enabled);
+    EXPECT_EQ(d.AreaNum->isVisibleTo(&d), c.number);
+    EXPECT_EQ(d.Label2->isVisibleTo(&d), c.number);
+  }
+  // Going from Hudson to Squish hides the number again.
+  Dialog().BaseType->setEditText("Hudson");
+  Dialog().BaseType->setEditText("Squish");
+  EXPECT_FALSE(Dialog().AreaNum->isVisibleTo(&Dialog()));
+}
+
+TEST_F(AreaKonfigTest, OkBuildsTheAreaIdFromTypeNumberAndPath) {
+  struct Case {
+    const char* type;
+    int number;
+    const char* path;
+    const char* full;
+  } cases[] = {
+      {"Hudson", 5, "C:\\MB", "H005C:\\MB"},     {"Hudson", 123, "C:\\MB", "H123C:\\MB"},
+      {"Hudson", 0, "C:\\MB", "H000C:\\MB"},     {"Ezycom", 42, "D:\\EZY", "E0042D:\\EZY"},
+      {"Ezycom", 345, "/ezy", "E0345/EZY"},      {"*.MSG", 0, "C:\\NETMAIL", "FC:\\NETMAIL"},
+      {"Squish", 0, "C:\\SQ\\AREA1", "SC:\\SQ\\AREA1"}, {"Jam", 7, "/jam/area1", "J/JAM/AREA1"},
+      {"", 0, "/leer", "/LEER"},                 {"Xyz", 3, "/x", "X/X"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.full);
+    ++n;
+    EXPECT_EQ(Run(n, 0,
+                  [&c](QDialog& dialog) {
+                    auto& d = static_cast<TAreaKonfigForm&>(dialog);
+                    d.BaseType->setEditText(QString::fromUtf8(c.type));
+                    d.AreaNum->setValue(c.number);
+                    d.AreaPath->setText(QString::fromUtf8(c.path));
+                    d.OKBtn->click();
+                  }),
+              mrOk);
+    EXPECT_EQ(Areas().Full(n), c.full);
+    EXPECT_EQ(Areas().AreaNr(n), c.number);
+  }
+}
+
+TEST_F(AreaKonfigTest, OkWritesAllEightKeys) {
+  ASSERT_TRUE(Ini().WriteOwnAddresses({{"2:240/5", ""}, {"21:1/2", ""}}).Ok());
+  Run(1, 0, [](QDialog& dialog) {
+    auto& d = static_cast<TAreaKonfigForm&>(dialog);
+    d.BaseType->setEditText("Ezycom");
+    d.AreaName->setText(QString::fromUtf8("Grüße"));
+    d.AreaNum->setValue(12);
+    d.AreaPath->setText("/ezy");
+    d.Origin->setText(QString(100, 'o'));
+    ASSERT_EQ(d.AreaAKA->count(), 2);
+    d.AreaAKA->setCurrentIndex(1);
+    d.AreaKindEchomail->setChecked(true);
+    d.OKBtn->click();
+  });
+  AreaRecord expected{"Grüße", "/EZY", 12, "Ezycom", std::string(80, 'o'), "21:1/2", 1, "E0012/EZY"};
+  EXPECT_EQ(Areas().ReadArea(1), expected);
+  EXPECT_EQ(Areas().File().ReadSection("Area1"),
+            (std::vector<std::string>{"Name", "Path/File", "AreaNr", "BaseType", "Origin", "Adresse", "Kind", "Full"}));
+}
+
+TEST_F(AreaKonfigTest, NothingChosenStoresKindMinusOne) {
+  Run(1, 0, [](QDialog& dialog) {
+    auto& d = static_cast<TAreaKonfigForm&>(dialog);
+    d.SetAreaKindIndex(-1);
+    d.BaseType->setEditText("Jam");
+    d.OKBtn->click();
+  });
+  EXPECT_EQ(Areas().Kind(1), -1);
+  EXPECT_EQ(Areas().Name(1), "");
+}
+
+TEST_F(AreaKonfigTest, CancelRemovesTheSectionOfANewAreaOnly) {
+  ASSERT_TRUE(Areas().File().WriteString("Area3", "Name", "Rest").Ok());
+  EXPECT_EQ(Run(3, 0, [](QDialog& d) { static_cast<TAreaKonfigForm&>(d).CancelBtn->click(); }), mrCancel);
+  EXPECT_FALSE(Areas().File().SectionExists("Area3"));
+
+  AddArea("Alt", "Squish", "S/sq/alt", 1);
+  EXPECT_EQ(Run(1, 1, [](QDialog& d) { static_cast<TAreaKonfigForm&>(d).CancelBtn->click(); }), mrCancel);
+  EXPECT_EQ(Areas().Name(1), "Alt");
+  // The close box: Cancel without the button's handler, nothing erased.
+  ASSERT_TRUE(Areas().File().WriteString("Area2", "Name", "Rest").Ok());
+  EXPECT_EQ(Run(2, 0, [](QDialog&) {}), mrCancel);
+  EXPECT_TRUE(Areas().File().SectionExists("Area2"));
+}
+
+TEST_F(AreaKonfigTest, OwnAddressesAreOfferedOnceEach) {
+  ASSERT_TRUE(Ini().WriteOwnAddresses({{"", "a"}, {"2:240/5.1", "fidonet"}, {"", "b"}}).Ok());
+  for (int i = 0; i < 3; ++i) Dialog().FormActivate();
+  ASSERT_EQ(Dialog().AreaAKA->count(), 1);
+  EXPECT_EQ(Dialog().AreaAKA->itemText(0), "2:240/5.1");
+}
+
+TEST_F(AreaKonfigTest, AnExistingAreaShowsItsValuesAndANewAreaKeepsThem) {
+  AddArea("Netz", "Hudson", "H007/HMB", 0);
+  AreaFile areas = Areas();
+  ASSERT_TRUE(areas.SetPathFile(1, "/hmb").Ok());
+  ASSERT_TRUE(areas.SetAreaNr(1, 7).Ok());
+  ASSERT_TRUE(areas.SetOrigin(1, "Mein Origin").Ok());
+  ASSERT_TRUE(areas.SetAdresse(1, "2:240/5").Ok());
+  Run(1, 1, [](QDialog& dialog) {
+    auto& d = static_cast<TAreaKonfigForm&>(dialog);
+    EXPECT_EQ(d.AreaName->text(), "Netz");
+    EXPECT_EQ(d.AreaPath->text(), "/HMB");
+    EXPECT_EQ(d.AreaNum->value(), 7);
+    EXPECT_EQ(d.BaseType->currentText(), "Hudson");
+    EXPECT_EQ(d.Origin->text(), "Mein Origin");
+    EXPECT_EQ(d.AreaAKA->currentText(), "2:240/5");
+    EXPECT_EQ(d.AreaKindIndex(), 0);
+    EXPECT_TRUE(d.AreaNum->isVisibleTo(&d));
+    d.CancelBtn->click();
+  });
+  Run(2, 0, [](QDialog& dialog) {
+    auto& d = static_cast<TAreaKonfigForm&>(dialog);
+    EXPECT_EQ(d.AreaName->text(), "Netz");
+    EXPECT_EQ(d.AreaNum->value(), 7);
+    EXPECT_EQ(d.AreaAKA->currentText(), "2:240/5");
+    EXPECT_TRUE(d.AreaName->isEnabled());
+    d.OKBtn->click();
+  });
+  EXPECT_EQ(Areas().Full(2), "H007/HMB");
+}
+
+TEST_F(AreaKonfigTest, TheDotButtonCutsTheChosenFile) {
+  struct Case {
+    const char* type;
+    const char* chosen;
+    const char* path;
+  } cases[] = {
+      {"Squish", "/sq/area1.sqd", "/SQ/AREA1"},  {"*.MSG", "/fido/net/1.msg", "/FIDO/NET"},
+      {"Hudson", "/hmb/MSGINFO.BBS", "/HMB"},    {"Ezycom", "/ezy/area1/MsgH001.BBS", "/EZY/AREA1"},
+      {"Jam", "/jam/a.b/area", "/JAM/A.B/AREA"}, {"Jam", "/jam/area.jhr", "/JAM/AREA"},
+      {"Xyz", "kein-punkt", "KEIN-PUNKT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chosen);
+    Dialog().BaseType->setEditText(QString::fromUtf8(c.type));
+    Ui.AnswerFile(QString::fromUtf8(c.chosen));
+    Dialog().Button1Click();
+    EXPECT_EQ(Dialog().AreaPath->text(), QString::fromUtf8(c.path));
+    const ShownDialog* shown = Ui.Last(ShownDialog::OpenFile);
+    EXPECT_EQ(shown->Title, QString::fromUtf8("Pfad/Datei der Area auswählen"));
+    EXPECT_EQ(shown->FileOptions.FileName, "*.*");
+    EXPECT_TRUE(shown->FileOptions.MultiSelect);
+  }
+  Ui.CancelFile();
+  Dialog().Button1Click();
+  EXPECT_EQ(Dialog().AreaPath->text(), "KEIN-PUNKT");
+}
+
+TEST_F(AreaKonfigTest, ThePathIsShownWithUpperCaseLettersOnly) {
+  Dialog().AreaPath->setText(QString::fromUtf8("/home/müller/fido"));
+  EXPECT_EQ(Dialog().AreaPath->text(), QString::fromUtf8("/HOME/MüLLER/FIDO"));
+  EXPECT_EQ(UpperAsciiLetters(QString::fromUtf8("aßz")), QString::fromUtf8("AßZ"));
+}
+
+TEST_F(AreaKonfigTest, AFailedWriteKeepsTheDialogOpen) {
+  // A directory where the area file should be: it cannot be written.
+  ASSERT_TRUE(ForceDirectory(Dir.File("AREAS.VNL")));
+  const int result = Run(1, 0, [](QDialog& dialog) {
+    auto& d = static_cast<TAreaKonfigForm&>(dialog);
+    d.BaseType->setEditText("Jam");
+    d.OKBtn->click();
+    EXPECT_EQ(d.result(), mrNone);
+    d.CancelBtn->click();
+  });
+  EXPECT_EQ(result, mrCancel);
+  const ShownDialog* error = Ui.Last(ShownDialog::Message);
+  ASSERT_NE(error, nullptr);
+  EXPECT_EQ(error->Icon, MsgIcon::Error);
+  EXPECT_TRUE(error->Text.startsWith("Kann nicht nach ")) << error->Text.toStdString();
+}
