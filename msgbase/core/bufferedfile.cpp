@@ -46,8 +46,11 @@ bool TBufferedFile::Seek(int64_t p) {
   if (p < 0) return false;
   if (p >= BufStart && p <= BufStart + BufCount - 1) {
     CurPos = p;
-  } else if (p >= KnownSize && p >= BufStart && p < BufStart + BufSize - 1) {
-    // Appending at the end stays in the window; a gap reads as zeros.
+  } else if (p >= KnownSize && BufStart + BufCount >= KnownSize && p >= BufStart &&
+             p < BufStart + BufSize - 1) {
+    // Appending at the end stays in the window, but only when the window
+    // already holds every byte up to the end of the file; a gap after the
+    // end reads as zeros.
     CurPos = p;
     if (p - BufStart > BufCount) {
       std::fill(Buffer.begin() + BufCount, Buffer.begin() + (p - BufStart), 0);

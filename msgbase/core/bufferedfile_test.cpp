@@ -127,3 +127,24 @@ TEST_F(BufferedFileTest, FailedWriteBackIsReported) {
   EXPECT_FALSE(f.Seek(5000));  // moving the window needs the write-back
   EXPECT_EQ(LastIoError, 39);
 }
+
+TEST_F(BufferedFileTest, SeekPastTheEndNeverHidesTheFilesBytes) {
+  std::vector<uint8_t> data = Pattern(100);
+  WriteWholeFile(PathOf("short"), data);
+  TBufferedFile f(4000);
+  ASSERT_TRUE(f.Open(PathOf("short"), OpenAccess::ReadWrite));
+  ASSERT_TRUE(f.Seek(190));  // past the end, the window not loaded yet
+  uint8_t b = 0xFF;
+  ASSERT_TRUE(f.Write(&b, 1));
+  ASSERT_TRUE(f.Seek(50));
+  uint8_t got = 0;
+  uint32_t n = 0;
+  ASSERT_TRUE(f.Read(&got, 1, &n));
+  EXPECT_EQ(n, 1u);
+  EXPECT_EQ(got, data[50]);
+  ASSERT_TRUE(f.Close());
+  std::vector<uint8_t> bytes = ReadWholeFile(PathOf("short"));
+  ASSERT_EQ(bytes.size(), 191u);
+  EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 100), data);
+  EXPECT_EQ(bytes[190], 0xFF);
+}
