@@ -412,8 +412,10 @@ int CmdLastRead(CommandContext& c) {
 
 int CmdPersonal(CommandContext& c) {
   const std::string name1 = Utf8ToCp1252(c.Args.Positional[1]);
+  // With one name, both search names are that name: an empty second name
+  // would match every message without a recipient.
   const std::string name2 =
-      c.Args.Positional.size() > 2 ? Utf8ToCp1252(c.Args.Positional[2]) : std::string();
+      c.Args.Positional.size() > 2 ? Utf8ToCp1252(c.Args.Positional[2]) : name1;
   int status;
   auto base = OpenArea(c, true, &status);
   if (!base) return status;

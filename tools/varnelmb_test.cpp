@@ -148,6 +148,9 @@ INSTANTIATE_TEST_SUITE_P(AllFormats, VarnelMbFormatTest, ::testing::ValuesIn(kFo
 
 class VarnelMbFidoTest : public ::testing::Test {
  protected:
+  void SetUp() override {
+    if (!CreateMsgBase('F')) GTEST_SKIP() << "*.MSG is not built";
+  }
   std::string Area() const { return "F" + dir.Path(); }
   TestDir dir;
 };
@@ -265,3 +268,14 @@ TEST_F(VarnelMbFidoTest, ProgramReadsStandardInputAndSetsItsExitStatus) {
 }
 
 }  // namespace
+
+TEST_P(VarnelMbFormatTest, PersonalWithOneNameSkipsMessagesWithoutRecipient) {
+  ASSERT_EQ(Tool({"create", area}).status, 0);
+  Result anonymous = Tool(Post("", "Ohne Empfänger", "local"), "x\n");
+  ASSERT_EQ(anonymous.status, 0) << anonymous.err;
+  Result mine = Tool(Post("Erika Muster", "Für Erika", "local"), "y\n");
+  ASSERT_EQ(mine.status, 0) << mine.err;
+  Result personal = Tool({"personal", area, "Erika Muster"});
+  ASSERT_EQ(personal.status, 0) << personal.err;
+  EXPECT_EQ(personal.out, Lines(mine.out).at(0) + "\n");
+}
