@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QPushButton>
+#include <QThread>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -661,6 +662,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
 void TMainForm::closeEvent(QCloseEvent* event) {
   event->accept();
   // Closing the main window ends the program; the other windows are not
-  // closed first (the area list is shown again at the next start).
-  QCoreApplication::exit(0);
+  // closed first (the area list is shown again at the next start). Without
+  // a running message loop (tests) there is nothing to end.
+  if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
 }

@@ -433,3 +433,16 @@ TEST_F(MainFormTest, HelpMenuAndNewAreaEntry) {
   EXPECT_EQ(Ui.Last(ShownDialog::Modal)->Name, "AreaKonfigForm");
   EXPECT_EQ(Program().EditedAreaNumber, 1);
 }
+
+TEST_F(MainFormTest, EndingClosesOnlyTheMainWindow) {
+  ASSERT_TRUE(Ini().SetAreaVisible(true).Ok());
+  StartProgram();
+  Program().AreaForm->FormActivate();
+  Main().Beenden1->trigger();
+  EXPECT_FALSE(Main().isVisible());
+  EXPECT_TRUE(Program().AreaForm->isVisible());
+  EXPECT_TRUE(Ini().AreaVisible());
+  StartProgram();
+  Main().SpeedButton2->click();
+  EXPECT_FALSE(Main().isVisible());
+}

@@ -225,7 +225,10 @@ void TAreaForm::FormDestroy() {
 
 void TAreaForm::NeueAreaClick() {
   if (Program.AreaKonfigForm == nullptr) return;
-  int32_t n = Program.Areas().AnzahlAreas() + 1;
+  const int32_t count = Program.Areas().AnzahlAreas();
+  // A count typed by hand at the top of the number range leaves no number.
+  if (count == std::numeric_limits<int32_t>::max()) return;
+  int32_t n = count + 1;
   Program.EditedAreaNumber = n;
   Program.AreaKonfigForm->Tag = 0;
   if (Program.Ui.RunModal(*Program.AreaKonfigForm) == mrCancel) n = n - 1;
