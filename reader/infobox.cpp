@@ -74,5 +74,7 @@ TInfoBox::TInfoBox(TProgram& program) : program_(program) {
 
   ProgName = new QLabel("VARNEL", this);
   ProgName->hide();
-  setFixedSize(330, 280);
+  // Fixed size: wide enough for the two labels beside the button.
+  setMinimumWidth(400);
+  setFixedSize(sizeHint().expandedTo(QSize(400, 0)));
 }
