@@ -1,5 +1,7 @@
 #include "msgbase/squish/squishexercise.h"
 
+#include <fstream>
+
 #include "msgbase/squish/squishmsgbase.h"
 
 namespace squishtest {
@@ -27,6 +29,11 @@ bool WalkAndRead(TSquishMsgBase& b) {
     }
   }
   return true;
+}
+
+void WriteBytes(const std::string& path, const uint8_t* data, size_t size) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
 
 uint16_t Post(TSquishMsgBase& b, const std::string& text) {
@@ -82,6 +89,18 @@ bool ExerciseBase(const std::string& basePath) {
   bounded = WalkAndRead(again) && bounded;
   again.CloseBase();
   return bounded;
+}
+
+bool ExerciseInput(const uint8_t* data, size_t size, const std::string& directory) {
+  if (size < 2) return true;
+  size_t split = static_cast<size_t>(data[0]) | (static_cast<size_t>(data[1]) << 8);
+  data += 2;
+  size -= 2;
+  if (split > size) split = size;
+  std::string base = directory + "/area";
+  WriteBytes(base + ".sqd", data, size - split);
+  WriteBytes(base + ".sqi", data + (size - split), split);
+  return ExerciseBase(base);
 }
 
 }  // namespace squishtest

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <memory>
 #include <random>
 
@@ -246,10 +247,12 @@ TEST_F(SquishFault, DamagedChainsRefuseChanges) {
        [](Builder& f) { f.SetBase32(LastFrameAt, 0x7FFFFF00); }},
       {"last frame is a free frame", Op::Save,
        [](Builder& f) { f.SetBase32(LastFrameAt, f.Base32(FreeFrameAt)); }},
-      {"end of frames inside the base header", Op::Save,
+      {"end of frames inside the base header, no message frame", Op::Save,
        [](Builder& f) {
          f.SetBase32(EndFrameAt, 10);
          f.SetBase32(FreeFrameAt, 0);
+         f.SetBase32(BeginFrameAt, 0);
+         f.SetBase32(LastFrameAt, 0);
        }},
       {"index entry at offset 0", Op::DeleteFirst, [](Builder& f) { Put32(f.Sqi, 0, 0); }},
       {"index entry beyond the file", Op::DeleteFirst, [](Builder& f) { Put32(f.Sqi, 0, 0x10000000); }},
@@ -304,6 +307,28 @@ TEST_F(SquishFault, DeletingAfterABrokenFreeChainStartsANewOne) {
   EXPECT_EQ(ReadFrame(sqd, first).Prev, 0u);
   EXPECT_EQ(ReadFrame(sqd, Get32(f.Sqi, 12)).Type, 0) << "the message frame is left alone";
   EXPECT_EQ(Texts(base), (std::vector<std::string>{"zwei", "drei"}));
+}
+
+// Appends go behind the last message frame and the real end of the file,
+// whatever the header claims.
+TEST_F(SquishFault, DamagedEndOfFramesNeitherOverwritesNorGrowsTheFile) {
+  const struct {
+    const char* what;
+    uint32_t endFrame;  // 0: inside the last message frame
+  } cases[] = {{"far beyond the file", 0x70000000}, {"inside the last message", 0}};
+  for (const auto& c : cases) {
+    Builder f;
+    f.AddMessage(Message{});
+    uint32_t second = f.AddMessage(Message{});
+    size_t size = f.Sqd.size();
+    f.SetBase32(EndFrameAt, c.endFrame != 0 ? c.endFrame : second + 40);
+    f.Write(base);
+    auto b = Open(base);
+    ASSERT_EQ(Post(*b, "neu"), 0) << c.what;
+    EXPECT_EQ(b->IndexInMemory().back().FrameOffset, size) << c.what;
+    EXPECT_EQ(ReadWholeFile(base + ".sqd").size(), size + 28 + 238 + 5) << c.what;
+    EXPECT_EQ(Texts(base), (std::vector<std::string>{"Text", "Text", "neu"})) << c.what;
+  }
 }
 
 // Free chains that loop, lead into message frames or claim more than the
@@ -393,6 +418,19 @@ TEST_F(SquishFault, ByteFlipsNeverCrashOrHang) {
     damaged.Write(path);
     ASSERT_TRUE(ExerciseBase(path)) << "round " << round;
   }
+}
+
+TEST_F(SquishFault, FuzzFindingsStayFixed) {
+  int replayed = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(SQUISH_FUZZ_DATA)) {
+    if (entry.path().extension() != ".fuzz") continue;
+    std::vector<uint8_t> input = ReadWholeFile(entry.path().string());
+    TestDir own;
+    EXPECT_TRUE(ExerciseInput(input.data(), input.size(), own.Path())) << entry.path();
+    EXPECT_LT(std::filesystem::file_size(own.File("area.sqd")), 1u << 20) << entry.path();
+    ++replayed;
+  }
+  EXPECT_GE(replayed, 1);
 }
 
 }  // namespace

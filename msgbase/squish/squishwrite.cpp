@@ -196,10 +196,16 @@ uint16_t TSquishMsgBase::SaveLocked() {
   if (uint16_t r = AllocateFrame(length, offset)) return r;
   bool append = length == 0;
   if (append) {
-    if (offset < S.BaseHeaderLength) return S.LastError = SquishErrDamagedFrame;
-    if (offset + uint64_t{S.FrameHeaderSize} + needed > UINT32_MAX) {
-      return S.LastError = SquishErrBaseFull;
-    }
+    // The logical end as the header has it, but never inside the last
+    // message frame and never beyond the real end of the file: a damaged
+    // value must neither overwrite a message nor blow the file up.
+    uint64_t end = offset;
+    if (last != 0) end = std::max<uint64_t>(end, uint64_t{last} + S.FrameHeaderSize + lastHeader.FrameLength);
+    int64_t size = DataSize();
+    if (size >= 0 && end > static_cast<uint64_t>(size)) end = static_cast<uint64_t>(size);
+    if (end < S.BaseHeaderLength) return S.LastError = SquishErrDamagedFrame;
+    if (end + S.FrameHeaderSize + needed > UINT32_MAX) return S.LastError = SquishErrBaseFull;
+    offset = static_cast<uint32_t>(end);
   }
 
   FrameHeader frame;
