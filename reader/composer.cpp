@@ -7,4 +7,4 @@ void TMainForm::ReplyMailClick() {}
 void TMainForm::Antworten1Click() { ReplyMailClick(); }
 void TMainForm::MailOKClick() {}
 void TMainForm::MailAbortClick() {}
-void TMainForm::SaveComposedMessage() {}
+bool TMainForm::SaveComposedMessage() { return false; }

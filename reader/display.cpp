@@ -14,3 +14,4 @@ void TMainForm::Tearlinefarbe1Click() {}
 void TMainForm::Quotingfarbe1Click() {}
 void TMainForm::Originfarbe1Click() {}
 void TMainForm::Sonstige1Click() {}
+void TMainForm::SetUpDisplay() {}

@@ -201,7 +201,8 @@ class TMainForm : public QMainWindow {
   void Antworten1Click();
   void MailOKClick();
   void MailAbortClick();
-  void SaveComposedMessage();
+  // False when nothing was stored (the error has been shown).
+  bool SaveComposedMessage();
   // Attribute line (attributes.cpp).
   void ZeigeAttribute();
   void AttribPanelClick();
@@ -219,6 +220,19 @@ class TMainForm : public QMainWindow {
   // mode disables, and the two that are never enabled.
   QList<QToolButton*> ViewModeButtons() const;
   QList<QAction*> ViewModeMenuEntries() const;
+
+  // The display's share of this window (display.cpp): the entries of the
+  // paint box's context menu, made by SetUpDisplay once the windows exist,
+  // and the character height the text was last drawn with on screen (0
+  // before the first drawing; printing measures the font then).
+  QAction* Schriftart1 = nullptr;
+  QAction* Hintergrund1 = nullptr;
+  QAction* Originfarbe1 = nullptr;
+  QAction* Tearlinefarbe1 = nullptr;
+  QAction* Quotingfarbe1 = nullptr;
+  QAction* Sonstige1 = nullptr;
+  void SetUpDisplay();
+  int DisplayCharHeight = 0;
 
  protected:
   bool event(QEvent* event) override;

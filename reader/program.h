@@ -7,6 +7,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -27,6 +28,7 @@ class TMessageForm;
 class TNBForm;
 class TSplashBox;
 class TSuchForm;
+class TMsgBase;
 
 inline constexpr const char* kApplicationTitle = "Varnel Beta-Release";
 inline constexpr const char* kHelpFileName = "VARNEL.HLP";
@@ -74,6 +76,9 @@ class TProgram {
   // Message numbers by position in the message list (position 0 stands for
   // message 1).
   std::array<int32_t, 201> MsgNumberTable{};
+  // Makes the message-base object for a type letter; empty means the
+  // factory (CreateMsgBase). Tests put a recording base here.
+  std::function<std::unique_ptr<TMsgBase>(char)> CreateBase;
 
   // Status texts of the whole program.
   HintController Hints;

@@ -1,0 +1,30 @@
+#include "reader/areabase.h"
+
+#include "msgbase/core/factory.h"
+#include "platform/text1252.h"
+#include "platform/uiservices.h"
+#include "reader/program.h"
+
+QString AreaTypeLetter(const std::string& areaId) {
+  const QString id = FromUtf8(areaId);
+  return id.isEmpty() ? QString() : id.left(1).toUpper();
+}
+
+std::unique_ptr<TMsgBase> OpenAreaBase(TProgram& program, AreaBaseUse use, QWidget* owner) {
+  const std::string& areaId = program.ActiveAreaId;
+  const char letter = areaId.empty() ? '\0' : areaId[0];
+  std::unique_ptr<TMsgBase> base;
+  if (letter != '\0') base = program.CreateBase ? program.CreateBase(letter) : CreateMsgBase(letter);
+  if (!base) {
+    const QString text = use == AreaBaseUse::Listing ? "Message Base unbekannt: " : "Falsche Message Base: ";
+    program.Ui.ErrorDialog(owner, text + AreaTypeLetter(areaId));
+    return nullptr;
+  }
+  // The location is a path: its bytes go to the file system as stored.
+  base->AssignPath(AreaIdLocation(areaId));
+  if (base->OpenBase() != 0) {
+    program.Ui.ErrorDialog(owner, QString::fromUtf8("Fehler beim Öffnen der Area."), true);
+    return nullptr;
+  }
+  return base;
+}

@@ -1,0 +1,46 @@
+#include "reader/linerules.h"
+
+LineClass ClassifyLine(const QString& line) {
+  if (line.startsWith("---") && !line.startsWith("----")) return LineClass::Tear;
+  if (!line.isEmpty() && line.at(0) == QChar(0x01)) return LineClass::Control;
+  if (line.startsWith("SEEN-BY")) return LineClass::SeenBy;
+  if (line.left(9).toLower() == " * origin") return LineClass::Origin;
+  const qsizetype quote = line.indexOf('>');
+  if (quote >= 0 && quote < 5) return LineClass::Quote;
+  return LineClass::Plain;
+}
+
+int LinePitch(int charHeight) {
+  int tenth = charHeight / 10;
+  const int rest = charHeight % 10;
+  if (rest > 5 || (rest == 5 && tenth % 2 != 0)) tenth += 1;
+  return charHeight + tenth;
+}
+
+bool IsMsgIdLine(const QString& line) { return line.startsWith(QChar(0x01) + QString("MSGID:")); }
+
+QString MsgIdOrigin(const QString& line) {
+  // Positions count from 1: the address starts at 9, and a blank that ends
+  // it must stand before the last character.
+  constexpr qsizetype kStart = 8;
+  for (qsizetype i = kStart; i + 1 < line.size(); ++i) {
+    if (line.at(i) == ' ') return line.mid(kStart, i - kStart);
+  }
+  return QString();
+}
+
+QString QuoteInitials(const QString& name) {
+  if (name.isEmpty()) return "??";
+  const QChar first = name.at(0);
+  const qsizetype blank = name.indexOf(' ');
+  const QChar second = blank >= 0 && blank + 1 < name.size() ? name.at(blank + 1) : first;
+  return QString(first) + second;
+}
+
+QString QuotePrefix(const QString& name) { return " " + QuoteInitials(name) + "> "; }
+
+QString MessageListLine(int32_t number, const QString& from, const QString& to,
+                        const QString& subject) {
+  return "   " + QString::number(number).leftJustified(6) + from.leftJustified(30) +
+         to.leftJustified(30) + subject;
+}
