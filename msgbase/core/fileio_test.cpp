@@ -1,34 +1,12 @@
 #include "msgbase/core/fileio.h"
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <cerrno>
 
 #include "msgbase/core/faultfs.h"
-#include "msgbase/core/hooks.h"
+#include "msgbase/core/locktesting.h"
 #include "msgbase/core/testdir.h"
-
-namespace {
-
-// Counts the pauses of the lock wait without sleeping.
-class CountingPump {
- public:
-  CountingPump() {
-    SetEventPump([this](int ms) {
-      ++calls;
-      total_ms += ms;
-    });
-  }
-  ~CountingPump() { SetEventPump(nullptr); }
-  int calls = 0;
-  int total_ms = 0;
-};
-
-}  // namespace
 
 TEST(FileIoTest, ReadFileAtMissingFileOpensNothing) {
   TestDir dir;
@@ -229,27 +207,8 @@ TEST(FileLockTest, LockHeldByAnotherProcess) {
   TestDir dir;
   const std::string path = dir.File("base.sqd");
   WriteWholeFile(path, std::vector<uint8_t>(16, 0));
-  int ready[2], release[2];
-  ASSERT_EQ(pipe(ready), 0);
-  ASSERT_EQ(pipe(release), 0);
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    // A program of its own holding a classic POSIX lock on byte 0.
-    int fd = open(path.c_str(), O_RDWR);
-    struct flock fl {};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = 0;
-    fl.l_len = 1;
-    char c = fcntl(fd, F_SETLK, &fl) == 0 ? 'y' : 'n';
-    (void)!write(ready[1], &c, 1);
-    (void)!read(release[0], &c, 1);
-    _exit(0);
-  }
-  char c = 0;
-  ASSERT_EQ(read(ready[0], &c, 1), 1);
-  ASSERT_EQ(c, 'y');
+  ForeignLock tosser(path, 0);  // a classic POSIX lock of another program
+  ASSERT_TRUE(tosser.Held());
 
   DosFile file;
   file.Assign(path);
@@ -258,11 +217,8 @@ TEST(FileLockTest, LockHeldByAnotherProcess) {
   EXPECT_EQ(LockRegionRetry(file, 0, 1), 33);
   EXPECT_EQ(pump.calls, ShareRetries);
 
-  (void)!write(release[1], "x", 1);
-  int status = 0;
-  waitpid(child, &status, 0);
+  tosser.Release();
   EXPECT_EQ(LockRegionRetry(file, 0, 1), 0);
-  for (int fd : {ready[0], ready[1], release[0], release[1]}) close(fd);
 }
 
 TEST(FileLockTest, MissingLockSupportCountsAsSuccess) {

@@ -1,16 +1,13 @@
 // I/O errors at every step of saving and opening, damaged bases, a large
 // area, two writers on one area, and a lock held by another program.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <random>
 
 #include "msgbase/core/bytes.h"
 #include "msgbase/core/faultfs.h"
-#include "msgbase/core/hooks.h"
+#include "msgbase/core/locktesting.h"
 #include "msgbase/ezycom/ezycomexercise.h"
 #include "msgbase/ezycom/ezycomfixture.h"
 #include "msgbase/ezycom/ezycommsgbase.h"
@@ -247,41 +244,19 @@ TEST(EzycomRobustTest, ALockHeldByAnotherProgramDoesNotDelayReadingOrSaving) {
   EzyTestBase dir;
   dir.MakeIndexFiles();
   MakeThreeMessages(dir);
-  int ready[2], release[2];
-  ASSERT_EQ(pipe(ready), 0);
-  ASSERT_EQ(pipe(release), 0);
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    // A tosser of its own locking the first byte of the header and text files.
-    int h = open(dir.HeaderPath().c_str(), O_RDWR);
-    int t = open(dir.TextPath().c_str(), O_RDWR);
-    struct flock fl {};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_len = 1;
-    char c = fcntl(h, F_SETLK, &fl) == 0 && fcntl(t, F_SETLK, &fl) == 0 ? 'y' : 'n';
-    (void)!write(ready[1], &c, 1);
-    (void)!read(release[0], &c, 1);
-    _exit(0);
-  }
-  char c = 0;
-  ASSERT_EQ(read(ready[0], &c, 1), 1);
-  ASSERT_EQ(c, 'y');
+  // A tosser of its own locking the first byte of the header and text files.
+  ForeignLock tosser({{dir.HeaderPath(), 0, 1}, {dir.TextPath(), 0, 1}});
+  ASSERT_TRUE(tosser.Held());
 
-  int pauses = 0;
-  SetEventPump([&](int) { ++pauses; });
+  CountingPump pump;
   auto base = dir.Open();
   ASSERT_NE(base, nullptr);
   EXPECT_TRUE(base->LockBase());
   EXPECT_EQ(EzyTestSave(*base, MailTypeLocal, "D", "while locked"), 0);
   EXPECT_TRUE(base->UnlockBase());
   base->CloseBase();
-  SetEventPump(nullptr);
-  EXPECT_EQ(pauses, 0);
+  EXPECT_EQ(pump.calls, 0);
 
-  (void)!write(release[1], &c, 1);
-  int status = 0;
-  waitpid(child, &status, 0);
+  tosser.Release();
   EXPECT_EQ(ReadAll(dir).size(), 4u);
 }

@@ -1,17 +1,14 @@
 // Opening, creating, checking and locking a Hudson base.
 #include "msgbase/hudson/hudsonmsgbase.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
 
 #include "msgbase/core/factory.h"
 #include "msgbase/core/faultfs.h"
-#include "msgbase/core/hooks.h"
+#include "msgbase/core/locktesting.h"
 #include "msgbase/core/testdir.h"
 #include "msgbase/hudson/hudsonfixture.h"
 
@@ -19,16 +16,6 @@ namespace {
 
 const char* const kFive[] = {"MSGINFO.BBS", "MSGIDX.BBS", "MSGTOIDX.BBS", "MSGHDR.BBS",
                              "MSGTXT.BBS"};
-
-// Counts the pauses of the lock wait instead of sleeping through them.
-class CountingPump {
- public:
-  CountingPump() {
-    SetEventPump([this](int) { ++calls; });
-  }
-  ~CountingPump() { SetEventPump(nullptr); }
-  int calls = 0;
-};
 
 void SaveSimple(TMsgBase& base, uint8_t mailType = MailTypeLocal) {
   base.PutMailType(mailType);
@@ -294,28 +281,9 @@ TEST(HudsonLockTest, SaveFailsWith5WhileAnotherProcessHoldsByte406) {
     ASSERT_EQ(create.OpenBase(), 0);
     create.CloseBase();
   }
-  const std::string info = dir.File("MSGINFO.BBS");
-  int ready[2], release[2];
-  ASSERT_EQ(pipe(ready), 0);
-  ASSERT_EQ(pipe(release), 0);
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    // A tosser of its own, holding the counters' lock byte.
-    int fd = open(info.c_str(), O_RDWR);
-    struct flock fl {};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = 406;
-    fl.l_len = 1;
-    char c = fcntl(fd, F_SETLK, &fl) == 0 ? 'y' : 'n';
-    (void)!write(ready[1], &c, 1);
-    (void)!read(release[0], &c, 1);
-    _exit(0);
-  }
-  char c = 0;
-  ASSERT_EQ(read(ready[0], &c, 1), 1);
-  ASSERT_EQ(c, 'y');
+  // A tosser of its own, holding the counters' lock byte.
+  ForeignLock tosser(dir.File("MSGINFO.BBS"), 406);
+  ASSERT_TRUE(tosser.Held());
   std::vector<std::vector<uint8_t>> before;
   for (const char* n : kFive) before.push_back(ReadWholeFile(dir.File(n)));
 
@@ -331,12 +299,9 @@ TEST(HudsonLockTest, SaveFailsWith5WhileAnotherProcessHoldsByte406) {
   for (size_t i = 0; i < 5; ++i) EXPECT_EQ(ReadWholeFile(dir.File(kFive[i])), before[i]) << kFive[i];
   EXPECT_FALSE(PathExists(dir.File("ECHOMAIL.BBS")));
 
-  (void)!write(release[1], "x", 1);
-  int status = 0;
-  waitpid(child, &status, 0);
+  tosser.Release();
   EXPECT_EQ(base.SaveMessage(), 0);
   base.CloseBase();
-  for (int fd : {ready[0], ready[1], release[0], release[1]}) close(fd);
 }
 
 TEST(HudsonLockTest, LockIsGivenUpWhenTheCountersCannotBeReread) {

@@ -1,12 +1,9 @@
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include "msgbase/core/bytes.h"
 #include "msgbase/core/faultfs.h"
 #include "msgbase/core/fileio.h"
-#include "msgbase/core/hooks.h"
+#include "msgbase/core/locktesting.h"
 #include "msgbase/core/testdir.h"
 #include "msgbase/jam/jamfixture.h"
 #include "msgbase/jam/jamlayout.h"
@@ -15,57 +12,6 @@
 namespace {
 
 using namespace jam;
-
-// Counts the pauses of the lock wait instead of sleeping through them.
-class CountingPump {
- public:
-  CountingPump() {
-    SetEventPump([this](int ms) {
-      ++calls;
-      totalMs += ms;
-    });
-  }
-  ~CountingPump() { SetEventPump(nullptr); }
-  int calls = 0;
-  int totalMs = 0;
-};
-
-// A child process that holds the lock on byte 0 of a file until released.
-class LockHolder {
- public:
-  explicit LockHolder(const std::string& path) {
-    if (::pipe(ready_) != 0 || ::pipe(release_) != 0) return;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      DosFile file;
-      file.Assign(path);
-      char status = (ResetRetry(file, 1) && LockRegion(file, 0, 1) == 0) ? 'L' : 'E';
-      if (::write(ready_[1], &status, 1) != 1) ::_exit(2);
-      char c;
-      if (::read(release_[0], &c, 1) != 1) ::_exit(3);
-      ::_exit(0);
-    }
-    char status = 0;
-    locked_ = ::read(ready_[0], &status, 1) == 1 && status == 'L';
-  }
-  ~LockHolder() { Release(); }
-  bool Locked() const { return locked_; }
-  void Release() {
-    if (pid_ <= 0) return;
-    char c = 'x';
-    if (::write(release_[1], &c, 1) != 1) ::kill(pid_, SIGKILL);
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-    pid_ = -1;
-    for (int fd : {ready_[0], ready_[1], release_[0], release_[1]}) ::close(fd);
-  }
-
- private:
-  int ready_[2] = {-1, -1};
-  int release_[2] = {-1, -1};
-  pid_t pid_ = -1;
-  bool locked_ = false;
-};
 
 JamFixture TwoMessages() {
   JamFixture f;
@@ -93,15 +39,15 @@ TEST(JamLockTest, AnotherProcessHoldingTheLockMakesSaveAndDeleteGiveUp) {
   ASSERT_NE(base, nullptr);
   const Snapshot before(path);
   {
-    LockHolder holder(path + ".jhr");
-    ASSERT_TRUE(holder.Locked());
+    ForeignLock holder(path + ".jhr", 0);
+    ASSERT_TRUE(holder.Held());
     CountingPump pump;
     base->StartNewMessage();
     base->PutToName("Otto");
     base->AppendLine("text");
     EXPECT_EQ(base->SaveMessage(), 5);
     EXPECT_EQ(pump.calls, ShareRetries);  // about 15 seconds of pauses
-    EXPECT_EQ(pump.totalMs, ShareRetries * LockRetryDelayMs);
+    EXPECT_EQ(pump.total_ms, ShareRetries * LockRetryDelayMs);
     base->SeekFrom(1);
     EXPECT_EQ(base->DeleteMessage(), 5);
     base->ReadHeader();
