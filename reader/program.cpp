@@ -144,6 +144,8 @@ void TProgram::CreateWindows() {
   InfoBox->ProductName->setText("Varnel");
   InfoBox->Version->setText(kVersionText);
   InfoBox->ProgName->setText("VARNEL");
+  // The display's part of the main window needs every window to exist.
+  MainForm->SetUpDisplay();
 
   while (splash->Gauge1->value() < 100) SetSplashProgress(splash, splash->Gauge1->value() + 1);
   splash->hide();
