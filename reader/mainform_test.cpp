@@ -30,12 +30,17 @@ namespace {
 
 class MainFormTest : public UiTest {
  protected:
-  // A content taller than the visible part, as the display sets it.
+  // A content taller than the visible part: the display sets the range and
+  // the step (inc, one line) when it draws its buffer.
   void GiveTheDisplayText() {
-    Main().ScrollBox1->SetIncrement(13);
-    Main().ScrollBox1->SetRange(13 * 400);
-    Main().ScrollBox1->SetPosition(13 * 50);
+    Main().Memo1->setPlainText(QString("Zeile\n").repeated(400));
+    Main().PaintBox1->repaint();
+    QApplication::processEvents();
+    inc = Main().ScrollBox1->Increment();
+    ASSERT_EQ(Main().ScrollBox1->Range(), inc * 400);
+    Main().ScrollBox1->SetPosition(inc * 50);
   }
+  int inc = 0;
   int Position() { return Main().ScrollBox1->Position(); }
 };
 
@@ -210,25 +215,25 @@ TEST_F(MainFormTest, ScrollKeysMoveTheDisplayInViewMode) {
     int key;
     int expected;
   } cases[] = {
-      {Qt::Key_PageDown, 13 * 50 + 24 * 13}, {Qt::Key_PageUp, 13 * 50 - 24 * 13},
-      {Qt::Key_Down, 13 * 51},                {Qt::Key_Up, 13 * 49},
+      {Qt::Key_PageDown, inc * 50 + 24 * inc}, {Qt::Key_PageUp, inc * 50 - 24 * inc},
+      {Qt::Key_Down, inc * 51},                {Qt::Key_Up, inc * 49},
       {Qt::Key_Home, 0},                      {Qt::Key_End, Main().ScrollBox1->MaxPosition()},
   };
   for (const Case& c : cases) {
-    Main().ScrollBox1->SetPosition(13 * 50);
+    Main().ScrollBox1->SetPosition(inc * 50);
     PressKey(&Main(), c.key);
     EXPECT_EQ(Position(), c.expected) << c.key;
   }
   // The scroll bar keeps the position within its range.
-  Main().ScrollBox1->SetPosition(13);
+  Main().ScrollBox1->SetPosition(inc);
   PressKey(&Main(), Qt::Key_PageUp);
   EXPECT_EQ(Position(), 0);
 
   // While the text is drawn, a step is dropped.
-  Main().ScrollBox1->SetPosition(13 * 50);
+  Main().ScrollBox1->SetPosition(inc * 50);
   Program().Painting = true;
   PressKey(&Main(), Qt::Key_PageDown);
-  EXPECT_EQ(Position(), 13 * 50);
+  EXPECT_EQ(Position(), inc * 50);
   Program().Painting = false;
 }
 
@@ -241,7 +246,7 @@ TEST_F(MainFormTest, PageDownInTheEditorDoesNotScrollTheDisplay) {
   Main().Memo1->setFocus();
   Main().Memo1->moveCursor(QTextCursor::Start);
   PressKey(&Main(), Qt::Key_PageDown);
-  EXPECT_EQ(Position(), 13 * 50);
+  EXPECT_EQ(Position(), inc * 50);
   // The editor got the key.
   EXPECT_GT(Main().Memo1->textCursor().blockNumber(), 0);
 }
@@ -252,7 +257,7 @@ TEST_F(MainFormTest, ScrollKeysNeedTheMainWindowActive) {
   Activate(Program().AreaForm);
   ASSERT_FALSE(Main().isActiveWindow());
   PressKey(Program().AreaForm, Qt::Key_PageDown);
-  EXPECT_EQ(Position(), 13 * 50);
+  EXPECT_EQ(Position(), inc * 50);
 }
 
 TEST_F(MainFormTest, StatusLineShowsTheDefaultTextGrayAndOtherHintsWhite) {
@@ -381,13 +386,14 @@ TEST_F(MainFormTest, AreaSteppingAtBothEnds) {
   EXPECT_EQ(Ini().AktiveArea(), 3);
   // Next on the last does nothing, and shows nothing.
   ASSERT_TRUE(Ini().SetAktiveArea(7).Ok());
+  const size_t shownBefore = Ui.Shown.size();
   Main().NextAreaClick();
+  EXPECT_EQ(Ui.Shown.size(), shownBefore);
   EXPECT_EQ(Ini().AktiveArea(), 7);
   EXPECT_EQ(Program().ActiveAreaNumber, 3);
   EXPECT_EQ(areas->SelectedPosition(), 3);
   Main().LastAreaClick();
   EXPECT_EQ(Program().ActiveAreaNumber, 2);
-  EXPECT_EQ(Ui.Count(ShownDialog::Message), 0);
 }
 
 TEST_F(MainFormTest, AreaSteppingOnAnEmptyListDoesNothing) {
