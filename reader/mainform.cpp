@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QThread>
+#include <QTimer>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -643,7 +644,10 @@ void TMainForm::Erstellen2Click() {
 
 bool TMainForm::event(QEvent* event) {
   if (event->type() == QEvent::Show && !event->spontaneous()) {
-    FormShow();
+    // Run once the window is on the screen and the message loop runs: the
+    // display may show an error box, which belongs over the main window,
+    // and closing the main window from there must end the message loop.
+    QTimer::singleShot(0, this, [this] { FormShow(); });
   } else if (event->type() == QEvent::WindowActivate) {
     if (FormBecameActive(this)) FormActivate();
   }
