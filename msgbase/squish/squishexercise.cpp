@@ -18,9 +18,16 @@ bool WalkAndRead(TSquishMsgBase& b) {
     FidoAddress a;
     b.GetOrigAddr(a);
     b.GetDestAddr(a);
-    (void)(b.GetFromName().size() + b.GetToName().size() + b.GetSubject().size());
-    (void)(b.GetDateText() + b.GetTimeText());
-    (void)(b.GetEchoedFlag() + b.GetReceivedFlag() + b.GetReplyTo() + b.GetReplyNext());
+    b.GetFromName();
+    b.GetToName();
+    b.GetSubject();
+    b.GetDateText();
+    b.GetTimeText();
+    b.GetEchoedFlag();
+    b.GetReceivedFlag();
+    b.GetReplyTo();
+    b.GetReplyNext();
+    b.GetDisplayNumber();
     b.RewindText();
     // Every line takes at least one byte, and the text is at most the file.
     for (long lines = 0; !b.TextEnded(); ++lines) {
