@@ -20,13 +20,27 @@ bool TSquishMsgBase::StartNewMessage() {
   return true;
 }
 
-void TSquishMsgBase::PutDestAddr(const FidoAddress& address) { S.Msg.SetAddress(kDestAddr, address); }
-void TSquishMsgBase::PutOrigAddr(const FidoAddress& address) { S.Msg.SetAddress(kOrigAddr, address); }
-void TSquishMsgBase::PutFromName(const std::string& name) { S.Msg.SetText(kFromName, kNameTextSize, name); }
-void TSquishMsgBase::PutToName(const std::string& name) { S.Msg.SetText(kToName, kNameTextSize, name); }
-void TSquishMsgBase::PutSubject(const std::string& subject) { S.Msg.SetText(kSubject, kSubjectSize, subject); }
-void TSquishMsgBase::PutReplyTo(int32_t number) { S.Msg.SetU32(kReplyTo, static_cast<uint32_t>(number)); }
-void TSquishMsgBase::PutReplyNext(int32_t number) { S.Msg.SetU32(kReplies, static_cast<uint32_t>(number)); }
+void TSquishMsgBase::PutDestAddr(const FidoAddress& address) {
+  S.Msg.SetAddress(kDestAddr, address);
+}
+void TSquishMsgBase::PutOrigAddr(const FidoAddress& address) {
+  S.Msg.SetAddress(kOrigAddr, address);
+}
+void TSquishMsgBase::PutFromName(const std::string& name) {
+  S.Msg.SetText(kFromName, kNameTextSize, name);
+}
+void TSquishMsgBase::PutToName(const std::string& name) {
+  S.Msg.SetText(kToName, kNameTextSize, name);
+}
+void TSquishMsgBase::PutSubject(const std::string& subject) {
+  S.Msg.SetText(kSubject, kSubjectSize, subject);
+}
+void TSquishMsgBase::PutReplyTo(int32_t number) {
+  S.Msg.SetU32(kReplyTo, static_cast<uint32_t>(number));
+}
+void TSquishMsgBase::PutReplyNext(int32_t number) {
+  S.Msg.SetU32(kReplies, static_cast<uint32_t>(number));
+}
 void TSquishMsgBase::PutDateText(const std::string& date) { S.DateText = CutText(date, 8); }
 void TSquishMsgBase::PutTimeText(const std::string& time) { S.TimeText = CutText(time, 8); }
 

@@ -1,8 +1,7 @@
 // The base under trouble: a lock held by another process, I/O errors in the
 // middle of saving and deleting, damaged chains, and random byte damage.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -166,7 +165,8 @@ TEST_F(SquishFault, IoErrorDuringSaveLeavesAUsableBase) {
         std::vector<std::string> texts = Texts(path);
         ASSERT_GE(texts.size(), 3u) << label;
         EXPECT_EQ(std::vector<std::string>(texts.begin(), texts.begin() + 3),
-                  (std::vector<std::string>{"eins", "zwei", "drei"})) << label;
+                  (std::vector<std::string>{"eins", "zwei", "drei"}))
+            << label;
         if (result == 0) {
           EXPECT_EQ(texts, (std::vector<std::string>{"eins", "zwei", "drei", "neu"})) << label;
         } else {
@@ -255,7 +255,8 @@ TEST_F(SquishFault, DamagedChainsRefuseChanges) {
          f.SetBase32(LastFrameAt, 0);
        }},
       {"index entry at offset 0", Op::DeleteFirst, [](Builder& f) { Put32(f.Sqi, 0, 0); }},
-      {"index entry beyond the file", Op::DeleteFirst, [](Builder& f) { Put32(f.Sqi, 0, 0x10000000); }},
+      {"index entry beyond the file", Op::DeleteFirst,
+       [](Builder& f) { Put32(f.Sqi, 0, 0x10000000); }},
       {"index entry on a free frame", Op::DeleteFirst,
        [](Builder& f) { Put32(f.Sqi, 0, f.Base32(FreeFrameAt)); }},
       {"next message frame beyond the file", Op::DeleteFirst,
@@ -338,20 +339,22 @@ TEST_F(SquishFault, DamagedFreeChainsAreNotReused) {
     const char* what;
     void (*damage)(Builder&, uint32_t, uint32_t);
   } cases[] = {
-      {"loop", [](Builder& f, uint32_t a, uint32_t b) {
+      {"loop",
+       [](Builder& f, uint32_t a, uint32_t b) {
          Frame fb = ReadFrame(f.Sqd, b);
          fb.Next = a;
          WriteFrame(f.Sqd, b, fb);
        }},
-      {"into a message frame", [](Builder& f, uint32_t a, uint32_t) {
+      {"into a message frame",
+       [](Builder& f, uint32_t a, uint32_t) {
          Frame fa = ReadFrame(f.Sqd, a);
          fa.Next = Get32(f.Sqi, 0);
          WriteFrame(f.Sqd, a, fa);
        }},
-      {"head is a message frame", [](Builder& f, uint32_t, uint32_t) {
-         f.SetBase32(FreeFrameAt, Get32(f.Sqi, 0));
-       }},
-      {"frame longer than the base", [](Builder& f, uint32_t a, uint32_t) {
+      {"head is a message frame",
+       [](Builder& f, uint32_t, uint32_t) { f.SetBase32(FreeFrameAt, Get32(f.Sqi, 0)); }},
+      {"frame longer than the base",
+       [](Builder& f, uint32_t a, uint32_t) {
          Frame fa = ReadFrame(f.Sqd, a);
          fa.FrameLength = 0x00F00000;
          WriteFrame(f.Sqd, a, fa);

@@ -27,7 +27,8 @@ uint32_t Get32(const std::vector<uint8_t>& b, size_t off) {
 
 std::string GetText(const std::vector<uint8_t>& b, size_t off, size_t size) {
   std::string s;
-  for (size_t i = off; i < off + size && i < b.size() && b[i] != 0; ++i) s += static_cast<char>(b[i]);
+  for (size_t i = off; i < off + size && i < b.size() && b[i] != 0; ++i)
+    s += static_cast<char>(b[i]);
   return s;
 }
 
@@ -102,7 +103,8 @@ uint32_t Builder::AppendFrame(uint32_t frameLength, uint16_t type) {
 }
 
 uint32_t Builder::AddMessage(const Message& m) {
-  uint32_t msgLength = static_cast<uint32_t>(238 + m.Control.size() + m.Text.size() + (m.Terminate ? 1 : 0));
+  uint32_t msgLength =
+      static_cast<uint32_t>(238 + m.Control.size() + m.Text.size() + (m.Terminate ? 1 : 0));
   uint32_t offset = AppendFrame(msgLength + m.Slack, 0);
   Frame f = ReadFrame(Sqd, offset);
   f.MsgLength = msgLength;

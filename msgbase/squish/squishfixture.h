@@ -19,9 +19,20 @@ std::string GetText(const std::vector<uint8_t>& b, size_t off, size_t size);
 
 // Base header offsets.
 enum : size_t {
-  HeaderLengthAt = 0, NumMsgAt = 4, HighMsgAt = 8, SkipMsgAt = 12, HighWaterAt = 16,
-  NextUidAt = 20, BaseNameAt = 24, BeginFrameAt = 104, LastFrameAt = 108, FreeFrameAt = 112,
-  LastFreeFrameAt = 116, EndFrameAt = 120, MaxMsgAt = 124, KeepDaysAt = 128,
+  HeaderLengthAt = 0,
+  NumMsgAt = 4,
+  HighMsgAt = 8,
+  SkipMsgAt = 12,
+  HighWaterAt = 16,
+  NextUidAt = 20,
+  BaseNameAt = 24,
+  BeginFrameAt = 104,
+  LastFrameAt = 108,
+  FreeFrameAt = 112,
+  LastFreeFrameAt = 116,
+  EndFrameAt = 120,
+  MaxMsgAt = 124,
+  KeepDaysAt = 128,
   FrameHeaderSizeAt = 130,
 };
 
@@ -38,8 +49,8 @@ struct Message {
   FidoAddress Dest{2, 240, 1, 7};
   uint32_t ReplyTo = 0;
   uint32_t ReplyNext = 0;
-  uint32_t Slack = 0;       // frame bytes beyond those in use
-  uint32_t Umsgid = 0;      // 0: the base's next id
+  uint32_t Slack = 0;               // frame bytes beyond those in use
+  uint32_t Umsgid = 0;              // 0: the base's next id
   uint32_t IndexHash = 0xFFFFFFFF;  // 0xFFFFFFFF: the name hash of To
 };
 
@@ -84,6 +95,7 @@ struct IndexRecord {
 std::vector<IndexRecord> ReadIndex(const std::vector<uint8_t>& sqi);
 
 // Frame offsets along a chain from its head (stops after `limit` steps).
-std::vector<uint32_t> WalkChain(const std::vector<uint8_t>& sqd, uint32_t head, size_t limit = 100000);
+std::vector<uint32_t> WalkChain(const std::vector<uint8_t>& sqd, uint32_t head,
+                                size_t limit = 100000);
 
 }  // namespace squishtest

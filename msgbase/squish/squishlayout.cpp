@@ -66,17 +66,28 @@ void IndexEntry::Encode(uint8_t* p) const {
 
 uint32_t AttributeBit(MsgAttribute attribute) {
   switch (attribute) {
-    case MsgAttribute::Private: return kAttrPrivate;
-    case MsgAttribute::Crash: return kAttrCrash;
-    case MsgAttribute::Received: return kAttrReceived;
-    case MsgAttribute::Sent: return kAttrSent;
-    case MsgAttribute::FileAttach: return kAttrFileAttach;
-    case MsgAttribute::KillSent: return kAttrKillSent;
-    case MsgAttribute::Local: return kAttrLocal;
-    case MsgAttribute::FileRequest: return kAttrFileRequest;
-    case MsgAttribute::ReceiptRequest: return kAttrReceiptRequest;
-    case MsgAttribute::IsReceipt: return kAttrIsReceipt;
-    case MsgAttribute::AuditRequest: return kAttrAuditRequest;
+    case MsgAttribute::Private:
+      return kAttrPrivate;
+    case MsgAttribute::Crash:
+      return kAttrCrash;
+    case MsgAttribute::Received:
+      return kAttrReceived;
+    case MsgAttribute::Sent:
+      return kAttrSent;
+    case MsgAttribute::FileAttach:
+      return kAttrFileAttach;
+    case MsgAttribute::KillSent:
+      return kAttrKillSent;
+    case MsgAttribute::Local:
+      return kAttrLocal;
+    case MsgAttribute::FileRequest:
+      return kAttrFileRequest;
+    case MsgAttribute::ReceiptRequest:
+      return kAttrReceiptRequest;
+    case MsgAttribute::IsReceipt:
+      return kAttrIsReceipt;
+    case MsgAttribute::AuditRequest:
+      return kAttrAuditRequest;
     case MsgAttribute::Deleted:
     case MsgAttribute::Echoed:
       return 0;

@@ -24,20 +24,20 @@ inline constexpr uint16_t kMinBaseHeaderLength = 132;
 
 // Byte offsets of the base header fields.
 enum BaseField : size_t {
-  kHeaderLength = 0,     // u16
-  kNumMsg = 4,           // u32
-  kHighMsg = 8,          // u32
-  kSkipMsg = 12,         // u32
-  kHighWater = 16,       // u32
-  kNextUid = 20,         // u32
-  kBaseName = 24,        // 80 bytes, zero-terminated
-  kBeginFrame = 104,     // u32
-  kLastFrame = 108,      // u32
-  kFreeFrame = 112,      // u32
-  kLastFreeFrame = 116,  // u32
-  kEndFrame = 120,       // u32
-  kMaxMsg = 124,         // u32
-  kKeepDays = 128,       // u16
+  kHeaderLength = 0,       // u16
+  kNumMsg = 4,             // u32
+  kHighMsg = 8,            // u32
+  kSkipMsg = 12,           // u32
+  kHighWater = 16,         // u32
+  kNextUid = 20,           // u32
+  kBaseName = 24,          // 80 bytes, zero-terminated
+  kBeginFrame = 104,       // u32
+  kLastFrame = 108,        // u32
+  kFreeFrame = 112,        // u32
+  kLastFreeFrame = 116,    // u32
+  kEndFrame = 120,         // u32
+  kMaxMsg = 124,           // u32
+  kKeepDays = 128,         // u16
   kFrameHeaderSize = 130,  // u16
 };
 inline constexpr size_t kBaseNameSize = 80;
@@ -79,19 +79,19 @@ struct FrameHeader {
 inline constexpr uint32_t kMsgHeaderSize = 238;
 
 enum MsgField : size_t {
-  kAttributes = 0,   // u32
-  kFromName = 4,     // 36 bytes
-  kToName = 40,      // 36 bytes
-  kSubject = 76,     // 72 bytes
-  kOrigAddr = 148,   // 4 x u16
-  kDestAddr = 156,   // 4 x u16
+  kAttributes = 0,     // u32
+  kFromName = 4,       // 36 bytes
+  kToName = 40,        // 36 bytes
+  kSubject = 76,       // 72 bytes
+  kOrigAddr = 148,     // 4 x u16
+  kDestAddr = 156,     // 4 x u16
   kDateWritten = 164,  // u32: DOS date low, DOS time high
   kDateArrived = 168,  // u32, same form
-  kUtcOffset = 172,  // u16
-  kReplyTo = 174,    // u32
-  kReplies = 178,    // 9 x u32; the first is the next reply
-  kUmsgid = 214,     // u32
-  kFtsDate = 218,    // 20 bytes
+  kUtcOffset = 172,    // u16
+  kReplyTo = 174,      // u32
+  kReplies = 178,      // 9 x u32; the first is the next reply
+  kUmsgid = 214,       // u32
+  kFtsDate = 218,      // 20 bytes
 };
 inline constexpr size_t kSubjectSize = 72;
 inline constexpr size_t kFtsDateSize = 20;

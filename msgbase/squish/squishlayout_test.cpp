@@ -1,7 +1,7 @@
 // The name hash and the attribute mapping of the Squish records.
-#include <gtest/gtest.h>
-
 #include "msgbase/squish/squishlayout.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

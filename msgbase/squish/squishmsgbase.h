@@ -19,16 +19,16 @@
 #include "msgbase/squish/squishlayout.h"
 
 // Result codes of this format besides the operating system's.
-inline constexpr uint16_t SquishErrLocked = 5;            // base lock not taken; nothing written
-inline constexpr uint16_t SquishErrNoIndexFile = 100;     // OpenBase: the .sqi file did not open
-inline constexpr uint16_t SquishErrShortRead = 100;       // a read ended at the end of the file
-inline constexpr uint16_t SquishErrBaseOpen = 176;        // CreateBase on an open base
-inline constexpr uint16_t SquishErrBaseExists = 80;       // CreateBase where a .sqd file exists
-inline constexpr uint16_t SquishErrIndexSeek = 300;       // seeking or cutting the index file
-inline constexpr uint16_t SquishErrNoIndex = 999;         // no index in memory (or no memory)
-inline constexpr uint16_t SquishErrBadHeader = 1001;      // base header length or frame size unusable
-inline constexpr uint16_t SquishErrDamagedFrame = 1002;   // a frame to change is not where the chains say
-inline constexpr uint16_t SquishErrBaseFull = 1003;       // the data file would pass 4 GB
+inline constexpr uint16_t SquishErrLocked = 5;         // base lock not taken; nothing written
+inline constexpr uint16_t SquishErrNoIndexFile = 100;  // OpenBase: the .sqi file did not open
+inline constexpr uint16_t SquishErrShortRead = 100;    // a read ended at the end of the file
+inline constexpr uint16_t SquishErrBaseOpen = 176;     // CreateBase on an open base
+inline constexpr uint16_t SquishErrBaseExists = 80;    // CreateBase where a .sqd file exists
+inline constexpr uint16_t SquishErrIndexSeek = 300;    // seeking or cutting the index file
+inline constexpr uint16_t SquishErrNoIndex = 999;      // no index in memory (or no memory)
+inline constexpr uint16_t SquishErrBadHeader = 1001;   // base header length or frame size unusable
+inline constexpr uint16_t SquishErrDamagedFrame = 1002;  // a frame to change is not sound
+inline constexpr uint16_t SquishErrBaseFull = 1003;  // the data file would pass 4 GB
 
 class TSquishMsgBase : public TMsgBase {
  public:
@@ -118,37 +118,38 @@ class TSquishMsgBase : public TMsgBase {
 
   // Operations of this format, after those of every format. The file steps
   // return their error code (0 = success) and also keep it in LastError.
-  virtual uint16_t OpenDataFile();                                          // 90
-  virtual uint16_t OpenIndexFile();                                         // 91
-  virtual uint16_t CloseDataFile();                                         // 92
-  virtual uint16_t CloseIndexFile();                                        // 93
-  virtual uint16_t ReadBaseHeader();                                        // 94
-  virtual uint16_t WriteBaseHeader();                                       // 95
-  virtual uint32_t GetFirstFrame();                                         // 96
-  virtual uint32_t GetHighWater();                                          // 97
-  virtual uint16_t ReadCurrentFrameHeader(uint32_t offset);                 // 98
-  virtual uint16_t ReadFrameHeader(squish::FrameHeader& header, uint32_t offset);  // 99
-  virtual uint16_t WriteCurrentFrameHeader(uint32_t offset);                // 100
+  virtual uint16_t OpenDataFile();                                                        // 90
+  virtual uint16_t OpenIndexFile();                                                       // 91
+  virtual uint16_t CloseDataFile();                                                       // 92
+  virtual uint16_t CloseIndexFile();                                                      // 93
+  virtual uint16_t ReadBaseHeader();                                                      // 94
+  virtual uint16_t WriteBaseHeader();                                                     // 95
+  virtual uint32_t GetFirstFrame();                                                       // 96
+  virtual uint32_t GetHighWater();                                                        // 97
+  virtual uint16_t ReadCurrentFrameHeader(uint32_t offset);                               // 98
+  virtual uint16_t ReadFrameHeader(squish::FrameHeader& header, uint32_t offset);         // 99
+  virtual uint16_t WriteCurrentFrameHeader(uint32_t offset);                              // 100
   virtual uint16_t WriteFrameHeader(const squish::FrameHeader& header, uint32_t offset);  // 101
-  virtual uint16_t UnlinkFrame(const squish::FrameHeader& header);          // 102
-  virtual uint16_t LinkFrameAfter(squish::FrameHeader& header, uint32_t frame, uint32_t next);  // 103
+  virtual uint16_t UnlinkFrame(const squish::FrameHeader& header);                        // 102
+  // 103: frame's NextFrame becomes next; header's PrevFrame becomes frame.
+  virtual uint16_t LinkFrameAfter(squish::FrameHeader& header, uint32_t frame, uint32_t next);
   // length: in the bytes needed after the frame header; out the FrameLength
   // of the free frame taken, or 0 when the caller appends at offset.
-  virtual uint16_t AllocateFrame(uint32_t& length, uint32_t& offset);      // 104
-  virtual uint32_t GetNextFrame();                                          // 105
-  virtual uint16_t ReadMsgHeader(uint32_t frameOffset);                     // 106
-  virtual uint16_t WriteMsgHeader(uint32_t frameOffset);                    // 107
-  virtual uint16_t WriteMsgText(uint32_t frameOffset);                      // 108
-  virtual uint32_t NameHash(const std::string& name);                       // 109
-  virtual uint16_t ReadMsgText(uint32_t frameOffset);                       // 110
-  virtual void ResetTextPos();                                              // 111
-  virtual uint16_t LoadIndex();                                             // 112
-  virtual uint16_t SaveIndex();                                             // 113
-  virtual int64_t GetCurrentFrameOffset();                                  // 114 (-1: none)
-  virtual uint32_t GetCurrentHash();                                        // 115
-  virtual void SetAttrBits(bool set, uint32_t bits);                        // 116
-  virtual void LoadFreeTable();                                             // 117
-  virtual uint32_t GetMaxUmsgid();                                          // 118
+  virtual uint16_t AllocateFrame(uint32_t& length, uint32_t& offset);  // 104
+  virtual uint32_t GetNextFrame();                                     // 105
+  virtual uint16_t ReadMsgHeader(uint32_t frameOffset);                // 106
+  virtual uint16_t WriteMsgHeader(uint32_t frameOffset);               // 107
+  virtual uint16_t WriteMsgText(uint32_t frameOffset);                 // 108
+  virtual uint32_t NameHash(const std::string& name);                  // 109
+  virtual uint16_t ReadMsgText(uint32_t frameOffset);                  // 110
+  virtual void ResetTextPos();                                         // 111
+  virtual uint16_t LoadIndex();                                        // 112
+  virtual uint16_t SaveIndex();                                        // 113
+  virtual int64_t GetCurrentFrameOffset();                             // 114 (-1: none)
+  virtual uint32_t GetCurrentHash();                                   // 115
+  virtual void SetAttrBits(bool set, uint32_t bits);                   // 116
+  virtual void LoadFreeTable();                                        // 117
+  virtual uint32_t GetMaxUmsgid();                                     // 118
 
   // For tests and tools: the state behind the slots.
   const squish::BaseHeader& BaseHeaderInMemory() const { return S.Base; }
@@ -171,12 +172,12 @@ class TSquishMsgBase : public TMsgBase {
     uint16_t BaseHeaderLength = squish::kStandardBaseHeaderLength;
     uint16_t FrameHeaderSize = squish::kFrameHeaderFields;
     squish::BaseHeader Base;
-    bool BaseValid = false;   // Base was read whole enough to be written back
+    bool BaseValid = false;                   // Base was read whole enough to be written back
     uint16_t BaseError = SquishErrBadHeader;  // why it is not
-    std::vector<squish::IndexEntry> Index;  // the messages, oldest first
-    bool IndexValid = false;  // Index reflects the file (or our changes to it)
+    std::vector<squish::IndexEntry> Index;    // the messages, oldest first
+    bool IndexValid = false;                  // Index reflects the file (or our changes to it)
     uint16_t IndexError = SquishErrNoIndex;   // why it does not
-    uint32_t HighestId = 0;   // no id in the index is above it
+    uint32_t HighestId = 0;                   // no id in the index is above it
     bool Locked = false;
     uint16_t LastError = 0;
 

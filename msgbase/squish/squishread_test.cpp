@@ -28,13 +28,15 @@ class SquishRead : public ::testing::Test {
   static std::vector<std::string> Lines(TSquishMsgBase& b, uint16_t width) {
     std::vector<std::string> lines;
     b.RewindText();
-    for (int guard = 0; guard < 1000 && !b.TextEnded(); ++guard) lines.push_back(b.NextTextLine(width));
+    for (int guard = 0; guard < 1000 && !b.TextEnded(); ++guard)
+      lines.push_back(b.NextTextLine(width));
     return lines;
   }
 
   static std::vector<int32_t> Walk(TSquishMsgBase& b) {
     std::vector<int32_t> ids;
-    for (b.SeekFrom(0); b.Found() && ids.size() < 100000; b.SeekNext()) ids.push_back(b.GetMsgNumber());
+    for (b.SeekFrom(0); b.Found() && ids.size() < 100000; b.SeekNext())
+      ids.push_back(b.GetMsgNumber());
     return ids;
   }
 };
@@ -85,8 +87,8 @@ TEST_F(SquishRead, BaseHeaderLengthAndFrameHeaderSize) {
   const struct {
     uint16_t headerLength, frameHeaderSize, result;
   } cases[] = {
-      {0, 28, 0},     // 0 reads as 256
-      {256, 0, 0},    // 0 reads as 28
+      {0, 28, 0},   // 0 reads as 256
+      {256, 0, 0},  // 0 reads as 28
       {356, 28, 0},
       {357, 28, SquishErrBadHeader},
       {100, 28, SquishErrBadHeader},  // shorter than the fields we keep
@@ -233,11 +235,11 @@ TEST_F(SquishRead, AttributeBits) {
     uint32_t bit;
     Getter get;
   } bits[] = {
-      {0x0001, &TSquishMsgBase::GetPrivateFlag},     {0x0002, &TSquishMsgBase::GetCrashFlag},
-      {0x0004, &TSquishMsgBase::GetReceivedFlag},    {0x0008, &TSquishMsgBase::GetSentFlag},
-      {0x0010, &TSquishMsgBase::GetFileAttachFlag},  {0x0080, &TSquishMsgBase::GetKillSentFlag},
-      {0x0100, &TSquishMsgBase::GetLocalFlag},       {0x0800, &TSquishMsgBase::GetFileRequestFlag},
-      {0x1000, &TSquishMsgBase::GetReceiptReqFlag},  {0x2000, &TSquishMsgBase::GetIsReceiptFlag},
+      {0x0001, &TSquishMsgBase::GetPrivateFlag},    {0x0002, &TSquishMsgBase::GetCrashFlag},
+      {0x0004, &TSquishMsgBase::GetReceivedFlag},   {0x0008, &TSquishMsgBase::GetSentFlag},
+      {0x0010, &TSquishMsgBase::GetFileAttachFlag}, {0x0080, &TSquishMsgBase::GetKillSentFlag},
+      {0x0100, &TSquishMsgBase::GetLocalFlag},      {0x0800, &TSquishMsgBase::GetFileRequestFlag},
+      {0x1000, &TSquishMsgBase::GetReceiptReqFlag}, {0x2000, &TSquishMsgBase::GetIsReceiptFlag},
       {0x4000, &TSquishMsgBase::GetAuditReqFlag},
   };
   Builder f;
@@ -308,7 +310,10 @@ TEST_F(SquishRead, WordWrap) {
       {"abc defghij klm", 10, {"abc ", "defghij ", "klm"}},
       {"abcdefghi  jk", 10, {"abcdefghi ", "jk"}},
       {"abcdefghi   jk", 10, {"abcdefghi ", " jk"}},
-      {"ab\ncd\x8D" "ef\r", 10, {"abcdef", ""}},
+      {"ab\ncd\x8D"
+       "ef\r",
+       10,
+       {"abcdef", ""}},
       {"", 10, {""}},
   };
   Builder f;
@@ -363,12 +368,12 @@ TEST_F(SquishRead, TextPositionCanBeRestored) {
 // or the fields of another message.
 TEST_F(SquishRead, DamagedFramesReadAsEmpty) {
   Builder f;
-  f.AddMessage(Message{});            // 1: good
+  f.AddMessage(Message{});                      // 1: good
   uint32_t shortMsg = f.AddMessage(Message{});  // 2: MsgLength below the header
   uint32_t longMsg = f.AddMessage(Message{});   // 3: MsgLength beyond the frame
-  f.AddMessage(Message{});            // 4: frame offset outside the file
-  f.AddMessage(Message{});            // 5: frame offset 0
-  f.AddMessage(Message{});            // 6: frame offset inside the base header
+  f.AddMessage(Message{});                      // 4: frame offset outside the file
+  f.AddMessage(Message{});                      // 5: frame offset 0
+  f.AddMessage(Message{});                      // 6: frame offset inside the base header
   Frame s = ReadFrame(f.Sqd, shortMsg);
   s.MsgLength = 100;
   WriteFrame(f.Sqd, shortMsg, s);
@@ -461,12 +466,12 @@ TEST_F(SquishRead, PersonalSearch) {
     uint32_t attributes;
     uint32_t hash;  // 0xFFFFFFFF: the right one
   } messages[] = {
-      {"Sysop", 0, 0xFFFFFFFF},            // 1 found
-      {"Hans Meier", 0, 0xFFFFFFFF},       // 2 found through the second name
-      {"SYSOP", 0x0004, 0xFFFFFFFF},       // 3 received
-      {"sysop", 0, 0xFFFFFFFF},            // 4 found
-      {"Sysop", 0, 12345},                 // 5 hash does not fit: not a candidate
-      {"Sysop Zwei", 0, 0xFFFFFFFF},       // 6 another name
+      {"Sysop", 0, 0xFFFFFFFF},       // 1 found
+      {"Hans Meier", 0, 0xFFFFFFFF},  // 2 found through the second name
+      {"SYSOP", 0x0004, 0xFFFFFFFF},  // 3 received
+      {"sysop", 0, 0xFFFFFFFF},       // 4 found
+      {"Sysop", 0, 12345},            // 5 hash does not fit: not a candidate
+      {"Sysop Zwei", 0, 0xFFFFFFFF},  // 6 another name
   };
   for (const auto& m : messages) {
     Message msg;

@@ -35,8 +35,8 @@ uint16_t TSquishMsgBase::WriteMsgHeader(uint32_t frameOffset) {
 
 uint16_t TSquishMsgBase::WriteMsgText(uint32_t frameOffset) {
   if (frameOffset < S.BaseHeaderLength) return S.LastError = SquishErrDamagedFrame;
-  size_t count = std::min<size_t>(static_cast<size_t>(std::max<int64_t>(S.TextPos, 0)),
-                                  S.TextBuf.size());
+  size_t count =
+      std::min<size_t>(static_cast<size_t>(std::max<int64_t>(S.TextPos, 0)), S.TextBuf.size());
   return WriteAt(int64_t{frameOffset} + S.FrameHeaderSize + kMsgHeaderSize, S.TextBuf.data(),
                  static_cast<uint32_t>(count));
 }
@@ -173,8 +173,8 @@ uint16_t TSquishMsgBase::SaveLocked() {
   if (!S.BaseValid) return S.LastError = S.BaseError;
   if (!S.IndexValid) return S.LastError = S.IndexError;
   if (S.ComposeFailed) return S.LastError = SquishErrNoIndex;
-  uint64_t textLength = std::min<uint64_t>(static_cast<uint64_t>(std::max<int64_t>(S.TextPos, 0)),
-                                           S.TextBuf.size());
+  uint64_t textLength =
+      std::min<uint64_t>(static_cast<uint64_t>(std::max<int64_t>(S.TextPos, 0)), S.TextBuf.size());
   uint64_t needed = textLength + kMsgHeaderSize;
   uint32_t highest = S.HighestId;
   if (needed > UINT32_MAX || highest == UINT32_MAX) return S.LastError = SquishErrBaseFull;
@@ -200,7 +200,8 @@ uint16_t TSquishMsgBase::SaveLocked() {
     // message frame and never beyond the real end of the file: a damaged
     // value must neither overwrite a message nor blow the file up.
     uint64_t end = offset;
-    if (last != 0) end = std::max<uint64_t>(end, uint64_t{last} + S.FrameHeaderSize + lastHeader.FrameLength);
+    if (last != 0)
+      end = std::max<uint64_t>(end, uint64_t{last} + S.FrameHeaderSize + lastHeader.FrameLength);
     int64_t size = DataSize();
     if (size >= 0 && end > static_cast<uint64_t>(size)) end = static_cast<uint64_t>(size);
     if (end < S.BaseHeaderLength) return S.LastError = SquishErrDamagedFrame;
@@ -354,7 +355,8 @@ uint16_t TSquishMsgBase::CreateBase(uint16_t maxMsgs, uint16_t keepDays) {
   header.SetU32(kMaxMsg, maxMsgs);
   header.SetU16(kKeepDays, keepDays);
   header.SetU32(kEndFrame, kStandardBaseHeaderLength);
-  uint16_t result = WriteFileAt(FileName(".sqd"), header.Bytes.data(), kStandardBaseHeaderLength, 0);
+  uint16_t result =
+      WriteFileAt(FileName(".sqd"), header.Bytes.data(), kStandardBaseHeaderLength, 0);
   WriteFileAt(FileName(".sqi"), nullptr, 0, 0);
   WriteFileAt(FileName(".sql"), nullptr, 0, 0);
   return result;

@@ -31,7 +31,8 @@ class SquishWrite : public ::testing::Test {
     return Open();
   }
 
-  static uint16_t Post(TSquishMsgBase& b, const std::string& text, const std::string& to = "Sysop") {
+  static uint16_t Post(TSquishMsgBase& b, const std::string& text,
+                       const std::string& to = "Sysop") {
     b.StartNewMessage();
     b.PutFromName("Hans Meier");
     b.PutToName(to);
@@ -73,7 +74,8 @@ TEST_F(SquishWrite, CreateBaseWritesAnEmptyHeader) {
   EXPECT_EQ(Get32(sqd, NumMsgAt), 0u);
   EXPECT_EQ(Get32(sqd, NextUidAt), 1u);
   EXPECT_EQ(GetText(sqd, BaseNameAt, 80), nested);
-  for (size_t at : {BeginFrameAt, LastFrameAt, FreeFrameAt, LastFreeFrameAt}) EXPECT_EQ(Get32(sqd, at), 0u);
+  for (size_t at : {BeginFrameAt, LastFrameAt, FreeFrameAt, LastFreeFrameAt})
+    EXPECT_EQ(Get32(sqd, at), 0u);
   EXPECT_EQ(Get32(sqd, EndFrameAt), 256u);
   EXPECT_EQ(Get32(sqd, MaxMsgAt), 200u);
   EXPECT_EQ(Get16(sqd, KeepDaysAt), 30);
@@ -216,7 +218,7 @@ TEST_F(SquishWrite, BestFitAmongFreeFrames) {
     int taken;  // index into lengths, -1: appended
     std::vector<int> chainAfter;
   } cases[] = {
-      {{339}, -1, {0}},           // exactly the need: not taken
+      {{339}, -1, {0}},  // exactly the need: not taken
       {{340}, 0, {}},
       {{500, 400}, 1, {0}},
       {{400, 500, 400}, 0, {1, 2}},  // first of equal lengths
@@ -434,7 +436,8 @@ TEST_F(SquishWrite, NewIdsNeverRepeatOneInUse) {
 TEST_F(SquishWrite, LongTextIsStoredWhole) {
   auto b = Create();
   std::string text;
-  for (int i = 0; text.size() < 200 * 1024; ++i) text += "Zeile " + std::to_string(i) + " mit etwas Text\r";
+  for (int i = 0; text.size() < 200 * 1024; ++i)
+    text += "Zeile " + std::to_string(i) + " mit etwas Text\r";
   ASSERT_EQ(Post(*b, text), 0);
   EXPECT_EQ(ReadFrame(Sqd(), 256).MsgLength, 238 + text.size() + 1);
   auto r = Open();
