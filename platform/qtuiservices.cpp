@@ -41,13 +41,15 @@ QMessageBox::Icon BoxIcon(MsgIcon icon) {
 class QtPrintJob : public PrintJob {
  public:
   explicit QtPrintJob(QPrinter* printer)
-      : painter_(printer), canvas_(&painter_,
+      : printer_(printer), painter_(printer), canvas_(&painter_,
                 QRect(QPoint(0, 0), printer->pageLayout().paintRectPixels(printer->resolution()).size())) {}
   ~QtPrintJob() override { painter_.end(); }
   bool Started() const { return painter_.isActive(); }
   Canvas& Page() override { return canvas_; }
+  void NewPage() override { printer_->newPage(); }
 
  private:
+  QPrinter* printer_;
   QPainter painter_;
   PainterCanvas canvas_;
 };

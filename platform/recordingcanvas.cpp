@@ -47,6 +47,13 @@ void RecordingCanvas::FillRect(const QRect& rect, int32_t colour) {
   ops_.push_back(op);
 }
 
+void RecordingCanvas::NewPage() {
+  CanvasOp op;
+  op.What = CanvasOp::Page;
+  op.FontUsed = font_;
+  ops_.push_back(op);
+}
+
 std::vector<CanvasOp> RecordingCanvas::Texts() const {
   std::vector<CanvasOp> texts;
   for (const CanvasOp& op : ops_) {

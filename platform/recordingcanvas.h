@@ -8,7 +8,7 @@
 #include "platform/canvas.h"
 
 struct CanvasOp {
-  enum Kind { Font, Color, Text, Fill };
+  enum Kind { Font, Color, Text, Fill, Page };
   Kind What = Text;
   int X = 0;
   int Y = 0;
@@ -28,6 +28,9 @@ class RecordingCanvas : public Canvas {
   void TextOut(int x, int y, const QString& text) override;
   void FillRect(const QRect& rect, int32_t colour) override;
   QRect ClipRect() const override { return clip_; }
+
+  // A print job's page break (recorded as an operation of kind Page).
+  void NewPage();
 
   // Fixes the text height, whatever the font (0: from the font again).
   void SetTextHeight(int pixels) { fixedHeight_ = pixels; }

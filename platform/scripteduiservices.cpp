@@ -145,6 +145,7 @@ class ScriptedPrintJob : public PrintJob {
  public:
   explicit ScriptedPrintJob(std::shared_ptr<RecordingCanvas> canvas) : canvas_(std::move(canvas)) {}
   Canvas& Page() override { return *canvas_; }
+  void NewPage() override { canvas_->NewPage(); }
 
  private:
   std::shared_ptr<RecordingCanvas> canvas_;

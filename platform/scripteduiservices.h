@@ -67,7 +67,8 @@ class ScriptedUiServices : public UiServices {
 
   // What was shown, in order.
   std::vector<ShownDialog> Shown;
-  // The pages of the print jobs, one canvas per job, in order.
+  // The pages of the print jobs, one canvas per job, in order; a page
+  // break is an operation of kind Page.
   std::vector<std::shared_ptr<RecordingCanvas>> Printed;
   // Text height of the print canvases (0: from the font).
   int PrintTextHeight = 0;

@@ -52,6 +52,8 @@ class PrintJob {
  public:
   virtual ~PrintJob() = default;
   virtual Canvas& Page() = 0;
+  // Ends the page and starts the next one on the same canvas.
+  virtual void NewPage() = 0;
 };
 
 class UiServices {
