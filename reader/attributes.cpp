@@ -1,7 +1,58 @@
-// The attribute line of the header.
-#include "reader/mainform.h"
+// The attribute line of the header: the short names of the ticked boxes of
+// the attribute dialog, and the dialog opened by a click on the line.
+#include <QCheckBox>
+#include <utility>
 
-void TMainForm::ZeigeAttribute() {}
-void TMainForm::AttribPanelClick() {}
-void TMainForm::AttribPanelMouseDown() {}
-void TMainForm::AttribPanelMouseUp() {}
+#include "platform/colors.h"
+#include "platform/uiservices.h"
+#include "platform/widgets.h"
+#include "reader/attributform.h"
+#include "reader/mainform.h"
+#include "reader/program.h"
+
+void TMainForm::ZeigeAttribute() {
+  QString caption;
+  AttributeMask = 0;
+  if (TAttributForm* f = Program.AttributForm) {
+    // The boxes in the order of the line, with their weights; f/reqrct and
+    // f/reqaud have none and are not shown.
+    const std::pair<QCheckBox*, int32_t> boxes[] = {
+        {f->msg_local, 1},     {f->msg_crash, 2},    {f->msg_killsent, 4}, {f->msg_sent, 8},
+        {f->msg_fattach, 16},  {f->msg_retrct, 32},  {f->msg_filereq, 64}, {f->msg_rcvd, 128},
+        {f->msg_priv, 256},    {f->msg_deleted, 512}, {f->msg_echoed, 1024},
+    };
+    for (const auto& [box, weight] : boxes) {
+      if (!box->isChecked()) continue;
+      caption += "  " + box->text();
+      AttributeMask += weight;
+    }
+  }
+  if (AttributeMask != 0) {
+    SetTextColorValue(AttribPanel, ColorNavy);
+    AttribPanel->SetAlignment(Qt::AlignLeft);
+  } else {
+    SetTextColorValue(AttribPanel, ColorGray);
+    AttribPanel->SetAlignment(Qt::AlignCenter);
+    caption = "Attribute";
+  }
+  AttribPanel->SetCaption(caption);
+}
+
+void TMainForm::AttribPanelMouseDown() {
+  AttribPanel->SetBevels(TPanel::Bevel::Lowered, TPanel::Bevel::None);
+  SetBackgroundValue(AttribPanel, ColorBtnFace);
+  SetTextColorValue(AttribPanel, AttributeMask != 0 ? ColorBlue : ColorWhite);
+}
+
+void TMainForm::AttribPanelClick() {
+  TAttributForm* dialog = Program.AttributForm;
+  if (dialog == nullptr) return;
+  CenterOnScreen(dialog);
+  Program.Ui.RunModal(*dialog);
+}
+
+void TMainForm::AttribPanelMouseUp() {
+  AttribPanel->SetBevels(TPanel::Bevel::Raised, TPanel::Bevel::Lowered);
+  SetBackgroundValue(AttribPanel, ColorBtnFace);
+  ZeigeAttribute();
+}

@@ -1,1 +1,113 @@
+#include "reader/linerules.h"
+
 #include <gtest/gtest.h>
+
+#include "reader/textbuffer.h"
+
+namespace {
+
+QString U(const char* text) { return QString::fromUtf8(text); }
+
+TEST(LineRulesTest, LineClassesInTheirOrder) {
+  const QString kludge = QString(QChar(0x01));
+  struct Case {
+    QString line;
+    LineClass expected;
+  } cases[] = {
+      {"---", LineClass::Tear},
+      {"--- Varnel 0.35", LineClass::Tear},
+      {"----", LineClass::Plain},
+      {"-------- schnipp --------", LineClass::Plain},
+      {" AB> --- x", LineClass::Quote},
+      {kludge + "MSGID: 2:240/5 1a2b3c4d", LineClass::Control},
+      {kludge + "SEEN-BY: 1", LineClass::Control},
+      {"SEEN-BY: 240/5 500", LineClass::SeenBy},
+      {"seen-by: 240/5", LineClass::Plain},
+      {" * Origin: x (2:240/5)", LineClass::Origin},
+      {" * ORIGIN: laut", LineClass::Origin},
+      {"* Origin: x", LineClass::Plain},
+      {" * Origin", LineClass::Origin},
+      {" * Orig", LineClass::Plain},
+      {"AB> text", LineClass::Quote},
+      {" AB> text", LineClass::Quote},
+      {"ABCD> text", LineClass::Quote},
+      {"ABCDE> text", LineClass::Plain},
+      {">", LineClass::Quote},
+      {"a = b > c", LineClass::Plain},
+      {"", LineClass::Plain},
+      {U("Grüße > alle"), LineClass::Plain},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ClassifyLine(c.line), c.expected) << c.line.toStdString();
+}
+
+TEST(LineRulesTest, PitchAddsTheRoundedTenthHalvesToEven) {
+  const int cases[][2] = {{12, 13}, {15, 17}, {16, 18}, {25, 27}, {35, 39}, {5, 5}, {1, 1}, {14, 15}, {19, 21}};
+  for (const auto& c : cases) EXPECT_EQ(LinePitch(c[0]), c[1]) << c[0];
+}
+
+TEST(LineRulesTest, OriginOfAMsgIdLine) {
+  const QString k = QString(QChar(0x01));
+  struct Case {
+    QString line;
+    QString origin;
+  } cases[] = {
+      {k + "MSGID: 2:240/5.1 1a2b3c4d", "2:240/5.1"},
+      {k + "MSGID: 2:240/5@fidonet 0badf00d", "2:240/5@fidonet"},
+      // No blank before the last character: no address.
+      {k + "MSGID: 2:240/5.1", ""},
+      {k + "MSGID: 2:240/5.1 ", ""},
+      {k + "MSGID:", ""},
+      {k + "MSGID: a b c", "a"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(IsMsgIdLine(c.line));
+    EXPECT_EQ(MsgIdOrigin(c.line), c.origin) << c.line.toStdString();
+  }
+  EXPECT_FALSE(IsMsgIdLine("MSGID: 2:240/5 1"));
+  EXPECT_FALSE(IsMsgIdLine(k + "msgid: 2:240/5 1"));
+}
+
+TEST(LineRulesTest, QuoteInitials) {
+  struct Case {
+    const char* name;
+    const char* prefix;
+  } cases[] = {
+      {"Hans Meier", " HM> "},
+      {"Sysop", " SS> "},
+      {"Hans Peter Meier", " HP> "},
+      {"", " ?\?> "},
+      // A blank at the end leaves no second initial: the first twice.
+      {"Hans ", " HH> "},
+      {"Jürgen Öztürk", " JÖ> "},
+  };
+  for (const Case& c : cases) EXPECT_EQ(QuotePrefix(U(c.name)), U(c.prefix)) << c.name;
+}
+
+TEST(LineRulesTest, ListLineColumnsShiftWithLongNames) {
+  const QString line = MessageListLine(7, "Hans Meier", "Erika Muster", "Test");
+  EXPECT_EQ(line, "   7     " + QString("Hans Meier").leftJustified(30) +
+                      QString("Erika Muster").leftJustified(30) + "Test");
+  EXPECT_EQ(line.indexOf("Erika"), 3 + 6 + 30);
+  const QString longName(35, 'x');
+  const QString shifted = MessageListLine(1234567, longName, "Erika Muster", "Test");
+  // A number of 7 digits and a 35-character sender are not cut.
+  EXPECT_TRUE(shifted.startsWith("   1234567" + longName));
+  EXPECT_EQ(shifted.indexOf("Erika"), 3 + 7 + 35);
+}
+
+TEST(TextBufferTest, AnEmptyLineAfterAFinalBreakIsNotALine) {
+  struct Case {
+    const char* text;
+    QStringList lines;
+  } cases[] = {
+      {"", {}},
+      {"a", {"a"}},
+      {"a\n", {"a"}},
+      {"a\n\n", {"a", ""}},
+      {"\n", {""}},
+      {"a\nb", {"a", "b"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SplitBufferText(c.text), c.lines) << c.text;
+}
+
+}  // namespace

@@ -1,10 +1,116 @@
 #include "reader/suchform.h"
 
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "platform/colors.h"
+#include "platform/uiservices.h"
+#include "platform/widgets.h"
 #include "reader/program.h"
+
+namespace {
+
+constexpr int kGap = 10;
+
+QFont BoldFont(const QWidget* widget) {
+  QFont font = widget->font();
+  font.setBold(true);
+  return font;
+}
+
+// A radio group: its items in columns, one of them chosen.
+QGroupBox* RadioGroup(QWidget* parent, const char* name, const QString& caption,
+                      const QStringList& items, int columns, int chosen) {
+  auto* group = new QGroupBox(caption, parent);
+  group->setObjectName(name);
+  auto* grid = new QGridLayout(group);
+  auto* buttons = new QButtonGroup(group);
+  buttons->setObjectName("Items");
+  for (int i = 0; i < items.size(); ++i) {
+    auto* button = new QRadioButton(items.at(i), group);
+    buttons->addButton(button, i);
+    grid->addWidget(button, i / columns, i % columns);
+  }
+  buttons->button(chosen)->setChecked(true);
+  return group;
+}
+
+}  // namespace
 
 TSuchForm::TSuchForm(TProgram& program) : Program(program) {
   setObjectName("SuchForm");
   setWindowTitle("Suchen");
+  // No system buttons.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  move(133, 34);
+  resize(475, 424);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(kGap, 0, kGap, kGap);
+  layout->setSpacing(kGap);
+  layout->addSpacing(0);
+
+  GroupBox1 = new QGroupBox("Suchbegriff", this);
+  GroupBox1->setObjectName("GroupBox1");
+  GroupBox1->setFont(BoldFont(GroupBox1));
+  auto* term = new QVBoxLayout(GroupBox1);
+  Edit1 = new QLineEdit("edit1", GroupBox1);
+  Edit1->setObjectName("Edit1");
+  SetTextColorValue(Edit1, ColorNavy);
+  // The term is kept in lower case as it is typed.
+  connect(Edit1, &QLineEdit::textEdited, this, [this](const QString& text) {
+    const QString lower = text.toLower();
+    if (lower == text) return;
+    const int cursor = Edit1->cursorPosition();
+    Edit1->setText(lower);
+    Edit1->setCursorPosition(cursor);
+  });
+  CheckBox1 = new QCheckBox(QString::fromUtf8("Persönliche Nachrichten"), GroupBox1);
+  CheckBox1->setObjectName("CheckBox1");
+  term->addWidget(Edit1);
+  term->addWidget(CheckBox1);
+  layout->addWidget(GroupBox1);
+
+  RadioGroup1 = RadioGroup(this, "RadioGroup1", "Suchbereich",
+                           {"Von", "An", "Thema", "Text", "Allgemein"}, 5, 4);
+  layout->addWidget(RadioGroup1);
+  RadioGroup2 = RadioGroup(this, "RadioGroup2", "Nachrichten-Status",
+                           {"Alle Nachrichten", "Nur Ungelesene", "Nur Gelesene"}, 3, 0);
+  layout->addWidget(RadioGroup2);
+  RadioGroup3 = RadioGroup(this, "RadioGroup3", "Nachrichten-Areas",
+                           {"Alle Areas", "Nur Netmails", "Nur Echomails"}, 3, 0);
+  layout->addWidget(RadioGroup3);
+  layout->addStretch(1);
+
+  auto* buttonRow = new QWidget(this);
+  buttonRow->setFixedHeight(33);
+  BitBtn1 = new QPushButton("Suchen", buttonRow);
+  BitBtn1->setObjectName("BitBtn1");
+  BitBtn2 = new QPushButton("Abbruch", buttonRow);
+  BitBtn2->setObjectName("BitBtn2");
+  // 138 and 234 in the window: the row starts at the left margin.
+  BitBtn1->setGeometry(138 - kGap, 0, 89, 33);
+  BitBtn2->setGeometry(234 - kGap, 0, 89, 33);
+  layout->addWidget(buttonRow);
+  connect(BitBtn1, &QPushButton::clicked, this, [this] { done(mrOk); });
+  connect(BitBtn2, &QPushButton::clicked, this, [this] { done(mrCancel); });
+}
+
+int TSuchForm::ItemIndex(const QGroupBox* group) {
+  const auto* buttons = group->findChild<QButtonGroup*>("Items");
+  return buttons != nullptr ? buttons->checkedId() : -1;
+}
+
+void TSuchForm::SetItemIndex(QGroupBox* group, int index) {
+  auto* buttons = group->findChild<QButtonGroup*>("Items");
+  if (buttons == nullptr || buttons->button(index) == nullptr) return;
+  buttons->button(index)->setChecked(true);
 }
 
 void TSuchForm::FormCreate() {}
