@@ -10,7 +10,7 @@
 #include <random>
 
 #include "msgbase/core/faultfs.h"
-#include "msgbase/core/hooks.h"
+#include "msgbase/core/locktesting.h"
 #include "msgbase/core/testdir.h"
 #include "msgbase/squish/squishexercise.h"
 #include "msgbase/squish/squishfixture.h"
@@ -69,57 +69,19 @@ class SquishFault : public ::testing::Test {
   }
 };
 
-// Another process holds byte 0 of the data file with a classic POSIX lock,
-// as a tosser does.
-class LockHolder {
- public:
-  explicit LockHolder(const std::string& path) {
-    if (pipe(ready_) != 0 || pipe(done_) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      int fd = open(path.c_str(), O_RDWR);
-      struct flock lock {};
-      lock.l_type = F_WRLCK;
-      lock.l_whence = SEEK_SET;
-      lock.l_start = 0;
-      lock.l_len = 1;
-      char ok = (fd >= 0 && fcntl(fd, F_SETLK, &lock) == 0) ? 'y' : 'n';
-      if (write(ready_[1], &ok, 1) != 1) _exit(1);
-      char c;
-      if (read(done_[0], &c, 1) < 0) _exit(1);
-      _exit(0);
-    }
-    char ok = 'n';
-    locked_ = read(ready_[0], &ok, 1) == 1 && ok == 'y';
-  }
-  ~LockHolder() {
-    char c = 'x';
-    if (write(done_[1], &c, 1) != 1) return;
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    for (int fd : {ready_[0], ready_[1], done_[0], done_[1]}) close(fd);
-  }
-  bool Locked() const { return locked_; }
-
- private:
-  int ready_[2] = {-1, -1};
-  int done_[2] = {-1, -1};
-  pid_t pid_ = -1;
-  bool locked_ = false;
-};
-
 TEST_F(SquishFault, LockHeldElsewhereMeansNothingIsWritten) {
   GoodBase(400).Write(base);
   const std::vector<uint8_t> sqd = ReadWholeFile(base + ".sqd");
   const std::vector<uint8_t> sqi = ReadWholeFile(base + ".sqi");
-  int pauses = 0;
-  SetEventPump([&](int) { ++pauses; });
   {
-    LockHolder holder(base + ".sqd");
-    ASSERT_TRUE(holder.Locked());
+    // A tosser holds byte 0 of the data file with a classic POSIX lock.
+    CountingPump pump;
+    ForeignLock holder(base + ".sqd", 0);
+    ASSERT_TRUE(holder.Held());
     auto b = Open(base);
     EXPECT_EQ(Post(*b, "neu"), SquishErrLocked);
-    EXPECT_EQ(pauses, 150) << "every try waited";
+    EXPECT_EQ(pump.calls, 150) << "every try waited";
+    EXPECT_EQ(pump.total_ms, 150 * 100);
     b->SeekFrom(1);
     EXPECT_EQ(b->DeleteMessage(), SquishErrLocked);
     b->SeekFrom(1);
@@ -131,7 +93,6 @@ TEST_F(SquishFault, LockHeldElsewhereMeansNothingIsWritten) {
     EXPECT_EQ(ReadWholeFile(base + ".sqd"), sqd);
     EXPECT_EQ(ReadWholeFile(base + ".sqi"), sqi);
   }
-  SetEventPump(nullptr);
   auto b = Open(base);
   EXPECT_EQ(Post(*b, "jetzt"), 0);
   EXPECT_EQ(Texts(base), (std::vector<std::string>{"eins", "zwei", "drei", "jetzt"}));
