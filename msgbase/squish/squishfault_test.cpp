@@ -1,9 +1,6 @@
 // The base under trouble: a lock held by another process, I/O errors in the
 // middle of saving and deleting, damaged chains, and random byte damage.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
