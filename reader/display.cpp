@@ -109,7 +109,10 @@ void FillDisplay(TMainForm& form, TMsgBase& base, int32_t n) {
   SetBufferLines(form.Memo1, lines);
   form.PaintBox1->update();
 
-  form.VonZeitLabel->setText(FromCp1252(base.GetDateText()) + "   " + FromCp1252(base.GetTimeText()));
+  // One call after the other, in this order.
+  const QString date = FromCp1252(base.GetDateText());
+  const QString time = FromCp1252(base.GetTimeText());
+  form.VonZeitLabel->setText(date + "   " + time);
   form.NumPanel->SetCaption(QString::number(n) + " von " + QString::number(base.GetHighMsgNumber()));
 
   if (TAttributForm* boxes = program.AttributForm) {

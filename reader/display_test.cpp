@@ -1,1 +1,312 @@
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QToolButton>
 #include <gtest/gtest.h>
+
+#include "msgbase/core/factory.h"
+#include "msgbase/core/fileio.h"
+#include "platform/colors.h"
+#include "platform/recordingcanvas.h"
+#include "platform/widgets.h"
+#include "reader/attributform.h"
+#include "reader/readertest.h"
+#include "reader/textbuffer.h"
+
+namespace {
+
+const std::string K = "\x01";
+
+class DisplayTest : public ReaderTest {
+ protected:
+  int32_t LastReadOf(const std::string& name) {
+    auto base = CreateMsgBase('F');
+    base->AssignPath(Dir.File(name));
+    EXPECT_EQ(base->OpenBase(), 0);
+    return base->GetLastRead(0);
+  }
+  void PutLastReadOf(const std::string& name, int32_t n) {
+    auto base = CreateMsgBase('F');
+    base->AssignPath(Dir.File(name));
+    ASSERT_EQ(base->OpenBase(), 0);
+    base->PutLastRead(0, n);
+  }
+  QStringList Buffer() { return BufferLines(Main().Memo1); }
+  TAttributForm& Boxes() { return *Program().AttributForm; }
+};
+
+TEST_F(DisplayTest, TheLastReadMessageFillsTheHeaderWithoutMovingThePointer) {
+  const int n = AddFidoArea("net", 0);
+  for (int i = 1; i <= 3; ++i) {
+    SampleMessage m;
+    m.MailType = MailTypeNet;
+    m.Subject = "Gr\xFC\xDF" "e " + std::to_string(i);
+    m.Lines = {"Zeile " + std::to_string(i)};
+    ASSERT_EQ(PostSample(FidoId("net"), m), i);
+  }
+  PutLastReadOf("net", 2);
+  StartProgram();
+  OpenArea(n);
+  EXPECT_EQ(Main().VonNameLabel->text(), "Hans Meier");
+  EXPECT_EQ(Main().AnNameLabel->text(), "Erika Muster");
+  EXPECT_EQ(Main().SubjektLabel->text(), QString::fromUtf8("Grüße 2"));
+  EXPECT_EQ(Main().VonAdressLabel->text(), "2:240/5.1");
+  EXPECT_EQ(Main().AnAdressLabel->text(), "2:2448/300.7");
+  EXPECT_EQ(Main().VonZeitLabel->text(), "03-07-96   09:05");
+  EXPECT_EQ(Main().NumPanel->Caption(), "2 von 3");
+  EXPECT_EQ(Main().CurrentMsgNumber, 2);
+  // The addressing lines of the netmail are control lines: hidden. (The
+  // format gives an empty line after the last line break of the text.)
+  EXPECT_EQ(Buffer(), (QStringList{"Zeile 2", ""}));
+  EXPECT_EQ(LastReadOf("net"), 2);
+
+  // Displaying by the list stores the last-read pointer.
+  ShowLine(3);
+  EXPECT_EQ(Main().SubjektLabel->text(), QString::fromUtf8("Grüße 3"));
+  EXPECT_EQ(LastReadOf("net"), 3);
+}
+
+TEST_F(DisplayTest, EchomailShowsNoRecipientAddress) {
+  const int n = AddFidoArea("echo", 1);
+  FillFido("echo", 1);
+  StartProgram();
+  OpenArea(n);
+  EXPECT_EQ(Main().SubjektLabel->text(), "Nachricht 1");
+  EXPECT_EQ(Main().AnAdressLabel->text(), "");
+}
+
+TEST_F(DisplayTest, TheMsgIdOriginWinsAndAdditionsAreHiddenUnlessWanted) {
+  const int n = AddFidoArea("echo", 1);
+  SampleMessage m;
+  m.Orig = {2, 240, 99, 0};
+  m.Lines = {K + "MSGID: 2:240/5.1 1a2b3c4d", "Hallo", K + "MSGID: 2:240/5.7 00000001", "SEEN-BY: 240/5 99",
+             K + "PATH: 240/5", "Tsch\xFC\xDF"};
+  ASSERT_EQ(PostSample(FidoId("echo"), m), 1);
+  SampleMessage onlyKludges;
+  onlyKludges.Lines = {K + "MSGID: 2:240/5.2 1", K + "PID: x"};
+  ASSERT_EQ(PostSample(FidoId("echo"), onlyKludges), 2);
+  StartProgram();
+  OpenArea(n);
+  ShowLine(1);
+  EXPECT_EQ(Main().VonAdressLabel->text(), "2:240/5.7");
+  EXPECT_EQ(Buffer(), (QStringList{"Hallo", QString::fromUtf8("Tschüß"), ""}));
+
+  // A message of control lines only shows an empty text area.
+  ShowLine(2);
+  EXPECT_EQ(Main().VonAdressLabel->text(), "2:240/5.2");
+  EXPECT_EQ(Buffer().join("").trimmed(), "");
+
+  // "Zusätze einlesen" keeps them and shows the selected entry again.
+  ASSERT_TRUE(List().SelectPosition(1));
+  List().ZusaetzeClick();
+  EXPECT_EQ(Buffer().size(), 7);
+  EXPECT_EQ(Buffer().at(3), "SEEN-BY: 240/5 99");
+  EXPECT_EQ(Main().VonAdressLabel->text(), "2:240/5.7");
+}
+
+TEST_F(DisplayTest, TheDisplayCallsTheBaseInTheOrderOfTheInterface) {
+  auto store = StartRecording();
+  store->Messages[4].Lines = {"a", "b"};
+  List().BuildMessageList(1);
+  ASSERT_TRUE(List().SelectPosition(1));
+  store->Clear();
+  Main().ShowSelectedMessage();
+  const std::vector<std::string> expected = {
+      "AssignPath",  "OpenBase",    "PutLastRead", "SeekFrom",    "ReadHeader", "GetFromName",
+      "GetToName",   "GetSubject",  "GetOrigAddr", "GetDestAddr", "RewindText", "NextTextLine",
+      "NextTextLine", "GetDateText", "GetTimeText", "GetHighMsgNumber", "CloseBase", "Destroy"};
+  EXPECT_EQ(store->Names(), expected);
+  EXPECT_EQ(store->Args("PutLastRead"), std::vector<std::string>{"0,4"});
+  EXPECT_EQ(store->Args("NextTextLine"), (std::vector<std::string>{"90", "90"}));
+
+  store->Clear();
+  store->LastRead = 4;
+  Main().ShowLastReadMessage();
+  EXPECT_EQ(store->Names()[2], "GetLastRead");
+  EXPECT_EQ(store->Args("PutLastRead").size(), 0u);
+  EXPECT_EQ(Main().CurrentMsgNumber, 4);
+}
+
+TEST_F(DisplayTest, LinesAreDrawnInTheirClassColoursWithThePitchRule) {
+  StartProgram();
+  Main().ColorHintergrund = ColorSilver;
+  SetBufferLines(Main().Memo1, {"Hallo", " HM> Zitat", "--- Varnel 0.35", " * Origin: Demo (2:240/5)",
+                                QString(QChar(0x01)) + "PID: x", "SEEN-BY: 240/5", "----"});
+  struct Case {
+    int height;
+    int pitch;
+  } cases[] = {{12, 13}, {15, 17}, {16, 18}};
+  for (const Case& c : cases) {
+    RecordingCanvas canvas;
+    canvas.SetTextHeight(c.height);
+    Main().PaintBox1Paint(canvas);
+    const std::vector<CanvasOp> texts = canvas.Texts();
+    ASSERT_EQ(texts.size(), 8u);
+    for (size_t i = 0; i < texts.size(); ++i) {
+      EXPECT_EQ(texts[i].X, 3);
+      EXPECT_EQ(texts[i].Y, 2 + static_cast<int>(i) * c.pitch);
+      EXPECT_EQ(texts[i].FontUsed.Name, Main().FontDialog1.Name);
+    }
+    EXPECT_EQ(Main().ScrollBox1->Range(), 7 * c.pitch);
+    EXPECT_EQ(Main().ScrollBox1->Increment(), c.pitch);
+    EXPECT_FALSE(Program().Painting);
+  }
+  RecordingCanvas canvas;
+  canvas.SetTextHeight(12);
+  Main().PaintBox1Paint(canvas);
+  ASSERT_EQ(canvas.Ops().front().What, CanvasOp::Font);
+  const CanvasOp& fill = canvas.Ops()[1];
+  EXPECT_EQ(fill.What, CanvasOp::Fill);
+  EXPECT_EQ(fill.Colour, ColorSilver);
+  const std::vector<CanvasOp> texts = canvas.Texts();
+  const int32_t expected[] = {ColorBlack, ColorBlue, ColorRed, ColorGreen, ColorGray, ColorGray, ColorBlack,
+                              ColorBlack};
+  for (size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(texts[i].Colour, expected[i]) << i;
+  EXPECT_EQ(texts.back().Str, "");
+}
+
+TEST_F(DisplayTest, SteppingSkipsChildLinesForwardButNotBackward) {
+  const int n = AddFidoArea("echo", 1);
+  FillFido("echo", 1);
+  SampleMessage reply;
+  reply.Subject = "Nachricht 2";
+  reply.ReplyTo = 1;
+  ASSERT_EQ(PostSample(FidoId("echo"), reply), 2);
+  SampleMessage third;
+  third.Subject = "Nachricht 3";
+  ASSERT_EQ(PostSample(FidoId("echo"), third), 3);
+  StartProgram();
+  OpenArea(n);
+  // Lines: 1, 2, its child 1, 3.
+  ASSERT_EQ(List().Count(), 4);
+  ShowLine(1);
+  Main().NextMsg();
+  EXPECT_EQ(List().SelectedPosition(), 2);
+  EXPECT_EQ(Main().SubjektLabel->text(), "Nachricht 2");
+  Main().NextMsg();
+  EXPECT_EQ(List().SelectedPosition(), 4);
+  EXPECT_EQ(Main().SubjektLabel->text(), "Nachricht 3");
+  // Next on the last entry does nothing, and shows nothing.
+  const size_t shown = Ui.Shown.size();
+  Main().NextMsg();
+  EXPECT_EQ(List().SelectedPosition(), 4);
+  EXPECT_EQ(Ui.Shown.size(), shown);
+  // Backward lands on the child line: the replied-to message.
+  Main().LastMsg();
+  EXPECT_EQ(List().SelectedPosition(), 3);
+  EXPECT_EQ(Main().SubjektLabel->text(), "Nachricht 1");
+  EXPECT_EQ(Main().CurrentMsgNumber, 1);
+  // Previous on the first entry shows the first again.
+  ShowLine(1);
+  SetBufferLines(Main().Memo1, {"anders"});
+  Main().LastMsg();
+  EXPECT_EQ(List().SelectedPosition(), 1);
+  EXPECT_EQ(Buffer().first(), "Text 1");
+  // The toolbar buttons do the same.
+  Main().NextMail->click();
+  EXPECT_EQ(List().SelectedPosition(), 2);
+  Main().LastMail->click();
+  EXPECT_EQ(List().SelectedPosition(), 1);
+}
+
+TEST_F(DisplayTest, AFailureKeepsWhatIsShownAndAMissingNumberShowsTheNextMessage) {
+  const int n = AddFidoArea("echo", 1);
+  FillFido("echo", 3);
+  StartProgram();
+  OpenArea(n);
+  ShowLine(1);
+  ASSERT_TRUE(EraseFile(Dir.File("echo/2.msg")) == 0);
+  // The list still names 2: the next existing message is shown under it.
+  ShowLine(2);
+  EXPECT_EQ(Main().SubjektLabel->text(), "Nachricht 3");
+  EXPECT_EQ(Main().NumPanel->Caption(), "2 von 3");
+  EXPECT_EQ(Main().CurrentMsgNumber, 2);
+
+  Program().ActiveAreaId = "Q" + Dir.File("echo");
+  ShowLine(1);
+  EXPECT_EQ(Ui.Messages().back().Text, "Falsche Message Base: Q");
+  EXPECT_EQ(Main().SubjektLabel->text(), "Nachricht 3");
+  EXPECT_EQ(Main().CurrentMsgNumber, 2);
+  Program().ActiveAreaId = FidoId("nicht-da");
+  Main().ShowLastReadMessage();
+  EXPECT_EQ(Ui.Messages().back().Text, QString::fromUtf8("Fehler beim Öffnen der Area."));
+  EXPECT_EQ(Ui.Messages().back().Buttons, MsgButtons::OkHelp);
+  EXPECT_EQ(Main().SubjektLabel->text(), "Nachricht 3");
+}
+
+TEST_F(DisplayTest, TheMessageTicksElevenAttributeBoxes) {
+  const int n = AddFidoArea("echo", 1);
+  SampleMessage flagged;
+  flagged.Local = flagged.Private = flagged.Sent = flagged.Crash = true;
+  ASSERT_EQ(PostSample(FidoId("echo"), flagged), 1);
+  ASSERT_EQ(PostSample(FidoId("echo"), SampleMessage{}), 2);
+  StartProgram();
+  Boxes().msg_retrct->setChecked(true);
+  Boxes().msg_reqaud->setChecked(true);
+  OpenArea(n);
+  ShowLine(1);
+  EXPECT_TRUE(Boxes().msg_local->isChecked());
+  EXPECT_TRUE(Boxes().msg_priv->isChecked());
+  EXPECT_TRUE(Boxes().msg_sent->isChecked());
+  EXPECT_TRUE(Boxes().msg_crash->isChecked());
+  EXPECT_FALSE(Boxes().msg_rcvd->isChecked());
+  EXPECT_TRUE(Main().AttribPanel->Caption().startsWith(QString::fromUtf8("  local  crash  sent  rücksch  privat")));
+  ShowLine(2);
+  for (QCheckBox* box : {Boxes().msg_local, Boxes().msg_priv, Boxes().msg_sent, Boxes().msg_crash}) {
+    EXPECT_FALSE(box->isChecked()) << box->objectName().toStdString();
+  }
+  // The two boxes of the user stay.
+  EXPECT_TRUE(Boxes().msg_retrct->isChecked());
+  EXPECT_TRUE(Boxes().msg_reqaud->isChecked());
+  EXPECT_TRUE(Main().AttribPanel->Caption().startsWith(QString::fromUtf8("  rücksch")));
+}
+
+TEST_F(DisplayTest, ColourCommandsWriteTheirKeyAlsoWhenCancelled) {
+  StartProgram();
+  struct Case {
+    QAction* entry;
+    int32_t* colour;
+    const char* key;
+  } cases[] = {
+      {Main().Hintergrund1, &Main().ColorHintergrund, "Hintergrund"},
+      {Main().Originfarbe1, &Main().ColorOrigin, "Origin"},
+      {Main().Tearlinefarbe1, &Main().ColorTear, "Tearline"},
+      {Main().Quotingfarbe1, &Main().ColorQuote, "Quoting"},
+      {Main().Sonstige1, &Main().ColorMsgId, "Sonstige"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    ASSERT_TRUE(Ini().File().WriteInteger("Editor", c.key, ColorTeal).Ok());
+    Ui.CancelColor();
+    c.entry->trigger();
+    EXPECT_EQ(Ui.Last(ShownDialog::Color)->Colour, ColorTeal);
+    EXPECT_EQ(*c.colour, ColorTeal);
+    EXPECT_EQ(Ini().File().ReadInteger("Editor", c.key, 0), ColorTeal);
+    Ui.AnswerColor(ColorMaroon);
+    c.entry->trigger();
+    EXPECT_EQ(*c.colour, ColorMaroon);
+    EXPECT_EQ(Ini().File().ReadInteger("Editor", c.key, 0), ColorMaroon);
+  }
+
+  ASSERT_TRUE(Ini().SetEditorFont({ColorNavy, "Courier New", 11}).Ok());
+  Ui.CancelFont();
+  Main().Schriftart1->trigger();
+  EXPECT_EQ(Main().FontDialog1.Name, "Courier New");
+  EXPECT_EQ(Main().FontDialog1.Color, ColorNavy);
+  EXPECT_FALSE(Ui.Last(ShownDialog::Font)->FontOptions.FixedPitchOnly);
+  FontSpec chosen = Main().FontDialog1;
+  chosen.Size = 14;
+  Ui.AnswerFont(chosen);
+  Main().Schriftart1->trigger();
+  EXPECT_EQ(Ini().EditorFont({}), (FontLook{ColorNavy, "Courier New", 14}));
+
+  const QList<QAction*> entries = Main().PopupMenu1->actions();
+  ASSERT_EQ(entries.size(), 6);
+  const char* captions[] = {"Schriftart\tStrg+S",    "Hintergrund\tStrg+H",  "Originfarbe\tStrg+O",
+                            "Tearlinefarbe\tStrg+T", "Quotingfarbe\tStrg+Q", "Sonstige\tStrg+A"};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(entries[i]->text(), captions[i]);
+}
+
+}  // namespace
