@@ -121,7 +121,7 @@ TEST_F(AreaFormTest, AnEmptyAreaFileOffersOnlyANewArea) {
   Ui.AnswerModal(Fill("Squish", "Erste", "/sq/erste", true));
   Areas_().NeueAreaClick();
   EXPECT_EQ(Areas().AnzahlAreas(), 1);
-  EXPECT_EQ(Areas().Full(1), "S/SQ/ERSTE");
+  EXPECT_EQ(Areas().Full(1), "S/sq/erste");
   EXPECT_EQ(Names(), QStringList({"Erste"}));
   EXPECT_EQ(Ini().AktiveArea(), 1);
   EXPECT_TRUE(Areas_().isVisible());

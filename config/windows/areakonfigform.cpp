@@ -48,14 +48,6 @@ void SetFieldLook(QWidget* field, bool enabled) {
 
 }  // namespace
 
-QString UpperAsciiLetters(const QString& text) {
-  QString upper = text;
-  for (QChar& ch : upper) {
-    if (ch >= QChar('a') && ch <= QChar('z')) ch = QChar(ch.unicode() - 'a' + 'A');
-  }
-  return upper;
-}
-
 QString PathFromChosenFile(const QString& baseType, const QString& chosenFile) {
   if (baseType == "*.MSG" || baseType == "Ezycom" || baseType == "Hudson") {
     const qsizetype slash = chosenFile.lastIndexOf('/');
@@ -108,13 +100,6 @@ TAreaKonfigForm::TAreaKonfigForm(TProgram& program) : Program(program) {
   AreaPath = new QLineEdit(this);
   AreaPath->setObjectName("AreaPath");
   Place(AreaPath, 127, 132, 310);
-  connect(AreaPath, &QLineEdit::textChanged, this, [this](const QString& text) {
-    const QString upper = UpperAsciiLetters(text);
-    if (upper == text) return;
-    const int cursor = AreaPath->cursorPosition();
-    AreaPath->setText(upper);
-    AreaPath->setCursorPosition(cursor);
-  });
 
   Button1 = new QPushButton("...", this);
   Button1->setObjectName("Button1");
@@ -193,7 +178,9 @@ void TAreaKonfigForm::SetAreaKindIndex(int index) {
   kindGroup_->button(index)->setChecked(true);
 }
 
-void TAreaKonfigForm::SetAreaPathText(const QString& path) { AreaPath->setText(UpperAsciiLetters(path)); }
+// Paths keep the letter case they are typed in: on Linux the name a tosser
+// is configured with must match a directory or base created under it.
+void TAreaKonfigForm::SetAreaPathText(const QString& path) { AreaPath->setText(path); }
 
 void TAreaKonfigForm::FormCreate() {}
 

@@ -52,7 +52,7 @@ class TAreaKonfigForm : public TDialogForm {
   // The selected item of AreaKind: 0 Netmail, 1 Echomail, -1 none.
   int AreaKindIndex() const;
   void SetAreaKindIndex(int index);
-  // AreaPath shows its text with the letters a..z in upper case.
+  // AreaPath shows the path as typed or chosen.
   void SetAreaPathText(const QString& path);
 
   // Handlers.
@@ -75,6 +75,3 @@ class TAreaKonfigForm : public TDialogForm {
 // other types the file without its extension (cut before its last "."); a
 // path without that character stays whole.
 QString PathFromChosenFile(const QString& baseType, const QString& chosenFile);
-// The letters a..z in upper case, every other character as it is (paths
-// are found without regard to the case of these letters only).
-QString UpperAsciiLetters(const QString& text);

@@ -74,9 +74,9 @@ TEST_F(AreaKonfigTest, OkBuildsTheAreaIdFromTypeNumberAndPath) {
   } cases[] = {
       {"Hudson", 5, "C:\\MB", "H005C:\\MB"},     {"Hudson", 123, "C:\\MB", "H123C:\\MB"},
       {"Hudson", 0, "C:\\MB", "H000C:\\MB"},     {"Ezycom", 42, "D:\\EZY", "E0042D:\\EZY"},
-      {"Ezycom", 345, "/ezy", "E0345/EZY"},      {"*.MSG", 0, "C:\\NETMAIL", "FC:\\NETMAIL"},
-      {"Squish", 0, "C:\\SQ\\AREA1", "SC:\\SQ\\AREA1"}, {"Jam", 7, "/jam/area1", "J/JAM/AREA1"},
-      {"", 0, "/leer", "/LEER"},                 {"Xyz", 3, "/x", "X/X"},
+      {"Ezycom", 345, "/ezy", "E0345/ezy"},      {"*.MSG", 0, "C:\\NETMAIL", "FC:\\NETMAIL"},
+      {"Squish", 0, "C:\\SQ\\AREA1", "SC:\\SQ\\AREA1"}, {"Jam", 7, "/jam/area1", "J/jam/area1"},
+      {"", 0, "/leer", "/leer"},                 {"Xyz", 3, "/x", "X/x"},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -110,7 +110,7 @@ TEST_F(AreaKonfigTest, OkWritesAllEightKeys) {
     d.AreaKindEchomail->setChecked(true);
     d.OKBtn->click();
   });
-  AreaRecord expected{"Grüße", "/EZY", 12, "Ezycom", std::string(80, 'o'), "21:1/2", 1, "E0012/EZY"};
+  AreaRecord expected{"Grüße", "/ezy", 12, "Ezycom", std::string(80, 'o'), "21:1/2", 1, "E0012/ezy"};
   EXPECT_EQ(Areas().ReadArea(1), expected);
   EXPECT_EQ(Areas().File().ReadSection("Area1"),
             (std::vector<std::string>{"Name", "Path/File", "AreaNr", "BaseType", "Origin", "Adresse", "Kind", "Full"}));
@@ -158,7 +158,7 @@ TEST_F(AreaKonfigTest, AnExistingAreaShowsItsValuesAndANewAreaKeepsThem) {
   Run(1, 1, [](QDialog& dialog) {
     auto& d = static_cast<TAreaKonfigForm&>(dialog);
     EXPECT_EQ(d.AreaName->text(), "Netz");
-    EXPECT_EQ(d.AreaPath->text(), "/HMB");
+    EXPECT_EQ(d.AreaPath->text(), "/hmb");
     EXPECT_EQ(d.AreaNum->value(), 7);
     EXPECT_EQ(d.BaseType->currentText(), "Hudson");
     EXPECT_EQ(d.Origin->text(), "Mein Origin");
@@ -175,7 +175,7 @@ TEST_F(AreaKonfigTest, AnExistingAreaShowsItsValuesAndANewAreaKeepsThem) {
     EXPECT_TRUE(d.AreaName->isEnabled());
     d.OKBtn->click();
   });
-  EXPECT_EQ(Areas().Full(2), "H007/HMB");
+  EXPECT_EQ(Areas().Full(2), "H007/hmb");
 }
 
 TEST_F(AreaKonfigTest, TheDotButtonCutsTheChosenFile) {
@@ -184,10 +184,10 @@ TEST_F(AreaKonfigTest, TheDotButtonCutsTheChosenFile) {
     const char* chosen;
     const char* path;
   } cases[] = {
-      {"Squish", "/sq/area1.sqd", "/SQ/AREA1"},  {"*.MSG", "/fido/net/1.msg", "/FIDO/NET"},
-      {"Hudson", "/hmb/MSGINFO.BBS", "/HMB"},    {"Ezycom", "/ezy/area1/MsgH001.BBS", "/EZY/AREA1"},
-      {"Jam", "/jam/a.b/area", "/JAM/A.B/AREA"}, {"Jam", "/jam/area.jhr", "/JAM/AREA"},
-      {"Xyz", "kein-punkt", "KEIN-PUNKT"},
+      {"Squish", "/sq/area1.sqd", "/sq/area1"},  {"*.MSG", "/fido/net/1.msg", "/fido/net"},
+      {"Hudson", "/hmb/MSGINFO.BBS", "/hmb"},    {"Ezycom", "/ezy/area1/MsgH001.BBS", "/ezy/area1"},
+      {"Jam", "/jam/a.b/area", "/jam/a.b/area"}, {"Jam", "/Jam/Area.JHR", "/Jam/Area"},
+      {"Xyz", "kein-punkt", "kein-punkt"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.chosen);
@@ -202,13 +202,21 @@ TEST_F(AreaKonfigTest, TheDotButtonCutsTheChosenFile) {
   }
   Ui.CancelFile();
   Dialog().Button1Click();
-  EXPECT_EQ(Dialog().AreaPath->text(), "KEIN-PUNKT");
+  EXPECT_EQ(Dialog().AreaPath->text(), "kein-punkt");
 }
 
-TEST_F(AreaKonfigTest, ThePathIsShownWithUpperCaseLettersOnly) {
-  Dialog().AreaPath->setText(QString::fromUtf8("/home/müller/fido"));
-  EXPECT_EQ(Dialog().AreaPath->text(), QString::fromUtf8("/HOME/MüLLER/FIDO"));
-  EXPECT_EQ(UpperAsciiLetters(QString::fromUtf8("aßz")), QString::fromUtf8("AßZ"));
+TEST_F(AreaKonfigTest, ThePathKeepsItsLetterCase) {
+  // Linux file names are case-sensitive: the stored path must name what the
+  // user typed, also for a base that does not exist yet.
+  const int result = Run(1, 0, [](QDialog& dialog) {
+    auto& d = static_cast<TAreaKonfigForm&>(dialog);
+    d.BaseType->setEditText("Squish");
+    d.AreaPath->setText(QString::fromUtf8("/home/müller/Fido/netmail"));
+    EXPECT_EQ(d.AreaPath->text(), QString::fromUtf8("/home/müller/Fido/netmail"));
+    d.OKBtn->click();
+  });
+  EXPECT_EQ(result, mrOk);
+  EXPECT_EQ(Areas().Full(1), "S/home/müller/Fido/netmail");
 }
 
 TEST_F(AreaKonfigTest, AFailedWriteKeepsTheDialogOpen) {
