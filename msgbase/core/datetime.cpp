@@ -163,7 +163,7 @@ DateTimeFields UnixToDateTime(UnixTime s) {
 
 UnixTime DateTimeToUnix(const DateTimeFields& f) {
   int64_t days = DateToJulianDay(f.Year, f.Month, f.Day) - 2440588;
-  return static_cast<UnixTime>(days * 86400 + f.Hour * 3600 + f.Minute * 60 + f.Second);
+  return days * 86400 + f.Hour * 3600 + f.Minute * 60 + f.Second;
 }
 
 UnixTime PackedToUnix(DosDateTime packed) { return DateTimeToUnix(UnpackDateTime(packed)); }

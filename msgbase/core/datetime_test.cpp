@@ -52,6 +52,9 @@ TEST(DateTimeTest, UnixAndJulian) {
   }
   EXPECT_EQ(DateToJulianDay(2000, 3, 1) - DateToJulianDay(2000, 2, 28), 2);
   EXPECT_EQ(UnixToDateTime(-1), F(1969, 12, 31, 23, 59, 59));
+  // Beyond a signed 32-bit count: the unsigned JAM dates after 2038.
+  EXPECT_EQ(UnixToDateTime(0xFFFFFFFFll), F(2106, 2, 7, 6, 28, 15));
+  EXPECT_EQ(DateTimeToUnix(F(2079, 12, 31, 23, 59, 0)), 3471292740ll);
 }
 
 TEST(DateTimeTest, PackedForms) {

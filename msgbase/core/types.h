@@ -49,5 +49,7 @@ struct DateTimeFields {
   friend bool operator==(const DateTimeFields&, const DateTimeFields&) = default;
 };
 
-// Seconds since 1970-01-01 00:00:00, taken as local time.
-using UnixTime = int32_t;
+// Seconds since 1970-01-01 00:00:00, taken as local time. Held in 64 bits:
+// stored dates reach 2079 (two-digit years), beyond a signed 32-bit count,
+// and JAM keeps them unsigned.
+using UnixTime = int64_t;

@@ -296,7 +296,8 @@ TEST(JamReadHeaderTest, FileSubfieldsGiveTheSubjectOnlyWithTheirAttribute) {
 TEST(JamReadHeaderTest, DateAndTimeTextsOfTheFormat) {
   TestDir dir;
   JamFixture f;
-  for (UnixTime t : {At(1996, 3, 7, 9, 5), At(2024, 12, 31, 23, 59), At(1970, 1, 1, 0, 0)}) {
+  for (UnixTime t : {At(1996, 3, 7, 9, 5), At(2024, 12, 31, 23, 59), At(1970, 1, 1, 0, 0),
+                     At(2040, 6, 1, 12, 30)}) {
     f.Messages.push_back(PlainMessage("a", "b", "c", ""));
     f.Messages.back().DateWritten = static_cast<uint32_t>(t);
   }
@@ -304,8 +305,8 @@ TEST(JamReadHeaderTest, DateAndTimeTextsOfTheFormat) {
   auto base = OpenJam(dir.File("b"));
   ASSERT_NE(base, nullptr);
   const std::pair<const char*, const char*> expected[] = {
-      {"07.03.96", " 9:05"}, {"31.12.24", "23:59"}, {"01.01.70", " 0:00"}};
-  for (int i = 0; i < 3; ++i) {
+      {"07.03.96", " 9:05"}, {"31.12.24", "23:59"}, {"01.01.70", " 0:00"}, {"01.06.40", "12:30"}};
+  for (int i = 0; i < 4; ++i) {
     base->SeekFrom(i + 1);
     base->ReadHeader();
     EXPECT_EQ(base->GetDateText(), expected[i].first);
