@@ -17,6 +17,7 @@
 namespace {
 
 constexpr int kGap = 10;
+constexpr int kButtonTop = 358;
 
 QFont BoldFont(const QWidget* widget) {
   QFont font = widget->font();
@@ -49,10 +50,11 @@ TSuchForm::TSuchForm(TProgram& program) : Program(program) {
   // No system buttons.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   move(133, 34);
-  resize(475, 424);
+  setFixedSize(475, 424);
 
+  // The groups fill the window above the two buttons.
   auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(kGap, 0, kGap, kGap);
+  layout->setContentsMargins(kGap, 0, kGap, 424 - kButtonTop + kGap);
   layout->setSpacing(kGap);
   layout->addSpacing(0);
 
@@ -88,16 +90,12 @@ TSuchForm::TSuchForm(TProgram& program) : Program(program) {
   layout->addWidget(RadioGroup3);
   layout->addStretch(1);
 
-  auto* buttonRow = new QWidget(this);
-  buttonRow->setFixedHeight(33);
-  BitBtn1 = new QPushButton("Suchen", buttonRow);
+  BitBtn1 = new QPushButton("Suchen", this);
   BitBtn1->setObjectName("BitBtn1");
-  BitBtn2 = new QPushButton("Abbruch", buttonRow);
+  BitBtn1->setGeometry(138, kButtonTop, 89, 33);
+  BitBtn2 = new QPushButton("Abbruch", this);
   BitBtn2->setObjectName("BitBtn2");
-  // 138 and 234 in the window: the row starts at the left margin.
-  BitBtn1->setGeometry(138 - kGap, 0, 89, 33);
-  BitBtn2->setGeometry(234 - kGap, 0, 89, 33);
-  layout->addWidget(buttonRow);
+  BitBtn2->setGeometry(234, kButtonTop, 89, 33);
   connect(BitBtn1, &QPushButton::clicked, this, [this] { done(mrOk); });
   connect(BitBtn2, &QPushButton::clicked, this, [this] { done(mrCancel); });
 }
