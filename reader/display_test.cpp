@@ -310,3 +310,23 @@ TEST_F(DisplayTest, ColourCommandsWriteTheirKeyAlsoWhenCancelled) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DisplayTest, TheEditorKeepsItsOwnKeysOverTheContextMenuShortcuts) {
+  StartProgram();
+  Activate(&Main());
+  Main().WriteMailClick();
+  Main().Memo1->setPlainText("eins\nzwei");
+  Main().Memo1->setFocus();
+  PressKey(&Main(), Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(Main().Memo1->textCursor().selectedText(), QString("eins") + QChar::ParagraphSeparator + "zwei");
+  EXPECT_EQ(Ui.Count(ShownDialog::Color), 0);
+  Main().MailAbortClick();
+  // In view mode the shortcut runs its command.
+  Main().MessagePanel->setFocus();
+  PressKey(&Main(), Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(Ui.Count(ShownDialog::Color), 1);
+}
+
+}  // namespace
