@@ -318,8 +318,13 @@ bool TMessageForm::eventFilter(QObject* watched, QEvent* event) {
       const bool entered = enterOnFocus_ ||
                            (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason);
       enterOnFocus_ = false;
-      // After the focus change is through: building may show a dialog.
-      if (entered) QMetaObject::invokeMethod(this, [this] { MsgOutlineEnter(); }, Qt::QueuedConnection);
+      // At once, so that the click that gave the focus already finds the
+      // new lines (a double click then still shows its message).
+      if (entered && !entering_) {
+        entering_ = true;
+        MsgOutlineEnter();
+        entering_ = false;
+      }
     }
   }
   return TWindowForm::eventFilter(watched, event);

@@ -84,4 +84,5 @@ class TMessageForm : public TWindowForm {
   // entering it, as does focus coming from within the window; focus that
   // only comes back with the window's activation does not.
   bool enterOnFocus_ = true;
+  bool entering_ = false;
 };
