@@ -79,6 +79,8 @@ void TMainForm::ReplyMailClick() {
   for (QString& line : lines) line = prefix + line;
   SetBufferLines(Memo1, lines);
   EnterEditMode();
+  // The answer is written below the quote.
+  Memo1->moveCursor(QTextCursor::End);
   Memo1->setFocus();
 }
 

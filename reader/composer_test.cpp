@@ -134,6 +134,7 @@ TEST_F(ComposerTest, AReplyQuotesWithTheSendersInitialsAndPrefixesTheSubject) {
   EXPECT_EQ(Main().VonAdressLabel->text(), "2:240/5.1");
   EXPECT_EQ(BufferLines(Main().Memo1),
             (QStringList{" HM> Erste Zeile", " HM> ", " HM> Zweite Zeile", " HM> "}));
+  EXPECT_TRUE(Main().Memo1->textCursor().atEnd());
 
   store->Clear();
   Main().MailOKClick();
