@@ -10,6 +10,10 @@ QString AreaTypeLetter(const std::string& areaId) {
   return id.isEmpty() ? QString() : id.left(1).toUpper();
 }
 
+bool HasActiveArea(TProgram& program) {
+  return !program.ActiveAreaId.empty() || !program.Areas().AreaKeys(program.ActiveAreaNumber).empty();
+}
+
 std::unique_ptr<TMsgBase> OpenAreaBase(TProgram& program, AreaBaseUse use, QWidget* owner) {
   const std::string& areaId = program.ActiveAreaId;
   const char letter = areaId.empty() ? '\0' : areaId[0];

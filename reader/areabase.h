@@ -24,3 +24,8 @@ std::unique_ptr<TMsgBase> OpenAreaBase(TProgram& program, AreaBaseUse use, QWidg
 // The type letter of an area identifier as the error text shows it: its
 // first character upper-cased; empty for an empty identifier.
 QString AreaTypeLetter(const std::string& areaId);
+
+// False when the area file holds no area under the active number (a new
+// profile without areas): there is nothing to list or show, and nothing to
+// report either.
+bool HasActiveArea(TProgram& program);

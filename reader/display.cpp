@@ -145,6 +145,7 @@ void TMainForm::ShowSelectedMessage() {
 }
 
 void TMainForm::ShowLastReadMessage() {
+  if (!HasActiveArea(Program)) return;
   std::unique_ptr<TMsgBase> base = OpenAreaBase(Program, AreaBaseUse::Other, this);
   if (!base) return;
   const int32_t n = base->GetLastRead(0);

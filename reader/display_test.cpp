@@ -330,3 +330,13 @@ TEST_F(DisplayTest, TheEditorKeepsItsOwnKeysOverTheContextMenuShortcuts) {
 }
 
 }  // namespace
+
+TEST_F(DisplayTest, AProfileWithoutAreasStartsWithoutAnError) {
+  // A new profile: no area to show or list, so nothing to report.
+  StartProgram();
+  Program().MessageForm->BuildMessageList(1);
+  Main().ShowLastReadMessage();
+  EXPECT_TRUE(Ui.Messages().empty());
+  EXPECT_EQ(Main().SubjektLabel->text(), "");
+  EndProgram();
+}

@@ -227,6 +227,7 @@ void TMessageForm::MsgOutlineKeyPress(int character) {
 void TMessageForm::BuildMessageList(int32_t start) {
   MsgOutline->clear();
   lines_.clear();
+  if (!HasActiveArea(Program)) return;
   std::unique_ptr<TMsgBase> base = OpenAreaBase(Program, AreaBaseUse::Listing, this);
   if (!base) return;
   MsgOutline->setUpdatesEnabled(false);
