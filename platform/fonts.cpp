@@ -10,12 +10,12 @@ int PointsFromPixels(int pixels) {
 }
 
 FontSpec DesignFont(const QString& name, int pixels, int32_t colour, bool bold) {
-  FontSpec spec;
-  spec.Name = name;
-  spec.Size = PointsFromPixels(pixels);
-  spec.Color = colour;
-  spec.Bold = bold;
-  return spec;
+  FontSpec font;
+  font.Name = name;
+  font.Size = PointsFromPixels(pixels);
+  font.Color = colour;
+  font.Bold = bold;
+  return font;
 }
 
 bool IsFixedPitchFace(const QString& name) {
@@ -62,18 +62,18 @@ QString ResolveFontFamily(const QString& name) {
   return IsFixedPitchFace(name) ? FixedFamily() : SansFamily();
 }
 
-QFont ToQFont(const FontSpec& spec) {
-  QFont font(ResolveFontFamily(spec.Name));
-  if (IsFixedPitchFace(spec.Name)) {
+QFont ToQFont(const FontSpec& look) {
+  QFont font(ResolveFontFamily(look.Name));
+  if (IsFixedPitchFace(look.Name)) {
     font.setStyleHint(QFont::TypeWriter);
     font.setFixedPitch(true);
   }
-  int size = spec.Size == 0 ? 9 : (spec.Size < 0 ? -spec.Size : spec.Size);
+  int size = look.Size == 0 ? 9 : (look.Size < 0 ? -look.Size : look.Size);
   font.setPointSize(std::clamp(size, 1, 500));
-  font.setBold(spec.Bold);
-  font.setItalic(spec.Italic);
-  font.setUnderline(spec.Underline);
-  font.setStrikeOut(spec.StrikeOut);
+  font.setBold(look.Bold);
+  font.setItalic(look.Italic);
+  font.setUnderline(look.Underline);
+  font.setStrikeOut(look.StrikeOut);
   return font;
 }
 

@@ -33,6 +33,6 @@ bool IsFixedPitchFace(const QString& name);
 // (in any letter case), else an installed fixed-pitch or sans-serif font.
 QString ResolveFontFamily(const QString& name);
 // The font to show. The size is kept within 1 .. 500 points.
-QFont ToQFont(const FontSpec& spec);
+QFont ToQFont(const FontSpec& look);
 // A font with the character height in pixels, for the fixed design labels.
 QFont PixelFont(const QString& name, int pixels, bool bold = false, bool italic = false);

@@ -28,15 +28,15 @@ TEST(FontsTest, MissingFacesFallBackButKeepTheirName) {
 }
 
 TEST(FontsTest, SizesAndEffectsReachTheFont) {
-  FontSpec spec = DesignFont("Courier New", 16, 255);
-  spec.Underline = true;
-  spec.StrikeOut = true;
-  QFont font = ToQFont(spec);
+  FontSpec look = DesignFont("Courier New", 16, 255);
+  look.Underline = true;
+  look.StrikeOut = true;
+  QFont font = ToQFont(look);
   EXPECT_EQ(font.pointSize(), 12);
   EXPECT_TRUE(font.underline());
   EXPECT_TRUE(font.strikeOut());
-  spec.Size = 100000;
-  EXPECT_EQ(ToQFont(spec).pointSize(), 500);
-  spec.Size = -14;
-  EXPECT_EQ(ToQFont(spec).pointSize(), 14);
+  look.Size = 100000;
+  EXPECT_EQ(ToQFont(look).pointSize(), 500);
+  look.Size = -14;
+  EXPECT_EQ(ToQFont(look).pointSize(), 14);
 }
