@@ -12,11 +12,13 @@
 #include "msgbase/core/address.h"
 #include "msgbase/core/msgbase.h"
 #include "platform/canvas.h"
+#include "platform/menus.h"
 #include "platform/text1252.h"
 #include "platform/uiservices.h"
 #include "platform/widgets.h"
 #include "reader/areabase.h"
 #include "reader/attributform.h"
+#include "reader/fontlook.h"
 #include "reader/mainform.h"
 #include "reader/messageform.h"
 #include "reader/program.h"
@@ -30,34 +32,22 @@ constexpr uint16_t kLineWidth = 90;
 // message has.
 constexpr int kMaxLines = 1000000;
 
-QAction* DisplayEntry(TMainForm* form, const char* name, const QString& caption, const char* keys,
-                      const QKeySequence& shortcut) {
-  QAction* action = form->PopupMenu1->addAction(caption + "\t" + QString::fromUtf8(keys));
-  action->setObjectName(name);
-  action->setShortcut(shortcut);
-  action->setShortcutContext(Qt::WindowShortcut);
-  form->addAction(action);
-  return action;
-}
-
 bool IsHiddenAddition(const QString& line) {
   return line.startsWith("SEEN-BY") || (!line.isEmpty() && line.at(0) == QChar(0x01));
 }
-
-FontLook LookOf(const FontSpec& font) { return FontLook{font.Color, ToUtf8(font.Name), font.Size}; }
 
 }  // namespace
 
 void TMainForm::SetUpDisplay() {
   if (Schriftart1 != nullptr) return;
-  Schriftart1 = DisplayEntry(this, "Schriftart1", "Schriftart", "Strg+S", QKeySequence(Qt::CTRL | Qt::Key_S));
-  Hintergrund1 = DisplayEntry(this, "Hintergrund1", "Hintergrund", "Strg+H", QKeySequence(Qt::CTRL | Qt::Key_H));
-  Originfarbe1 = DisplayEntry(this, "Originfarbe1", "Originfarbe", "Strg+O", QKeySequence(Qt::CTRL | Qt::Key_O));
+  Schriftart1 = PopupEntry(this, PopupMenu1, "Schriftart1", "Schriftart", "Strg+S", QKeySequence(Qt::CTRL | Qt::Key_S));
+  Hintergrund1 = PopupEntry(this, PopupMenu1, "Hintergrund1", "Hintergrund", "Strg+H", QKeySequence(Qt::CTRL | Qt::Key_H));
+  Originfarbe1 = PopupEntry(this, PopupMenu1, "Originfarbe1", "Originfarbe", "Strg+O", QKeySequence(Qt::CTRL | Qt::Key_O));
   Tearlinefarbe1 =
-      DisplayEntry(this, "Tearlinefarbe1", "Tearlinefarbe", "Strg+T", QKeySequence(Qt::CTRL | Qt::Key_T));
+      PopupEntry(this, PopupMenu1, "Tearlinefarbe1", "Tearlinefarbe", "Strg+T", QKeySequence(Qt::CTRL | Qt::Key_T));
   Quotingfarbe1 =
-      DisplayEntry(this, "Quotingfarbe1", "Quotingfarbe", "Strg+Q", QKeySequence(Qt::CTRL | Qt::Key_Q));
-  Sonstige1 = DisplayEntry(this, "Sonstige1", "Sonstige", "Strg+A", QKeySequence(Qt::CTRL | Qt::Key_A));
+      PopupEntry(this, PopupMenu1, "Quotingfarbe1", "Quotingfarbe", "Strg+Q", QKeySequence(Qt::CTRL | Qt::Key_Q));
+  Sonstige1 = PopupEntry(this, PopupMenu1, "Sonstige1", "Sonstige", "Strg+A", QKeySequence(Qt::CTRL | Qt::Key_A));
   // The design's two invisible entries for End and Home have no action;
   // they are left out, so the keys reach the scrolling of the display.
   connect(Schriftart1, &QAction::triggered, this, [this] { Schriftart1Click(); });
@@ -203,10 +193,7 @@ void TMainForm::PaintBox1Paint(Canvas& canvas) {
 
 void TMainForm::Schriftart1Click() {
   MainIni ini = Program.Ini();
-  const FontLook look = ini.EditorFont(LookOf(FontDialog1));
-  FontDialog1.Color = look.Color;
-  FontDialog1.Name = FromUtf8(look.Face);
-  FontDialog1.Size = look.Size;
+  TakeLook(FontDialog1, ini.EditorFont(LookOf(FontDialog1)));
   FontDialogOptions options;
   options.Effects = true;
   Program.Ui.ChooseFont(this, &FontDialog1, options);

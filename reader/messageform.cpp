@@ -12,10 +12,12 @@
 #include "config/catalogue.h"
 #include "msgbase/core/msgbase.h"
 #include "platform/colors.h"
+#include "platform/menus.h"
 #include "platform/text1252.h"
 #include "platform/uiservices.h"
 #include "platform/widgets.h"
 #include "reader/areabase.h"
+#include "reader/fontlook.h"
 #include "reader/linerules.h"
 #include "reader/mainform.h"
 #include "reader/program.h"
@@ -24,25 +26,6 @@ namespace {
 
 // The list holds at most this many lines before a message's child line.
 constexpr int kListLines = 100;
-
-QAction* PopupEntry(QWidget* window, QMenu* menu, const char* name, const QString& caption,
-                    const char* shortcutText, const QKeySequence& keys) {
-  // The shortcut is shown as the design writes it.
-  QAction* action = menu->addAction(caption + "\t" + QString::fromUtf8(shortcutText));
-  action->setObjectName(name);
-  action->setShortcut(keys);
-  action->setShortcutContext(Qt::WindowShortcut);
-  window->addAction(action);
-  return action;
-}
-
-FontLook LookOf(const FontSpec& font) { return FontLook{font.Color, ToUtf8(font.Name), font.Size}; }
-
-void TakeLook(FontSpec& font, const FontLook& look) {
-  font.Color = look.Color;
-  font.Name = FromUtf8(look.Face);
-  font.Size = look.Size;
-}
 
 QString ListLine(TMsgBase& base, int32_t number) {
   const QString from = FromCp1252(base.GetFromName());

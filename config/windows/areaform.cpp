@@ -12,9 +12,11 @@
 #include "config/catalogue.h"
 #include "config/windows/areakonfigform.h"
 #include "platform/colors.h"
+#include "platform/menus.h"
 #include "platform/text1252.h"
 #include "platform/uiservices.h"
 #include "platform/widgets.h"
+#include "reader/fontlook.h"
 #include "reader/mainform.h"
 #include "reader/messageform.h"
 #include "reader/program.h"
@@ -22,20 +24,6 @@
 namespace {
 
 constexpr int kItemHeight = 18;
-
-QAction* PopupEntry(QWidget* window, QMenu* menu, const char* name, const QString& caption,
-                    const char* shortcutText, const QKeySequence& keys) {
-  // The shortcut is shown as the design writes it, whatever Qt's own
-  // translation of key names says.
-  QAction* action = menu->addAction(caption + "\t" + QString::fromUtf8(shortcutText));
-  action->setObjectName(name);
-  action->setShortcut(keys);
-  action->setShortcutContext(Qt::WindowShortcut);
-  window->addAction(action);
-  return action;
-}
-
-FontLook LookOf(const FontSpec& font) { return FontLook{font.Color, ToUtf8(font.Name), font.Size}; }
 
 }  // namespace
 
@@ -202,11 +190,8 @@ void TAreaForm::AreaOutlineKeyPress(int character) {
 void TAreaForm::FormActivate() {
   MainIni ini = Program.Ini();
   SetOutlineColor(ini.AreasHintergrund(outlineColor_));
-  const FontLook look = ini.AreasFont(LookOf(outlineFont_));
   FontSpec font = outlineFont_;
-  font.Color = look.Color;
-  font.Name = FromUtf8(look.Face);
-  font.Size = look.Size;
+  TakeLook(font, ini.AreasFont(LookOf(outlineFont_)));
   SetOutlineFont(font);
   const bool inFront = ini.AreasVordergrund(AreaVordergrund->isChecked());
   AreaVordergrund->setChecked(inFront);
@@ -267,10 +252,7 @@ void TAreaForm::Hintergrund1Click() {
 
 void TAreaForm::Schriftart1Click() {
   MainIni ini = Program.Ini();
-  const FontLook look = ini.AreasFont(LookOf(outlineFont_));
-  AreaSchrift.Color = look.Color;
-  AreaSchrift.Name = FromUtf8(look.Face);
-  AreaSchrift.Size = look.Size;
+  TakeLook(AreaSchrift, ini.AreasFont(LookOf(outlineFont_)));
   FontDialogOptions options;
   options.FixedPitchOnly = true;
   options.Effects = true;

@@ -18,6 +18,7 @@
 #include "platform/colors.h"
 #include "platform/fonts.h"
 #include "platform/hints.h"
+#include "platform/menus.h"
 #include "platform/text1252.h"
 #include "platform/uiservices.h"
 #include "platform/widgets.h"
@@ -106,12 +107,7 @@ TNBForm::TNBForm(TProgram& program) : Program(program) {
   PopupMenu1 = new QMenu(this);
   PopupMenu1->setObjectName("PopupMenu1");
   auto entry = [this](const char* name, const QString& caption, const char* shortcut, const QKeySequence& keys) {
-    QAction* action = PopupMenu1->addAction(caption + "\t" + QString::fromUtf8(shortcut));
-    action->setObjectName(name);
-    action->setShortcut(keys);
-    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    AddressPanel->addAction(action);
-    return action;
+    return PopupEntry(AddressPanel, PopupMenu1, name, caption, shortcut, keys, Qt::WidgetWithChildrenShortcut);
   };
   NetzAdressehinzufgen1 = entry("NetzAdressehinzufgen1", QString::fromUtf8("NetzAdresse &hinzufügen"),
                                 "Umsch+Einfg", QKeySequence(Qt::SHIFT | Qt::Key_Insert));
