@@ -1,15 +1,18 @@
-// The help window: shows the built-in help pages, follows their links and
+// The help window: shows the pages of a help book, follows their links and
 // goes back to the index.
 #pragma once
 
 #include <QWidget>
+
+#include "platform/helpbook.h"
 
 class QTextBrowser;
 
 class THelpWindow : public QWidget {
   Q_OBJECT
  public:
-  explicit THelpWindow(QWidget* parent = nullptr);
+  // book: not empty.
+  explicit THelpWindow(HelpBook book, QWidget* parent = nullptr);
 
   // Shows the page of a context (unknown contexts show the index).
   void ShowContext(int context);
@@ -17,6 +20,7 @@ class THelpWindow : public QWidget {
   QTextBrowser* Browser() const { return browser_; }
 
  private:
+  HelpBook book_;
   QTextBrowser* browser_ = nullptr;
   int context_ = 0;
 };

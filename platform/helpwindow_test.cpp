@@ -1,31 +1,25 @@
 #include "platform/helpwindow.h"
 
-#include <QRegularExpression>
 #include <QTextBrowser>
 #include <gtest/gtest.h>
 
-#include "platform/helppages.h"
+namespace {
 
-TEST(HelpTest, EveryLinkLeadsToAPageAndUnknownContextsToTheIndex) {
-  ASSERT_EQ(HelpPages().front().Context, HelpIndex);
-  QRegularExpression link("href=\"help:(\\d+)\"");
-  for (const HelpPage& page : HelpPages()) {
-    auto it = link.globalMatch(page.Html);
-    while (it.hasNext()) {
-      int target = it.next().captured(1).toInt();
-      EXPECT_EQ(FindHelpPage(target).Context, target) << page.Title.toStdString();
-    }
-  }
-  EXPECT_EQ(FindHelpPage(0).Context, HelpIndex);
-  EXPECT_EQ(FindHelpPage(4711).Context, HelpIndex);
+HelpBook TwoPages() {
+  return {{kHelpIndexContext, "Hilfeindex", "<p><a href=\"help:3\">Die Area-Liste</a></p>"},
+          {3, "Die Area-Liste", "<p>Die Area-Liste zeigt die Areas.</p>"}};
 }
 
+}  // namespace
+
 TEST(HelpTest, WindowShowsTheContextAndFollowsLinks) {
-  THelpWindow window;
-  window.ShowContext(HelpAreaList);
-  EXPECT_EQ(window.CurrentContext(), HelpAreaList);
+  THelpWindow window(TwoPages());
+  window.ShowContext(3);
+  EXPECT_EQ(window.CurrentContext(), 3);
   EXPECT_TRUE(window.Browser()->toPlainText().contains("Area-Liste"));
   emit window.Browser()->anchorClicked(QUrl("help:1"));
-  EXPECT_EQ(window.CurrentContext(), HelpIndex);
+  EXPECT_EQ(window.CurrentContext(), kHelpIndexContext);
   EXPECT_TRUE(window.Browser()->toPlainText().contains("Hilfeindex"));
+  window.ShowContext(4711);
+  EXPECT_EQ(window.CurrentContext(), kHelpIndexContext);
 }

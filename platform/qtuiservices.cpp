@@ -12,7 +12,6 @@
 
 #include "platform/colors.h"
 #include "platform/fontdialog.h"
-#include "platform/helppages.h"
 #include "platform/helpwindow.h"
 #include "platform/paintercanvas.h"
 #include "platform/sound.h"
@@ -100,7 +99,7 @@ int QtUiServices::MessageBox(QWidget* owner, const QString& title, const QString
     QAbstractButton* clicked = box.clickedButton();
     if (clicked != nullptr && clicked == help) {
       // The help button shows the help and leaves the question open.
-      ShowHelp(HelpIndex);
+      ShowHelp(kHelpIndexContext);
       continue;
     }
     if (clicked == yes && yes != nullptr) return mrYes;
@@ -164,7 +163,8 @@ std::unique_ptr<PrintJob> QtUiServices::BeginPrintJob() {
 }
 
 void QtUiServices::ShowHelp(int context) {
-  if (!help_) help_ = std::make_unique<THelpWindow>();
+  if (HelpPages().empty()) return;
+  if (!help_) help_ = std::make_unique<THelpWindow>(HelpPages());
   help_->ShowContext(context);
   help_->show();
   help_->raise();

@@ -8,9 +8,11 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "platform/canvas.h"
 #include "platform/fonts.h"
+#include "platform/helpbook.h"
 
 class QDialog;
 class QWidget;
@@ -86,9 +88,14 @@ class UiServices {
   // Starts a job on the printer chosen last; nullptr when it cannot start.
   virtual std::unique_ptr<PrintJob> BeginPrintJob() = 0;
 
-  // The help file the program names (kept for the help window's title).
-  void SetHelpFile(const QString& name) { helpFile_ = name; }
+  // The help file the program names (kept for the help window's title) and
+  // the pages the help window shows.
+  void SetHelpFile(const QString& name, HelpBook pages) {
+    helpFile_ = name;
+    helpPages_ = std::move(pages);
+  }
   const QString& HelpFile() const { return helpFile_; }
+  const HelpBook& HelpPages() const { return helpPages_; }
   // Shows a help page by context number (1 is the index).
   virtual void ShowHelp(int context) = 0;
 
@@ -98,4 +105,5 @@ class UiServices {
 
  private:
   QString helpFile_;
+  HelpBook helpPages_;
 };

@@ -1,6 +1,6 @@
 #include "reader/areabase.h"
 
-#include "msgbase/core/factory.h"
+#include "msgbase/factory.h"
 #include "platform/text1252.h"
 #include "platform/uiservices.h"
 #include "reader/program.h"

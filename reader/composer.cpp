@@ -8,7 +8,7 @@
 #include <QToolButton>
 
 #include "config/catalogue.h"
-#include "config/windows/areaform.h"
+#include "reader/areaform.h"
 #include "msgbase/core/address.h"
 #include "msgbase/core/datetime.h"
 #include "msgbase/core/msgbase.h"

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "msgbase/core/address.h"
-#include "msgbase/core/factory.h"
+#include "msgbase/factory.h"
 #include "reader/attributform.h"
 #include "reader/readertest.h"
 #include "reader/textbuffer.h"

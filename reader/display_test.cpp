@@ -6,7 +6,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-#include "msgbase/core/factory.h"
+#include "msgbase/factory.h"
 #include "msgbase/core/fileio.h"
 #include "platform/colors.h"
 #include "platform/recordingcanvas.h"

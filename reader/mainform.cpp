@@ -20,13 +20,13 @@
 #include <algorithm>
 
 #include "config/catalogue.h"
-#include "config/windows/areaform.h"
-#include "config/windows/nbform.h"
+#include "reader/areaform.h"
+#include "reader/nbform.h"
 #include "msgbase/core/fileio.h"
 #include "platform/colors.h"
 #include "platform/fonts.h"
 #include "platform/forms.h"
-#include "platform/helppages.h"
+#include "reader/helppages.h"
 #include "platform/hints.h"
 #include "platform/text1252.h"
 #include "platform/uiservices.h"
@@ -424,7 +424,7 @@ void TMainForm::FormCreate() {
   // Every key message of the program passes AppMessage first.
   qApp->installEventFilter(this);
   hookInstalled_ = true;
-  Program.Ui.SetHelpFile(kHelpFileName);
+  Program.Ui.SetHelpFile(kHelpFileName, HelpPages());
 
   const WindowGeometry current{x(), y(), width(), height()};
   const WindowGeometry stored = Program.Ini().MainGeometry(current);

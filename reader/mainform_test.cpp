@@ -14,11 +14,11 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-#include "config/windows/areaform.h"
-#include "config/windows/nbform.h"
+#include "reader/areaform.h"
+#include "reader/nbform.h"
 #include "msgbase/core/testdir.h"
 #include "platform/colors.h"
-#include "platform/helppages.h"
+#include "reader/helppages.h"
 #include "platform/hints.h"
 #include "platform/widgets.h"
 #include "reader/attributform.h"

@@ -1,7 +1,7 @@
 #include "reader/msgbasedouble.h"
 
 #include "msgbase/core/address.h"
-#include "msgbase/core/factory.h"
+#include "msgbase/factory.h"
 
 std::vector<std::string> RecordingStore::Names(const std::string& from) const {
   std::vector<std::string> names;

@@ -4,9 +4,9 @@
 #include <QLabel>
 #include <QProgressBar>
 
-#include "config/windows/areaform.h"
-#include "config/windows/areakonfigform.h"
-#include "config/windows/nbform.h"
+#include "reader/areaform.h"
+#include "reader/areakonfigform.h"
+#include "reader/nbform.h"
 #include "msgbase/core/fileio.h"
 #include "platform/text1252.h"
 #include "platform/uiservices.h"

@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <gtest/gtest.h>
 
-#include "config/windows/areaform.h"
+#include "reader/areaform.h"
 #include "msgbase/core/testdir.h"
 #include "platform/widgets.h"
 #include "reader/infobox.h"

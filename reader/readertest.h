@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "config/windows/areaform.h"
+#include "reader/areaform.h"
 #include "reader/mainform.h"
 #include "reader/messageform.h"
 #include "reader/msgbasedouble.h"

@@ -7,7 +7,7 @@
 #include "config/areaid.h"
 #include "config/catalogue.h"
 #include "msgbase/core/cp1252.h"
-#include "msgbase/core/factory.h"
+#include "msgbase/factory.h"
 #include "msgbase/core/fileio.h"
 #include "msgbase/core/text.h"
 #include "tools/varnelmb.h"
@@ -165,7 +165,6 @@ int CreateDemoProfile(const std::string& dirText, std::ostream& out, std::ostrea
   int32_t active = 0;
   for (const DemoArea& a : kAreas) {
     std::unique_ptr<TMsgBase> base = CreateMsgBase(a.Letter);
-    if (!base) continue;  // format not built in
     const std::string location = AddBackslash(root) + a.Location;
     const std::string areaId = BuildAreaId(a.BaseType, a.Number, location);
     if (!ForceDirectory(AddBackslash(root) + a.Directory)) {

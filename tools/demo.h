@@ -1,6 +1,6 @@
 // varnel-mb demo DIR: a profile to start with. It writes VARNEL.INI (a
 // user name, two own addresses, the windows open) and AREAS.VNL with one
-// area per message-base format built into the program, each base in DIR and
+// area per message-base format, each base in DIR and
 // filled by our own writers with a few German sample messages. An existing
 // profile in DIR is never touched.
 #pragma once

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "config/catalogue.h"
-#include "msgbase/core/factory.h"
+#include "msgbase/factory.h"
 #include "msgbase/core/testdir.h"
 #include "tools/varnelmb.h"
 

@@ -9,7 +9,7 @@
 #include "msgbase/core/address.h"
 #include "msgbase/core/cp1252.h"
 #include "msgbase/core/datetime.h"
-#include "msgbase/core/factory.h"
+#include "msgbase/factory.h"
 #include "msgbase/core/text.h"
 #include "tools/mbjson.h"
 #include "tools/varnelmb.h"

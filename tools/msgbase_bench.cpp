@@ -1,4 +1,4 @@
-// Benchmarks per message-base format built in: a base of many messages is
+// Benchmarks per message-base format: a base of many messages is
 // written through the factory, then the walk over all headers and the
 // reading of every text are timed. Not a test; run by hand:
 //   build/tools/msgbase_bench [--benchmark_filter=Fido]
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "msgbase/core/factory.h"
+#include "msgbase/factory.h"
 #include "msgbase/core/testdir.h"
 
 namespace {
@@ -102,7 +102,6 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   std::vector<std::unique_ptr<Area>> areas;
   for (const Format& f : kFormats) {
-    if (!CreateMsgBase(f.Letter)) continue;
     std::unique_ptr<Area> area = Build(f);
     if (!area) continue;
     benchmark::RegisterBenchmark((std::string(f.Name) + "/Walk").c_str(), Walk, area.get())

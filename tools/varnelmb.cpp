@@ -3,9 +3,7 @@
 #include <iostream>
 
 #include "tools/mbcommands.h"
-#ifdef VARNEL_WITH_DEMO
 #include "tools/demo.h"
-#endif
 
 namespace {
 
@@ -39,10 +37,8 @@ const std::vector<Command>& Commands() {
       {"delete", "delete AREAID NUMBER", 1, 1, {}, {}, CmdDelete},
       {"lastread", "lastread AREAID [NUMBER]", 0, 1, {}, {}, CmdLastRead},
       {"personal", "personal AREAID NAME [NAME2]", 1, 2, {}, {}, CmdPersonal},
-#ifdef VARNEL_WITH_DEMO
       {"demo", "demo VERZEICHNIS   (legt dort ein Demo-Profil mit Beispiel-Areas an)", 0, 0, {}, {},
        CmdDemo},
-#endif
   };
   return commands;
 }

@@ -1,5 +1,4 @@
-// varnel-mb end to end: every subcommand on every format the factory
-// builds, then the *.MSG specifics and the errors.
+// varnel-mb end to end: every subcommand on every format, then the *.MSG specifics and the errors.
 #include "tools/varnelmb.h"
 
 #include <filesystem>
@@ -8,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "msgbase/core/bytes.h"
-#include "msgbase/core/factory.h"
+#include "msgbase/factory.h"
 #include "msgbase/core/testdir.h"
 
 namespace {
@@ -55,7 +54,6 @@ const Format kFormats[] = {
 class VarnelMbFormatTest : public ::testing::TestWithParam<Format> {
  protected:
   void SetUp() override {
-    if (!CreateMsgBase(GetParam().letter)) GTEST_SKIP() << "format not built";
     area = std::string(1, GetParam().letter) + GetParam().prefix + dir.Path() + GetParam().suffix;
     if (*GetParam().subdir) std::filesystem::create_directory(dir.File(GetParam().subdir));
     // Files a format keeps in the current directory land in the scratch one.
@@ -148,9 +146,6 @@ INSTANTIATE_TEST_SUITE_P(AllFormats, VarnelMbFormatTest, ::testing::ValuesIn(kFo
 
 class VarnelMbFidoTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    if (!CreateMsgBase('F')) GTEST_SKIP() << "*.MSG is not built";
-  }
   std::string Area() const { return "F" + dir.Path(); }
   TestDir dir;
 };

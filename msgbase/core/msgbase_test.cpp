@@ -155,7 +155,7 @@ TEST(DefaultSlotsTest, NeutralDefaults) {
   EXPECT_FALSE(base.LineWasWrapped());
 }
 
-#include "msgbase/core/factory.h"
+#include "msgbase/factory.h"
 
 TEST(FactoryTest, UnknownLettersCreateNothing) {
   for (char letter : {'X', 'Q', '1', ' ', '\0'}) EXPECT_EQ(CreateMsgBase(letter), nullptr) << letter;

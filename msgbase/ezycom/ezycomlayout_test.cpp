@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "msgbase/core/factory.h"
+#include "msgbase/factory.h"
 #include "msgbase/core/faultfs.h"
 #include "msgbase/ezycom/ezycomfixture.h"
 #include "msgbase/ezycom/ezycommsgbase.h"

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "msgbase/core/factory.h"
+#include "msgbase/factory.h"
 #include "msgbase/fido/fidofixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "msgbase/core/factory.h"
+#include "msgbase/factory.h"
 #include "msgbase/core/faultfs.h"
 #include "msgbase/core/locktesting.h"
 #include "msgbase/core/testdir.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "msgbase/core/datetime.h"
-#include "msgbase/core/factory.h"
+#include "msgbase/factory.h"
 #include "msgbase/core/testdir.h"
 #include "msgbase/jam/jamfixture.h"
 #include "msgbase/jam/jamlayout.h"

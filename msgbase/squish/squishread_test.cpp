@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "msgbase/core/factory.h"
+#include "msgbase/factory.h"
 #include "msgbase/core/fileio.h"
 #include "msgbase/core/testdir.h"
 #include "msgbase/squish/squishfixture.h"

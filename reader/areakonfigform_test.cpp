@@ -1,4 +1,4 @@
-#include "config/windows/areakonfigform.h"
+#include "reader/areakonfigform.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -9,7 +9,7 @@
 #include <QSpinBox>
 #include <gtest/gtest.h>
 
-#include "config/windows/areaform.h"
+#include "reader/areaform.h"
 #include "msgbase/core/fileio.h"
 #include "platform/colors.h"
 #include "reader/uitestfixture.h"

@@ -1,4 +1,4 @@
-#include "config/windows/areakonfigform.h"
+#include "reader/areakonfigform.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

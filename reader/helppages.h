@@ -2,11 +2,10 @@
 // Context 1 is the index; each window has a page of its own.
 #pragma once
 
-#include <QString>
-#include <vector>
+#include "platform/helpbook.h"
 
 enum HelpContext : int {
-  HelpIndex = 1,
+  HelpIndex = kHelpIndexContext,
   HelpMainWindow = 2,
   HelpAreaList = 3,
   HelpAreaSettings = 4,
@@ -18,12 +17,4 @@ enum HelpContext : int {
   HelpKeys = 10,
 };
 
-struct HelpPage {
-  int Context;
-  QString Title;
-  QString Html;  // the body; links to other pages as <a href="help:N">
-};
-
-const std::vector<HelpPage>& HelpPages();
-// The page of a context; an unknown context gives the index.
-const HelpPage& FindHelpPage(int context);
+const HelpBook& HelpPages();

@@ -1,4 +1,4 @@
-#include "config/windows/areaform.h"
+#include "reader/areaform.h"
 
 #include <QAction>
 #include <QApplication>
@@ -10,7 +10,7 @@
 #include <limits>
 
 #include "config/catalogue.h"
-#include "config/windows/areakonfigform.h"
+#include "reader/areakonfigform.h"
 #include "platform/colors.h"
 #include "platform/menus.h"
 #include "platform/text1252.h"

@@ -1,9 +1,9 @@
-#include "platform/helppages.h"
+#include "reader/helppages.h"
 
 namespace {
 
-std::vector<HelpPage> BuildPages() {
-  std::vector<HelpPage> pages;
+HelpBook BuildPages() {
+  HelpBook pages;
   pages.push_back({HelpIndex, "Hilfeindex", R"(
 <p><b>Varnel</b> ist ein Mail Reader &amp; Editor für Fido-Nachrichten aus einer
 Messagebase (*.MSG, Hudson, Squish, Jam und Ezycom).</p>
@@ -97,14 +97,7 @@ einstellen...“.</p>
 
 }  // namespace
 
-const std::vector<HelpPage>& HelpPages() {
-  static const std::vector<HelpPage> pages = BuildPages();
+const HelpBook& HelpPages() {
+  static const HelpBook pages = BuildPages();
   return pages;
-}
-
-const HelpPage& FindHelpPage(int context) {
-  for (const HelpPage& page : HelpPages()) {
-    if (page.Context == context) return page;
-  }
-  return HelpPages().front();
 }

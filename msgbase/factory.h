@@ -7,7 +7,7 @@
 #include "msgbase/core/msgbase.h"
 
 // "E" Ezycom, "F" *.MSG, "H" Hudson, "J" JAM, "S" Squish (either case).
-// Any other letter, or a format not built in, creates nothing. Construction
+// Any other letter creates nothing. Construction
 // touches no file.
 std::unique_ptr<TMsgBase> CreateMsgBase(char typeLetter);
 

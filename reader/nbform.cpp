@@ -1,4 +1,4 @@
-#include "config/windows/nbform.h"
+#include "reader/nbform.h"
 
 #include <QAction>
 #include <QCheckBox>

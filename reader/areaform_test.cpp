@@ -1,4 +1,4 @@
-#include "config/windows/areaform.h"
+#include "reader/areaform.h"
 
 #include <QAction>
 #include <QApplication>
@@ -10,7 +10,7 @@
 #include <QSpinBox>
 #include <gtest/gtest.h>
 
-#include "config/windows/areakonfigform.h"
+#include "reader/areakonfigform.h"
 #include "msgbase/core/testdir.h"
 #include "platform/colors.h"
 #include "platform/widgets.h"
