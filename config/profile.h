@@ -1,0 +1,34 @@
+// Where a user's profile (VARNEL.INI, AREAS.VNL) lives. The program and
+// varnel-mb find it by the same rule: the directory given on the command
+// line, else VARNEL_HOME, else the executable's directory when it holds a
+// configuration file (a portable install), else $XDG_CONFIG_HOME/varnel
+// (~/.config/varnel).
+#pragma once
+
+#include <string>
+
+enum class ProfileSource { Option, Environment, Portable, UserConfig };
+
+struct ProfileInputs {
+  std::string ExplicitDir;    // --profile DIR; empty when not given
+  std::string VarnelHome;     // $VARNEL_HOME
+  std::string ExecutableDir;  // the directory of the running program
+  std::string XdgConfigHome;  // $XDG_CONFIG_HOME
+  std::string Home;           // $HOME
+};
+
+struct ProfileLocation {
+  std::string Dir;  // always with a trailing "/"
+  ProfileSource Source = ProfileSource::UserConfig;
+};
+
+// Blank values count as not given.
+ProfileLocation LocateProfile(const ProfileInputs& inputs);
+
+// The inputs from this process's environment.
+ProfileInputs ProfileInputsFromEnvironment(const std::string& explicitDir,
+                                           const std::string& executableDir);
+
+// Creates the profile directory with its parents; false when it does not
+// exist afterwards.
+bool EnsureProfileDir(const ProfileLocation& location);
