@@ -2,21 +2,14 @@
 // is the newest, across the end of a year.
 #include "nodelist/nodelistfiles.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 
 #include "msgbase/core/testdir.h"
+#include "nodelist/testlists.h"
 
 namespace {
-
-// Sets the file time, in seconds since 1970.
-void SetFileTime(const std::string& path, int64_t seconds) {
-  struct timespec times[2] = {{static_cast<time_t>(seconds), 0}, {static_cast<time_t>(seconds), 0}};
-  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
-}
 
 std::vector<std::string> Names(const std::vector<ListFileInfo>& files) {
   std::vector<std::string> names;
@@ -60,14 +53,14 @@ TEST(NodelistFiles, TheNewestEditionByItsDateWinsAcrossTheYearsEnd) {
   WriteWholeFile(dir.File("NODELIST.345"),
                  std::string(";A FidoNet Nodelist for Friday, December 11, 2026 -- Day number "
                              "345 : 3\r\n"));
-  SetFileTime(dir.File("NODELIST.352"), kDec20_2026 + 30 * kDay);
-  SetFileTime(dir.File("NODELIST.002"), kDec20_2026);
-  SetFileTime(dir.File("NODELIST.345"), kDec20_2026 + 40 * kDay);
+  SetFileTimeForTest(dir.File("NODELIST.352"), kDec20_2026 + 30 * kDay);
+  SetFileTimeForTest(dir.File("NODELIST.002"), kDec20_2026);
+  SetFileTimeForTest(dir.File("NODELIST.345"), kDec20_2026 + 40 * kDay);
   // Point lists without a date line: the file time decides.
   WriteWholeFile(dir.File("POINTS24.352"), std::string(";S no date\r\nBoss,2:240/5\r\n"));
   WriteWholeFile(dir.File("points24.002"), std::string(";S no date\r\nBoss,2:240/5\r\n"));
-  SetFileTime(dir.File("POINTS24.352"), kDec20_2026);
-  SetFileTime(dir.File("points24.002"), kDec20_2026 + 14 * kDay);
+  SetFileTimeForTest(dir.File("POINTS24.352"), kDec20_2026);
+  SetFileTimeForTest(dir.File("points24.002"), kDec20_2026 + 14 * kDay);
   // A lone list is read whatever it says.
   WriteWholeFile(dir.File("AMINET.100"), std::string("no header\r\n"));
 
@@ -80,7 +73,7 @@ TEST(NodelistFiles, TheNewestEditionByItsDateWinsAcrossTheYearsEnd) {
   // undated one's file time wins.
   WriteWholeFile(dir.File("POINTS24.352"),
                  std::string(";A Points for Sunday, January 10, 2027 -- Day number 010\r\n"));
-  SetFileTime(dir.File("POINTS24.352"), kDec20_2026);
+  SetFileTimeForTest(dir.File("POINTS24.352"), kDec20_2026);
   ASSERT_EQ(ScanListDirectory(dir.Path(), &candidates), 0);
   EXPECT_EQ(Names(ChooseListFiles(dir.Path(), candidates)),
             (std::vector<std::string>{"NODELIST.002", "AMINET.100", "POINTS24.352"}));

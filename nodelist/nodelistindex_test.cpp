@@ -3,9 +3,7 @@
 // build (no lists, a read error, an unwritable cache, cancelling).
 #include "nodelist/nodelistindex.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <atomic>
 #include <filesystem>
@@ -186,11 +184,6 @@ TEST(NodelistIndex, RandomDamageNeverCrashesALookup) {
 
 // --- the index of a list directory ---------------------------------------
 
-void SetFileTime(const std::string& path, int64_t seconds) {
-  struct timespec times[2] = {{static_cast<time_t>(seconds), 0}, {static_cast<time_t>(seconds), 0}};
-  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
-}
-
 const char* const kNodelist =
     ";A FidoNet Nodelist for Friday, December 18, 2026 -- Day number 352 : 12345\r\n"
     "Zone,2,Europe,Europe,Zone_Coord,-Unpublished-,300,CM\r\n"
@@ -242,7 +235,7 @@ TEST_F(NodelistDirTest, TheIndexIsBuiltOnceAndRebuiltWhenAListChanges) {
   std::string changed = kNodelist;
   changed.replace(changed.find("Fido_Box"), 8, "Echo_Box");
   WriteWholeFile(lists + "/NODELIST.352", changed);
-  SetFileTime(lists + "/NODELIST.352", 1797724800);
+  SetFileTimeForTest(lists + "/NODELIST.352", 1797724800);
   NodelistResult third = Open();
   ASSERT_TRUE(third.Ok());
   EXPECT_TRUE(third.Rebuilt());

@@ -1,6 +1,5 @@
 #include "nodelist/nodelistparser.h"
 
-#include <array>
 #include <cctype>
 
 #include "msgbase/core/address.h"
@@ -12,6 +11,9 @@ namespace {
 constexpr size_t kMaxField = 65535;
 // keyword, number, system, location, sysop, phone, speed; flags may be empty.
 constexpr size_t kMinFields = 7;
+// A line longer than its longest sound form is damaged; the rest of it is
+// not kept (a file without line ends must not fill the memory).
+constexpr size_t kMaxLine = (kMinFields + 1) * (kMaxField + 1);
 
 std::string_view Trimmed(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -67,29 +69,16 @@ std::string ListText(std::string_view field) {
   return text;
 }
 
-struct Keyword {
-  const char* Text;
-  NodeStatus Status;
-};
-constexpr std::array<Keyword, 8> kKeywords = {{
-    {"Zone", NodeStatus::Zone},
-    {"Region", NodeStatus::Region},
-    {"Host", NodeStatus::Host},
-    {"Hub", NodeStatus::Hub},
-    {"Pvt", NodeStatus::Pvt},
-    {"Hold", NodeStatus::Hold},
-    {"Down", NodeStatus::Down},
-    {"Point", NodeStatus::Point},
-}};
-
+// The keyword's status: empty for a plain node, else one of the names of
+// NodeStatusName in any letter case ("Node" itself is no keyword).
 bool StatusOfKeyword(std::string_view keyword, NodeStatus* status) {
   if (keyword.empty()) {
     *status = NodeStatus::Node;
     return true;
   }
-  for (const Keyword& k : kKeywords) {
-    if (EqualsNoCase(keyword, k.Text)) {
-      *status = k.Status;
+  for (uint8_t n = 0; std::optional<NodeStatus> s = NodeStatusFromNumber(n); ++n) {
+    if (*s != NodeStatus::Node && EqualsNoCase(keyword, NodeStatusName(*s))) {
+      *status = *s;
       return true;
     }
   }
@@ -100,6 +89,7 @@ bool StatusOfKeyword(std::string_view keyword, NodeStatus* status) {
 
 void NodelistParser::StartFile() {
   pending_.clear();
+  overlong_ = false;
   ended_ = false;
   zone_ = net_ = 0;
   inBoss_ = hasParent_ = false;
@@ -114,14 +104,22 @@ void NodelistParser::Feed(std::string_view bytes) {
   }
   while (!bytes.empty()) {
     size_t lf = bytes.find('\n');
+    std::string_view part = bytes.substr(0, lf);
+    if (!overlong_ && pending_.size() + part.size() > kMaxLine) {
+      overlong_ = true;
+      pending_.clear();
+      ++damaged_;
+    }
     if (lf == std::string_view::npos) {
-      pending_.append(bytes);
+      if (!overlong_) pending_.append(part);
       break;
     }
-    if (pending_.empty()) {
-      Line(bytes.substr(0, lf));
+    if (overlong_) {
+      overlong_ = false;
+    } else if (pending_.empty()) {
+      Line(part);
     } else {
-      pending_.append(bytes.substr(0, lf));
+      pending_.append(part);
       Line(pending_);
       pending_.clear();
     }
@@ -132,6 +130,7 @@ void NodelistParser::Feed(std::string_view bytes) {
 void NodelistParser::FinishFile() {
   if (!pending_.empty()) Line(pending_);
   pending_.clear();
+  overlong_ = false;
   ended_ = true;
 }
 

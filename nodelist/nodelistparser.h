@@ -10,7 +10,8 @@
 // keyword (or Pvt, Hold, Down, Point), or "Point,n,..." lines below their
 // node in a nodelist. A damaged line (too few fields, an unknown keyword, a
 // number that is not one of 1..65535, a node before its zone or net, a point
-// before any node or boss) is skipped and counted; nothing is fatal.
+// before any node or boss, a text longer than 65535 bytes) is skipped and
+// counted; nothing is fatal.
 #pragma once
 
 #include <cstdint>
@@ -41,8 +42,9 @@ class NodelistParser {
 
   std::vector<NodeEntry> entries_;
   uint32_t damaged_ = 0;
-  std::string pending_;  // a line not yet ended
-  bool ended_ = false;   // 0x1A seen
+  std::string pending_;    // a line not yet ended
+  bool overlong_ = false;  // skipping the rest of a line too long to be sound
+  bool ended_ = false;     // 0x1A seen
   uint16_t zone_ = 0;
   uint16_t net_ = 0;
   bool inBoss_ = false;     // after a Boss line: plain lines are its points

@@ -128,6 +128,13 @@ INSTANTIATE_TEST_SUITE_P(
              {"2:2/0 Zone Europe/Zone Coord", "2:240/0 Host Net 240/Net Coord",
               "2:240/5 Node Box/Good One"},
              9},
+        Case{"OverlongLinesAndTextsAreDamaged",
+             {std::string(kHead) + std::string(600000, 'x') + "\n" + ",9,Box," +
+              std::string(70000, 'a') + ",Sysop,49-9,300,CM\n" +
+              ",5,Box,Muenchen,After_Them,49-5,33600,CM\n" + std::string(600000, ',')},
+             {"2:2/0 Zone Europe/Zone Coord", "2:240/0 Host Net 240/Net Coord",
+              "2:240/5 Node Box/After Them"},
+             3},
         Case{"EntriesBeforeTheirContextAreDamaged",
              {",5,Box,Loc,No_Zone_Yet,49-5,300,CM\n"
               "Host,240,Net,Loc,No_Zone_Either,49-5,300,CM\n"

@@ -1,5 +1,9 @@
 #include "nodelist/testlists.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -66,4 +70,12 @@ std::string GeneratePointList(int points, int nodes) {
             ",Musterstadt,Pointuser_" + Number(j) + ",-Unpublished-,300,MO\r\n";
   }
   return text;
+}
+
+void SetFileTimeForTest(const std::string& path, int64_t seconds) {
+  const struct timespec times[2] = {{static_cast<time_t>(seconds), 0},
+                                    {static_cast<time_t>(seconds), 0}};
+  if (::utimensat(AT_FDCWD, path.c_str(), times, 0) != 0) {
+    throw std::runtime_error("utimensat failed: " + path);
+  }
 }

@@ -2,6 +2,7 @@
 // of nodes in the published form, and a point list in Boss form for them.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "msgbase/core/types.h"
@@ -16,3 +17,6 @@ FidoAddress GeneratedNodeAddress(int i);
 // GenerateNodelist; point j (from 0) has the sysop "Pointuser <j>".
 std::string GeneratePointList(int points, int nodes);
 FidoAddress GeneratedPointAddress(int j, int nodes);
+
+// Sets a file's times of change and access, in seconds since 1970.
+void SetFileTimeForTest(const std::string& path, int64_t seconds);
