@@ -1,5 +1,6 @@
 #include "nodelist/nodelist.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -9,6 +10,7 @@
 #include "msgbase/core/filesystem.h"
 #include "msgbase/core/text.h"
 #include "msgbase/core/wholefile.h"
+#include "nodelist/cp437.h"
 #include "nodelist/nodelistparser.h"
 
 namespace {
@@ -19,11 +21,6 @@ constexpr size_t kPiece = 256 * 1024;
 std::string WithoutSlash(std::string path) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   return path;
-}
-
-std::string Replaced(std::string text, const std::string& path) {
-  size_t at = text.find("%s");
-  return at == std::string::npos ? text : text.replace(at, 2, path);
 }
 
 std::string Env(const char* name) {
@@ -69,11 +66,11 @@ std::string NodelistResult::Message() const {
     case NodelistError::None:
       return std::string();
     case NodelistError::NoDirectory:
-      return Replaced("Verzeichnis der Nodeliste nicht gefunden: %s", path_);
+      return "Verzeichnis der Nodeliste nicht gefunden: " + path_;
     case NodelistError::NoListFiles:
-      return Replaced("Keine Nodeliste in %s", path_);
+      return "Keine Nodeliste in " + path_;
     case NodelistError::ReadFailed:
-      return Replaced("Nodeliste nicht lesbar: %s", path_);
+      return "Nodeliste nicht lesbar: " + path_;
     case NodelistError::Cancelled:
       return "Aufbau des Nodelisten-Index abgebrochen.";
   }
@@ -82,7 +79,7 @@ std::string NodelistResult::Message() const {
 
 std::string NodelistResult::IndexWriteMessage() const {
   if (indexWriteCode_ == 0) return std::string();
-  return Replaced("Nodelisten-Index nicht geschrieben: %s", indexPath_);
+  return "Nodelisten-Index nicht geschrieben: " + indexPath_;
 }
 
 std::string NodelistCacheDir(const std::string& xdgCacheHome, const std::string& home) {
@@ -102,6 +99,12 @@ std::string NodelistIndexPath(const std::string& cacheDir, const std::string& li
   const uint32_t crc = ~Crc32Text(0xFFFFFFFFu, WithoutSlash(ExpandPath(listDir)));
   std::snprintf(name, sizeof name, "nodelist-%08x.idx", crc);
   return AddBackslash(WithoutSlash(cacheDir)) + name;
+}
+
+std::vector<NodeEntry> FindTypedSysop(const NodelistIndex& index, const std::string& utf8Name) {
+  std::string name;
+  if (!Utf8ToCp437(utf8Name, &name)) return {};
+  return index.FindSysop(name);
 }
 
 NodelistResult ReadListFiles(const std::string& listDir, const std::vector<ListFileInfo>& files,

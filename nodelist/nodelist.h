@@ -84,6 +84,10 @@ std::string NodelistIndexPath(const std::string& cacheDir, const std::string& li
 NodelistResult OpenNodelist(const std::string& listDir, const std::string& indexPath,
                             const NodelistBuildControl& control, NodelistIndex* index);
 
+// The entries of a sysop name as a user typed it (UTF-8): none when the name
+// has a character that CP437 lacks, since no list can hold it.
+std::vector<NodeEntry> FindTypedSysop(const NodelistIndex& index, const std::string& utf8Name);
+
 // Reads the given files of the directory, in order, into entries (the
 // build's first half; also for tests and the benchmark).
 NodelistResult ReadListFiles(const std::string& listDir, const std::vector<ListFileInfo>& files,

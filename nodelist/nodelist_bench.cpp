@@ -8,7 +8,6 @@
 #include <string>
 
 #include "msgbase/core/testdir.h"
-#include "nodelist/cp437.h"
 #include "nodelist/nodelist.h"
 #include "nodelist/testlists.h"
 
@@ -92,11 +91,9 @@ void BM_FindSysop(benchmark::State& state) {
   const NodelistIndex& index = SharedIndex();
   int i = 0;
   for (auto _ : state) {
-    std::string name;
-    Utf8ToCp437(i % 2 == 0 ? "sysop " + std::to_string(i % kNodes)
-                           : "POINTUSER_" + std::to_string(i % kPoints),
-                &name);
-    std::vector<NodeEntry> found = index.FindSysop(name);
+    std::vector<NodeEntry> found =
+        FindTypedSysop(index, i % 2 == 0 ? "sysop " + std::to_string(i % kNodes)
+                                         : "POINTUSER_" + std::to_string(i % kPoints));
     if (found.size() != 1) state.SkipWithError("not found");
     benchmark::DoNotOptimize(found);
     i += 7919;

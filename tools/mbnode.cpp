@@ -8,7 +8,6 @@
 #include "config/catalogue.h"
 #include "config/profile.h"
 #include "msgbase/core/address.h"
-#include "nodelist/cp437.h"
 #include "nodelist/nodelist.h"
 #include "tools/mbjson.h"
 #include "tools/varnelmb.h"
@@ -87,8 +86,7 @@ int CmdNode(CommandContext& c) {
 
   std::vector<NodeEntry> found;
   if (byName) {
-    std::string name;
-    if (Utf8ToCp437(query, &name)) found = index.FindSysop(name);
+    found = FindTypedSysop(index, query);
   } else if (std::optional<NodeEntry> entry = index.FindAddress(address)) {
     found.push_back(*entry);
   }
