@@ -99,6 +99,8 @@ inline constexpr const char* LetztesBeenden = "Letztes_Beenden";
 inline constexpr const char* AreaVisible = "AreaVisible";
 inline constexpr const char* AktiveArea = "Aktive_Area";
 inline constexpr const char* NachrichtVisible = "NachrichtVisible";
+inline constexpr const char* Optionen = "Optionen";
+inline constexpr const char* Nodeliste = "Nodeliste";
 // Geometry key prefixes: prefix + "X", "Y", "W", "H".
 inline constexpr const char* MainPrefix = "Main";
 inline constexpr const char* AreaPrefix = "Area";
@@ -214,6 +216,11 @@ class MainIni {
   // Aktive_Area: number n of the active area; 0 = none (the default).
   int32_t AktiveArea() const;
   IniResult SetAktiveArea(int32_t n);
+
+  // [Optionen] Nodeliste: the directory of the nodelist and the point
+  // lists; default "" (none). A path: read whole, never cut.
+  std::string Nodeliste() const;
+  IniResult SetNodeliste(const std::string& dir);
 
  private:
   IniFile file_;

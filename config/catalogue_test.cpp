@@ -121,6 +121,18 @@ TEST(Catalogue, MainIniWritesInTheFileFormat) {
             (std::vector<OwnAddress>{{"2:240/5000.1", "fidonet"}, {"0:0/0", ""}}));
 }
 
+TEST(Catalogue, TheNodelistDirectoryIsReadWhole) {
+  TestDir dir;
+  MainIni ini = MainIni::InDirectory(dir.Path());
+  EXPECT_EQ(ini.Nodeliste(), "");
+  // Longer than the 255 characters other values are cut to: a cut path
+  // would name another directory.
+  const std::string path = "/fido/" + std::string(300, 'n') + "/nodelist";
+  ASSERT_TRUE(ini.SetNodeliste(path).Ok());
+  EXPECT_EQ(ReadText(dir.File("VARNEL.INI")), "[Optionen]\nNodeliste=" + path + "\n");
+  EXPECT_EQ(ini.Nodeliste(), path);
+}
+
 TEST(Catalogue, OwnAddressesStopAtTheCount) {
   TestDir dir;
   MainIni ini = MainIni::InDirectory(dir.Path());

@@ -3,62 +3,7 @@
 #include <memory>
 
 #include "msgbase/core/fileio.h"
-#include "msgbase/core/filesystem.h"
-
-namespace {
-
-std::string DirectoryOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-// The whole file. A file that does not exist is an empty text (exists
-// false); any other failure is its error code.
-uint16_t ReadWholeText(const std::string& path, std::string* text, bool* exists) {
-  text->clear();
-  *exists = false;
-  std::unique_ptr<FsFile> file;
-  uint16_t code = Fs().Open(path, OpenAccess::ReadOnly, OpenDisposition::Existing, &file);
-  if (code == 2 || code == 3) return 0;
-  if (code != 0) return code;
-  *exists = true;
-  // Read to the end rather than trusting the size: the file may change.
-  constexpr size_t kChunk = 64 * 1024;
-  for (;;) {
-    size_t old = text->size();
-    text->resize(old + kChunk);
-    size_t done = 0;
-    code = file->ReadAt(static_cast<int64_t>(old), text->data() + old, kChunk, &done);
-    text->resize(old + done);
-    if (code != 0 || done == 0) break;
-  }
-  file->Close();  // nothing was written; a failing close changes nothing
-  if (code != 0) text->clear();
-  return code;
-}
-
-// Writes the text to a new file beside the path and renames it over the
-// path, so that the path holds either the old or the whole new text.
-uint16_t WriteReplacing(const std::string& path, const std::string& bytes) {
-  std::string temp;
-  uint16_t code = Fs().CreateUnique(DirectoryOf(path), &temp);
-  if (code != 0) return code;
-  std::unique_ptr<FsFile> file;
-  code = Fs().Open(temp, OpenAccess::ReadWrite, OpenDisposition::Existing, &file);
-  if (code == 0) code = file->WriteAt(0, bytes.data(), bytes.size());
-  if (code == 0) code = file->Sync();
-  if (file) {
-    uint16_t closed = file->Close();
-    if (code == 0) code = closed;
-  }
-  if (code == 0) code = Fs().Replace(temp, path);
-  if (code != 0) Fs().Remove(temp);
-  return code;
-}
-
-}  // namespace
+#include "msgbase/core/wholefile.h"
 
 IniResult IniResult::WriteFailed(std::string path, uint16_t code) {
   IniResult result;
@@ -83,7 +28,7 @@ bool IniFile::Exists() const { return FileExists(path_); }
 IniDocument IniFile::Load() const {
   std::string text;
   bool exists = false;
-  if (ReadWholeText(ResolvedPath(), &text, &exists) != 0) return IniDocument();
+  if (ReadFileWhole(ResolvedPath(), &text, &exists) != 0) return IniDocument();
   return IniDocument::Parse(text);
 }
 
@@ -119,14 +64,14 @@ IniResult IniFile::Update(const std::function<void(IniDocument&)>& edit) {
   bool exists = false;
   // A file that is there but cannot be read must not be replaced by a
   // text made without its contents.
-  if (uint16_t code = ReadWholeText(path, &old, &exists); code != 0) {
+  if (uint16_t code = ReadFileWhole(path, &old, &exists); code != 0) {
     return IniResult::WriteFailed(path, code);
   }
   IniDocument doc = IniDocument::Parse(old);
   edit(doc);
   std::string bytes = doc.Serialize();
   if (bytes == old && (exists || bytes.empty())) return IniResult();  // nothing changed
-  if (uint16_t code = WriteReplacing(path, bytes); code != 0) {
+  if (uint16_t code = WriteFileReplacing(path, bytes); code != 0) {
     return IniResult::WriteFailed(path, code);
   }
   return IniResult();

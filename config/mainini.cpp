@@ -289,3 +289,12 @@ int32_t MainIni::AktiveArea() const { return file_.ReadInteger(k::LetztesBeenden
 IniResult MainIni::SetAktiveArea(int32_t n) {
   return file_.WriteInteger(k::LetztesBeenden, k::AktiveArea, n);
 }
+
+// [Optionen]
+
+std::string MainIni::Nodeliste() const {
+  return file_.Load().Value(k::Optionen, k::Nodeliste).value_or(std::string());
+}
+IniResult MainIni::SetNodeliste(const std::string& dir) {
+  return file_.WriteString(k::Optionen, k::Nodeliste, dir);
+}

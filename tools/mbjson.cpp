@@ -4,8 +4,9 @@
 
 #include "msgbase/core/cp1252.h"
 
-std::string JsonString(const std::string& cp1252) {
-  const std::string utf8 = Cp1252ToUtf8(cp1252);
+std::string JsonString(const std::string& cp1252) { return JsonUtf8String(Cp1252ToUtf8(cp1252)); }
+
+std::string JsonUtf8String(const std::string& utf8) {
   std::string out = "\"";
   for (char c : utf8) {
     const auto b = static_cast<unsigned char>(c);

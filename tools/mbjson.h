@@ -7,3 +7,5 @@
 // Windows-1252: converted to UTF-8, with control characters escaped
 // (CR as \r, 01 hex as \u0001).
 std::string JsonString(const std::string& cp1252);
+// The same for a text that is UTF-8 already.
+std::string JsonUtf8String(const std::string& utf8);

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "tools/mbcommands.h"
+#include "tools/mbnode.h"
 #include "tools/demo.h"
 
 namespace {
@@ -37,6 +38,10 @@ const std::vector<Command>& Commands() {
       {"delete", "delete AREAID NUMBER", 1, 1, {}, {}, CmdDelete},
       {"lastread", "lastread AREAID [NUMBER]", 0, 1, {}, {}, CmdLastRead},
       {"personal", "personal AREAID NAME [NAME2]", 1, 2, {}, {}, CmdPersonal},
+      {"node",
+       "node ADRESSE | node --name NAME   [--nodelist VERZEICHNIS] [--profile VERZEICHNIS]\n"
+       "       (Einträge der Nodeliste als JSON Lines)",
+       0, 0, {"--nodelist", "--profile"}, {"--name"}, CmdNode},
       {"demo", "demo VERZEICHNIS   (legt dort ein Demo-Profil mit Beispiel-Areas an)", 0, 0, {}, {},
        CmdDemo},
   };

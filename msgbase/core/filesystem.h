@@ -40,6 +40,9 @@ class FsFile {
 struct FileInfo {
   bool IsDirectory = false;
   int64_t Size = 0;
+  // Time of the last change, nanoseconds since 1970 (0 where unknown); lets
+  // a cache see that a file was replaced by one of the same size.
+  int64_t ModifiedNs = 0;
 };
 
 struct DirEntry {

@@ -181,6 +181,7 @@ class PosixFs : public FileSystem {
     if (::stat(path.c_str(), &st) != 0) return ErrnoToDos(errno, false);
     info->IsDirectory = S_ISDIR(st.st_mode);
     info->Size = st.st_size;
+    info->ModifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     return 0;
   }
 
