@@ -27,10 +27,14 @@ std::string CutOrigin(const std::string& origin) {
 
 AreaKind AreaKindOf(int32_t storedKind) {
   switch (storedKind) {
-    case 0: return AreaKind::Netmail;
-    case 1: return AreaKind::Echomail;
-    case 2: return AreaKind::ReadOnly;
-    default: return AreaKind::None;
+    case 0:
+      return AreaKind::Netmail;
+    case 1:
+      return AreaKind::Echomail;
+    case 2:
+      return AreaKind::ReadOnly;
+    default:
+      return AreaKind::None;
   }
 }
 

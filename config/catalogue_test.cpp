@@ -170,8 +170,8 @@ TEST(Catalogue, AreaRecordRoundTripInKeyOrder) {
 
 TEST(Catalogue, EveryStoredKindHasOneMeaning) {
   const std::pair<int32_t, AreaKind> cases[] = {
-      {0, AreaKind::Netmail},   {1, AreaKind::Echomail},   {2, AreaKind::ReadOnly},
-      {-1, AreaKind::None},     {3, AreaKind::None},       {-2, AreaKind::None},
+      {0, AreaKind::Netmail},      {1, AreaKind::Echomail},    {2, AreaKind::ReadOnly},
+      {-1, AreaKind::None},        {3, AreaKind::None},        {-2, AreaKind::None},
       {INT32_MAX, AreaKind::None}, {INT32_MIN, AreaKind::None}};
   for (const auto& [stored, kind] : cases) EXPECT_EQ(AreaKindOf(stored), kind) << stored;
 }

@@ -63,9 +63,10 @@ TEST_F(AreaFormTest, CreationTakesGeometryVisibilityAndTheActiveArea) {
   EXPECT_TRUE(Areas_().isVisible());
   EXPECT_EQ(Names(), QStringList({"A1", "A2", "A3"}));
   EXPECT_EQ(Areas_().SelectedPosition(), 2);
-  EXPECT_EQ(Program().ActiveAreaNumber, 2);
-  EXPECT_EQ(Program().ActiveAreaId, "F/mail/A2");
-  EXPECT_EQ(Program().ActiveAreaKind, 0);
+  EXPECT_EQ(Program().ActiveAreaNumber(), 2);
+  EXPECT_EQ(Program().ActiveAreaId(), "F/mail/A2");
+  // The stored area is opened at start with its kind.
+  EXPECT_EQ(Program().ActiveAreaKind(), AreaKind::Echomail);
   EXPECT_EQ(Main().Panel4->Caption(), "A2");
   EXPECT_EQ(Areas_().windowTitle(), "Area-Liste");
 }
@@ -74,8 +75,8 @@ TEST_F(AreaFormTest, AStoredActiveAreaBeyondTheListSelectsTheFirst) {
   MakeAreas(2);
   ASSERT_TRUE(Ini().SetAktiveArea(5).Ok());
   StartProgram(false);
-  EXPECT_EQ(Program().ActiveAreaNumber, 5);
-  EXPECT_EQ(Program().ActiveAreaId, "");
+  EXPECT_EQ(Program().ActiveAreaNumber(), 5);
+  EXPECT_EQ(Program().ActiveAreaId(), "");
   EXPECT_EQ(Areas_().SelectedPosition(), 1);
   EXPECT_EQ(Program().MessageForm->windowTitle(), "Nachrichten-Liste ()");
 }
@@ -87,9 +88,9 @@ TEST_F(AreaFormTest, OpeningAnEntryMakesItTheActiveArea) {
   Areas_().SelectPosition(3);
   Areas_().AreaOutlineDblClick();
   EXPECT_EQ(Ini().AktiveArea(), 3);
-  EXPECT_EQ(Program().ActiveAreaNumber, 3);
-  EXPECT_EQ(Program().ActiveAreaKind, 1);
-  EXPECT_EQ(Program().ActiveAreaId, "F/mail/A3");
+  EXPECT_EQ(Program().ActiveAreaNumber(), 3);
+  EXPECT_EQ(Program().ActiveAreaKind(), AreaKind::Netmail);
+  EXPECT_EQ(Program().ActiveAreaId(), "F/mail/A3");
   EXPECT_EQ(Program().MessageForm->windowTitle(), "Nachrichten-Liste (A3)");
   EXPECT_EQ(Main().Panel4->Caption(), "A3");
 
@@ -102,7 +103,7 @@ TEST_F(AreaFormTest, OpeningAnEntryMakesItTheActiveArea) {
   Areas_().AreaOutline->setFocus();
   PressKey(&Areas_(), Qt::Key_Return);
   EXPECT_EQ(Ini().AktiveArea(), 1);
-  EXPECT_EQ(Program().ActiveAreaKind, 0);
+  EXPECT_EQ(Program().ActiveAreaKind(), AreaKind::None);
 }
 
 TEST_F(AreaFormTest, AnEmptyAreaFileOffersOnlyANewArea) {
@@ -132,8 +133,8 @@ TEST_F(AreaFormTest, NewAreaOkAddsAndOpensItCancelOpensTheLastOne) {
   StartProgram(false);
   Ui.AnswerModal(Fill("Hudson", "Hudson 5", "/hmb", true));
   Areas_().NeueAreaClick();
-  EXPECT_EQ(Program().EditedAreaNumber, 3);
-  EXPECT_EQ(Program().AreaKonfigForm->Tag, 0);
+  EXPECT_EQ(Program().AreaKonfigForm->EditedAreaNumber(), 3);
+  EXPECT_EQ(Program().AreaKonfigForm->Tag(), 0);
   EXPECT_EQ(Areas().AnzahlAreas(), 3);
   EXPECT_EQ(Areas().Name(3), "Hudson 5");
   EXPECT_EQ(Ini().AktiveArea(), 3);
@@ -143,7 +144,7 @@ TEST_F(AreaFormTest, NewAreaOkAddsAndOpensItCancelOpensTheLastOne) {
   // last area of the list is opened.
   Ui.AnswerModal(Fill("Jam", "Verworfen", "/jam/x", false));
   Areas_().NeueAreaClick();
-  EXPECT_EQ(Program().EditedAreaNumber, 4);
+  EXPECT_EQ(Program().AreaKonfigForm->EditedAreaNumber(), 4);
   EXPECT_EQ(Areas().AnzahlAreas(), 3);
   EXPECT_FALSE(Areas().File().SectionExists("Area4"));
   EXPECT_EQ(Ini().AktiveArea(), 3);
@@ -161,8 +162,8 @@ TEST_F(AreaFormTest, SettingsEditTheSelectedAreaAndReopenIt) {
     k.OKBtn->click();
   });
   Areas_().AreaEinstellClick();
-  EXPECT_EQ(Program().EditedAreaNumber, 2);
-  EXPECT_EQ(Program().AreaKonfigForm->Tag, 1);
+  EXPECT_EQ(Program().AreaKonfigForm->EditedAreaNumber(), 2);
+  EXPECT_EQ(Program().AreaKonfigForm->Tag(), 1);
   EXPECT_EQ(Names(), QStringList({"A1", "Umbenannt", "A3"}));
   EXPECT_EQ(Ini().AktiveArea(), 2);
   EXPECT_EQ(Main().Panel4->Caption(), "Umbenannt");
@@ -202,8 +203,8 @@ TEST_F(AreaFormTest, DeletingRenumbersEveryKeyOfTheLaterAreas) {
   EXPECT_EQ(Areas().Origin(3), "Ursprung vier");
   EXPECT_FALSE(Areas().File().SectionExists("Area4"));
   EXPECT_EQ(Names(), QStringList({"A1", "A3", "A4"}));
-  // The active area number is not adjusted.
-  EXPECT_EQ(Ini().AktiveArea(), 4);
+  // The open area, 4 before, is the same area under its new number.
+  EXPECT_EQ(Ini().AktiveArea(), 3);
 }
 
 TEST_F(AreaFormTest, DeletingAnAreaWithoutKeysStillMovesTheLaterOnes) {
@@ -291,7 +292,7 @@ TEST_F(AreaFormTest, TheEndStoresGeometryAndTheSelectedEntry) {
   EXPECT_EQ(Ini().AktiveArea(), 3);
   EXPECT_EQ(Ini().AreaGeometry({}), (WindowGeometry{7, 8, 222, 333}));
   StartProgram(false);
-  EXPECT_EQ(Program().ActiveAreaNumber, 3);
+  EXPECT_EQ(Program().ActiveAreaNumber(), 3);
 }
 
 TEST_F(AreaFormTest, ContextMenuShortcutsWorkAsKeys) {
@@ -307,11 +308,11 @@ TEST_F(AreaFormTest, ContextMenuShortcutsWorkAsKeys) {
   ASSERT_TRUE(Areas_().isActiveWindow());
   PressKey(&Areas_(), Qt::Key_E, Qt::ControlModifier);
   EXPECT_EQ(Ui.Count(ShownDialog::Modal), 1);
-  EXPECT_EQ(Program().AreaKonfigForm->Tag, 1);
+  EXPECT_EQ(Program().AreaKonfigForm->Tag(), 1);
   Activate(&Areas_());
   PressKey(&Areas_(), Qt::Key_Insert);
   EXPECT_EQ(Ui.Count(ShownDialog::Modal), 2);
-  EXPECT_EQ(Program().AreaKonfigForm->Tag, 0);
+  EXPECT_EQ(Program().AreaKonfigForm->Tag(), 0);
   Activate(&Areas_());
   PressKey(&Areas_(), Qt::Key_Delete);
   EXPECT_EQ(Ui.Last(ShownDialog::Message)->Text, QString::fromUtf8("Area wirklich löschen ?"));

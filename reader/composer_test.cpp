@@ -228,7 +228,9 @@ TEST_F(ComposerTest, CancellingStoresNothingAndKeepsTheTypedText) {
 
 TEST_F(ComposerTest, AnAreaOfKindThreeTakesNoMessages) {
   auto store = StartRecording(1);
-  Program().ActiveAreaKind = 3;
+  ASSERT_TRUE(Areas().SetKind(Program().ActiveAreaNumber(), 2).Ok());
+  ASSERT_TRUE(Program().OpenArea(Program().ActiveAreaNumber()));
+  ASSERT_EQ(Program().ActiveAreaKind(), AreaKind::ReadOnly);
   Main().WriteMailClick();
   EXPECT_FALSE(Main().InEditMode());
   Main().Erstellen1->trigger();

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "reader/areaform.h"
+#include "reader/areakonfigform.h"
 #include "reader/nbform.h"
 #include "msgbase/core/testdir.h"
 #include "platform/colors.h"
@@ -136,7 +137,7 @@ TEST_F(MainFormTest, EditAndViewModeEnableExactlyTheirControls) {
   StartProgram();
   Program().AreaForm->SelectPosition(1);
   Program().AreaForm->AreaOutlineDblClick();
-  ASSERT_EQ(Program().ActiveAreaKind, 1);
+  ASSERT_EQ(Program().ActiveAreaKind(), AreaKind::Netmail);
   TMainForm& m = Main();
 
   m.EnterEditMode();
@@ -376,11 +377,11 @@ TEST_F(MainFormTest, AreaSteppingAtBothEnds) {
   areas->SelectPosition(1);
   Main().LastAreaClick();  // previous on the first reopens the first
   EXPECT_EQ(Ini().AktiveArea(), 1);
-  EXPECT_EQ(Program().ActiveAreaId, "F/Eins");
+  EXPECT_EQ(Program().ActiveAreaId(), "F/Eins");
   EXPECT_EQ(areas->SelectedPosition(), 1);
 
   Main().NextAreaClick();
-  EXPECT_EQ(Program().ActiveAreaNumber, 2);
+  EXPECT_EQ(Program().ActiveAreaNumber(), 2);
   EXPECT_EQ(Main().Panel4->Caption(), "Zwei");
   Main().NextAreaClick();
   EXPECT_EQ(Ini().AktiveArea(), 3);
@@ -390,10 +391,10 @@ TEST_F(MainFormTest, AreaSteppingAtBothEnds) {
   Main().NextAreaClick();
   EXPECT_EQ(Ui.Shown.size(), shownBefore);
   EXPECT_EQ(Ini().AktiveArea(), 7);
-  EXPECT_EQ(Program().ActiveAreaNumber, 3);
+  EXPECT_EQ(Program().ActiveAreaNumber(), 3);
   EXPECT_EQ(areas->SelectedPosition(), 3);
   Main().LastAreaClick();
-  EXPECT_EQ(Program().ActiveAreaNumber, 2);
+  EXPECT_EQ(Program().ActiveAreaNumber(), 2);
 }
 
 TEST_F(MainFormTest, AreaSteppingOnAnEmptyListDoesNothing) {
@@ -401,7 +402,7 @@ TEST_F(MainFormTest, AreaSteppingOnAnEmptyListDoesNothing) {
   Main().NextAreaClick();
   Main().LastAreaClick();
   EXPECT_FALSE(Ini().Exists());
-  EXPECT_EQ(Program().ActiveAreaNumber, 0);
+  EXPECT_EQ(Program().ActiveAreaNumber(), 0);
 }
 
 TEST_F(MainFormTest, AboutBoxClearsTheMainHintWhileItIsOpen) {
@@ -437,7 +438,7 @@ TEST_F(MainFormTest, HelpMenuAndNewAreaEntry) {
   // "&Erstellen..." of the area menu is the area list's new-area command.
   Main().Erstellen2->trigger();
   EXPECT_EQ(Ui.Last(ShownDialog::Modal)->Name, "AreaKonfigForm");
-  EXPECT_EQ(Program().EditedAreaNumber, 1);
+  EXPECT_EQ(Program().AreaKonfigForm->EditedAreaNumber(), 1);
 }
 
 TEST_F(MainFormTest, EndingClosesOnlyTheMainWindow) {
