@@ -3,19 +3,27 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QPlainTextEdit>
 #include <QSpinBox>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include "reader/areakonfigform.h"
+#include "msgbase/core/faultfs.h"
+#include "msgbase/core/fileio.h"
 #include "msgbase/core/testdir.h"
+#include "msgbase/factory.h"
 #include "platform/colors.h"
 #include "platform/widgets.h"
 #include "reader/mainform.h"
 #include "reader/messageform.h"
+#include "reader/readertest.h"
+#include "reader/textbuffer.h"
 #include "reader/uitestfixture.h"
 
 namespace {
@@ -323,4 +331,150 @@ TEST_F(AreaFormTest, ContextMenuShortcutsWorkAsKeys) {
   PressKey(&Areas_(), Qt::Key_V, Qt::ControlModifier);
   EXPECT_TRUE(Areas_().StaysInFront());
   EXPECT_TRUE(Ini().AreasVordergrund(false));
+}
+
+namespace {
+
+// Deleting areas while one is open: four *.MSG areas A1 .. A4 holding one
+// message each ("In A1" ...), A3 a netmail area, the others echomail; A3
+// is open.
+class AreaDeletionTest : public ReaderTest {
+ protected:
+  static constexpr int kOpen = 3;
+
+  void SetUp() override { ASSERT_TRUE(Ini().SetUserName("Max Mustermann").Ok()); }
+
+  void StartOnA3() {
+    for (int i = 1; i <= 4; ++i) {
+      const std::string name = "A" + std::to_string(i);
+      AddFidoArea(name, i == kOpen ? 0 : 1);
+      SampleMessage m;
+      m.Subject = "In " + name;
+      ASSERT_EQ(PostSample(FidoId(name), m), 1);
+    }
+    StartProgram();
+    OpenArea(kOpen);
+    ASSERT_EQ(Main().SubjektLabel->text(), "In A3");
+  }
+  // Each case on a fresh profile.
+  void Restart() {
+    EndProgram();
+    for (const auto& entry : std::filesystem::directory_iterator(Dir.Path())) {
+      std::filesystem::remove_all(entry.path());
+    }
+    ASSERT_TRUE(Ini().SetUserName("Max Mustermann").Ok());
+  }
+  void Delete(int k) {
+    ASSERT_TRUE(Program().AreaForm->SelectPosition(k));
+    Ui.AnswerMessage(mrYes);
+    Program().AreaForm->AreaEraseClick();
+  }
+  // The subjects of the messages of A1 .. A4, as read from the bases.
+  std::vector<std::vector<std::string>> Subjects() const {
+    std::vector<std::vector<std::string>> areas;
+    for (int i = 1; i <= 4; ++i) {
+      std::unique_ptr<TMsgBase> base = CreateMsgBase('F');
+      base->AssignPath(Dir.File("A" + std::to_string(i)));
+      EXPECT_EQ(base->OpenBase(), 0);
+      std::vector<std::string> subjects;
+      for (base->SeekFrom(1); base->Found(); base->SeekNext()) {
+        base->ReadHeader();
+        subjects.push_back(base->GetSubject());
+      }
+      base->CloseBase();
+      areas.push_back(subjects);
+    }
+    return areas;
+  }
+  static std::vector<std::vector<std::string>> Original() {
+    return {{"In A1"}, {"In A2"}, {"In A3"}, {"In A4"}};
+  }
+  // Deletes the shown message and saves a new one.
+  void DeleteAndSave() {
+    Ui.AnswerMessage(mrYes);
+    Main().DeleteMailClick();
+    Main().WriteMailClick();
+    Main().AnNameEdit->setText("Erika Muster");
+    Main().SubjektEdit->setText("Neu");
+    Main().Memo1->setPlainText("Text");
+    Main().MailOKClick();
+  }
+};
+
+}  // namespace
+
+TEST_F(AreaDeletionTest, TheOpenAreaStaysTheSameAreaUnderItsNewNumber) {
+  struct Case {
+    int deleted;
+    int number;  // of A3 afterwards
+  } cases[] = {{1, 2}, {2, 2}, {4, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.deleted);
+    Restart();
+    StartOnA3();
+    Delete(c.deleted);
+    EXPECT_EQ(Program().ActiveAreaNumber(), c.number);
+    EXPECT_EQ(Program().ActiveAreaId(), FidoId("A3"));
+    EXPECT_EQ(Program().ActiveAreaKind(), AreaKind::Netmail);
+    EXPECT_EQ(Ini().AktiveArea(), c.number);
+    EXPECT_EQ(Areas().Name(c.number), "A3");
+    // The windows still show A3.
+    EXPECT_EQ(Main().Panel4->Caption(), "A3");
+    EXPECT_EQ(List().windowTitle(), "Nachrichten-Liste (A3)");
+    EXPECT_EQ(Main().SubjektLabel->text(), "In A3");
+    EXPECT_EQ(Program().AreaForm->SelectedPosition(), c.number);
+
+    // Delete and Save act on A3.
+    ShowLine(1);
+    ASSERT_EQ(Main().SubjektLabel->text(), "In A3");
+    DeleteAndSave();
+    EXPECT_FALSE(Main().InEditMode());
+    std::vector<std::vector<std::string>> expected = Original();
+    expected[2] = {"Neu"};
+    EXPECT_EQ(Subjects(), expected);
+
+    // The end stores A3's new number.
+    EndProgram();
+    EXPECT_EQ(Ini().AktiveArea(), c.number);
+  }
+}
+
+TEST_F(AreaDeletionTest, DeletingTheOpenAreaClosesIt) {
+  StartOnA3();
+  Delete(kOpen);
+  EXPECT_EQ(Program().ActiveAreaNumber(), 0);
+  EXPECT_EQ(Program().ActiveAreaId(), "");
+  EXPECT_EQ(Program().ActiveAreaKind(), AreaKind::None);
+  EXPECT_EQ(Ini().AktiveArea(), 0);
+  // The windows are cleared.
+  EXPECT_EQ(Main().Panel4->Caption(), "");
+  EXPECT_EQ(List().windowTitle(), "Nachrichten-Liste ()");
+  EXPECT_EQ(List().Count(), 0);
+  for (QLabel* label : {Main().VonNameLabel, Main().AnNameLabel, Main().SubjektLabel,
+                        Main().VonAdressLabel, Main().AnAdressLabel, Main().VonZeitLabel}) {
+    EXPECT_EQ(label->text(), "") << label->objectName().toStdString();
+  }
+  EXPECT_EQ(Main().NumPanel->Caption(), "");
+  EXPECT_EQ(BufferLines(Main().Memo1), QStringList());
+  EXPECT_EQ(Main().CurrentMsgNumber(), 0);
+
+  // Delete touches no base; Save finds no area and stores nothing.
+  Ui.Shown.clear();
+  DeleteAndSave();
+  EXPECT_EQ(Ui.Messages().back().Text, "Falsche Message Base: ");
+  EXPECT_EQ(Subjects(), Original());
+}
+
+TEST_F(AreaDeletionTest, AFailedDeletionKeepsTheOpenArea) {
+  StartOnA3();
+  FaultInjectingFileSystem fs;
+  ScopedFileSystem scoped(&fs);
+  fs.FailAt(1, 5, FsOp::Replace);
+  Delete(1);
+  EXPECT_EQ(Ui.Messages().back().Text,
+            QString::fromStdString("Kann nicht nach " + Areas().Path() + " schreiben"));
+  EXPECT_EQ(Areas().AnzahlAreas(), 4);
+  EXPECT_EQ(Program().ActiveAreaNumber(), kOpen);
+  EXPECT_EQ(Program().ActiveAreaId(), FidoId("A3"));
+  EXPECT_EQ(Ini().AktiveArea(), kOpen);
 }
