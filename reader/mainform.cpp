@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
