@@ -478,3 +478,15 @@ TEST_F(AreaDeletionTest, AFailedDeletionKeepsTheOpenArea) {
   EXPECT_EQ(Program().ActiveAreaId(), FidoId("A3"));
   EXPECT_EQ(Ini().AktiveArea(), kOpen);
 }
+
+TEST_F(AreaDeletionTest, AnEntryWithoutKeysOpensNoAreaAndShowsNothingOfTheOneBefore) {
+  StartOnA3();
+  ASSERT_TRUE(Areas().EraseArea(2).Ok());
+  OpenArea(2);
+  EXPECT_EQ(Program().ActiveAreaNumber(), 2);
+  EXPECT_EQ(Program().ActiveAreaId(), "");
+  EXPECT_EQ(Program().ActiveAreaKind(), AreaKind::None);
+  EXPECT_EQ(Main().SubjektLabel->text(), "");
+  EXPECT_EQ(List().Count(), 0);
+  EXPECT_EQ(Main().CurrentMsgNumber(), 0);
+}

@@ -84,7 +84,8 @@ void TDisplay::SetUp() {
 }
 
 void TDisplay::FollowActiveArea() {
-  if (program_.ActiveAreaNumber() == 0) {
+  // Closed, or a number that names no area: nothing of another area stays.
+  if (!HasActiveArea(program_)) {
     Clear();
   } else {
     ShowLastReadMessage();

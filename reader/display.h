@@ -2,7 +2,7 @@
 // its drawing in the colours of the line classes, stepping through the
 // message list, and the display settings of the paint box's context menu.
 // It follows the open area: opening one shows its last-read message,
-// closing it clears the display.
+// closing it (or opening a number that names no area) clears the display.
 #pragma once
 
 #include <cstdint>

@@ -69,8 +69,9 @@ class TProgram : public QObject {
 
   // The open area: its number n in the area file (0 none), its AreaId as
   // stored in [Area n] Full (UTF-8, as the area file holds it), its kind
-  // and its name. Only the three operations below change it, and each
-  // change is announced by activeAreaChanged.
+  // and its name. Only OpenArea, DeleteArea and the start (CreateWindows)
+  // change it; every other area opened and the closing are announced by
+  // activeAreaChanged.
   int32_t ActiveAreaNumber() const { return activeNumber_; }
   const std::string& ActiveAreaId() const { return activeId_; }
   AreaKind ActiveAreaKind() const { return activeKind_; }
@@ -114,8 +115,9 @@ class TProgram : public QObject {
   // Start-up, in this order (main.cpp runs them, tests too):
   // the question about a lone area file; true when it was asked.
   bool CheckLoneAreaFile();
-  // Splash window, application title, every window in its order with the
-  // splash progress after each, the captions; the splash goes away.
+  // Splash window, application title, the stored active area opened, every
+  // window in its order with the splash progress after each, the
+  // captions; the splash goes away.
   void CreateWindows();
   // Shows the main window, as the message loop does at its start.
   void ShowMainWindow();
@@ -139,8 +141,9 @@ class TProgram : public QObject {
   void SetSplashProgress(TSplashBox* splash, int value);
   // The area stored in Aktive_Area, opened at start without writing it back.
   void OpenStoredArea();
-  // Takes number, id, kind and name of area n (n names no area: no id,
-  // no kind) and announces the change.
+  // Takes number, id, kind and name of area n and announces the change.
+  // A number whose section has no keys (0, or beyond the file) names no
+  // area: no id, no kind, no name.
   void TakeArea(int32_t n);
 
   int32_t activeNumber_ = 0;
