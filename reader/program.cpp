@@ -126,9 +126,9 @@ void TProgram::CreateWindows() {
   while (splash->Gauge1->value() < 10) SetSplashProgress(splash, splash->Gauge1->value() + 1);
 
   ApplicationTitle = kApplicationTitle;
+  QApplication::setApplicationName(ApplicationTitle);
   // Every window starts on the stored area, opened as fully as any other.
   OpenStoredArea();
-  QApplication::setApplicationName(ApplicationTitle);
 
   auto step = [this, splash](const char* name, int value) {
     CreationLog.emplace_back(name, value);
