@@ -25,6 +25,19 @@ std::string CutOrigin(const std::string& origin) {
 
 }  // namespace
 
+AreaKind AreaKindOf(int32_t storedKind) {
+  switch (storedKind) {
+    case 0:
+      return AreaKind::Netmail;
+    case 1:
+      return AreaKind::Echomail;
+    case 2:
+      return AreaKind::ReadOnly;
+    default:
+      return AreaKind::None;
+  }
+}
+
 AreaFile::AreaFile(std::string path) : file_(std::move(path)) {}
 
 AreaFile AreaFile::InDirectory(const std::string& programDir) {

@@ -226,6 +226,12 @@ class MainIni {
   IniFile file_;
 };
 
+// What an area takes, decided by its stored Kind (the item index of the
+// area dialog's kind choice): 0 netmail, 1 echomail, 2 an area that takes
+// no new messages. -1 (nothing chosen) and every other value: none.
+enum class AreaKind { None, Netmail, Echomail, ReadOnly };
+AreaKind AreaKindOf(int32_t storedKind);
+
 // The eight keys of one area section.
 struct AreaRecord {
   std::string Name;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "msgbase/core/faultfs.h"
@@ -176,6 +178,14 @@ TEST(Catalogue, AreaRecordRoundTripInKeyOrder) {
   EXPECT_EQ(areas.Kind(1), -1);
   EXPECT_EQ(areas.AreaNames(), (std::vector<std::string>{"Netmail"}));
   EXPECT_EQ(areas.AreaNr(1), 7);
+}
+
+TEST(Catalogue, EveryStoredKindHasOneMeaning) {
+  const std::pair<int32_t, AreaKind> cases[] = {
+      {0, AreaKind::Netmail},      {1, AreaKind::Echomail},    {2, AreaKind::ReadOnly},
+      {-1, AreaKind::None},        {3, AreaKind::None},        {-2, AreaKind::None},
+      {INT32_MAX, AreaKind::None}, {INT32_MIN, AreaKind::None}};
+  for (const auto& [stored, kind] : cases) EXPECT_EQ(AreaKindOf(stored), kind) << stored;
 }
 
 TEST(Catalogue, OriginIsAtMost80Characters) {

@@ -11,11 +11,12 @@ QString AreaTypeLetter(const std::string& areaId) {
 }
 
 bool HasActiveArea(TProgram& program) {
-  return !program.ActiveAreaId.empty() || !program.Areas().AreaKeys(program.ActiveAreaNumber).empty();
+  return !program.ActiveAreaId().empty() ||
+         !program.Areas().AreaKeys(program.ActiveAreaNumber()).empty();
 }
 
 std::unique_ptr<TMsgBase> OpenAreaBase(TProgram& program, AreaBaseUse use, QWidget* owner) {
-  const std::string& areaId = program.ActiveAreaId;
+  const std::string& areaId = program.ActiveAreaId();
   const char letter = areaId.empty() ? '\0' : areaId[0];
   std::unique_ptr<TMsgBase> base;
   if (letter != '\0') base = program.CreateBase ? program.CreateBase(letter) : CreateMsgBase(letter);

@@ -1,7 +1,6 @@
 #include "reader/areaform.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -17,8 +16,6 @@
 #include "platform/uiservices.h"
 #include "platform/widgets.h"
 #include "reader/fontlook.h"
-#include "reader/mainform.h"
-#include "reader/messageform.h"
 #include "reader/program.h"
 
 namespace {
@@ -136,20 +133,14 @@ void TAreaForm::FormCreate() {
   move(std::clamp<int32_t>(stored.X, -32768, 32767), std::clamp<int32_t>(stored.Y, -32768, 32767));
   resize(std::clamp<int32_t>(stored.W, 1, 32767), std::clamp<int32_t>(stored.H, 1, 32767));
   if (ini.AreaVisible()) show();
-
-  Program.ActiveAreaNumber = ini.AktiveArea();
-  AreaFile areas = Program.Areas();
-  const int32_t n = Program.ActiveAreaNumber;
-  Program.ActiveAreaId = areas.Full(n);
-  QApplication::processEvents();
-  const QString name = FromUtf8(areas.Name(n));
-  Program.SetMessageListCaption(TProgram::MessageListCaption(name));
-  if (Program.MainForm != nullptr) Program.MainForm->Panel4->SetCaption(name);
-  QApplication::processEvents();
-
   FillAreaOutline();
-  // A stored number beyond the list (after a deletion) selects nothing new.
-  if (Program.ActiveAreaNumber > 0) SelectPosition(Program.ActiveAreaNumber);
+  SelectActiveArea();
+}
+
+void TAreaForm::SelectActiveArea() {
+  // A number beyond the list (the file was changed by hand) selects nothing
+  // new.
+  if (Program.ActiveAreaNumber() > 0) SelectPosition(Program.ActiveAreaNumber());
 }
 
 void TAreaForm::FillAreaOutline() {
@@ -161,24 +152,13 @@ void TAreaForm::FillAreaOutline() {
     item->setSizeHint(QSize(0, height));
   }
   if (AreaOutline->count() > 0) AreaOutline->setCurrentRow(0);
-  Program.ActiveAreaId = areas.Full(Program.Ini().AktiveArea());
 }
 
 bool TAreaForm::OpenSelected() {
   const int k = SelectedPosition();
   if (k == 0) return false;
-  Program.ActiveAreaNumber = k;
-  if (!Program.Check(Program.Ini().SetAktiveArea(k), this)) return false;
-  const AreaRecord area = Program.Areas().ReadArea(k);
-  Program.ActiveAreaKind =
-      area.Kind == std::numeric_limits<int32_t>::max() ? area.Kind : area.Kind + 1;
-  const QString name = FromUtf8(area.Name);
-  Program.SetMessageListCaption(TProgram::MessageListCaption(name));
-  if (Program.MainForm != nullptr) Program.MainForm->Panel4->SetCaption(name);
-  Program.ActiveAreaId = area.Full;
-  if (Program.MessageForm != nullptr) Program.MessageForm->BuildMessageList(1);
-  if (Program.MainForm != nullptr) Program.MainForm->ShowLastReadMessage();
-  return true;
+  // The windows follow the program's announcement of the new area.
+  return Program.OpenArea(k, this);
 }
 
 void TAreaForm::AreaOutlineDblClick() { OpenSelected(); }
@@ -214,9 +194,7 @@ void TAreaForm::NeueAreaClick() {
   // A count typed by hand at the top of the number range leaves no number.
   if (count == std::numeric_limits<int32_t>::max()) return;
   int32_t n = count + 1;
-  Program.EditedAreaNumber = n;
-  Program.AreaKonfigForm->Tag = 0;
-  if (Program.Ui.RunModal(*Program.AreaKonfigForm) == mrCancel) n = n - 1;
+  if (Program.AreaKonfigForm->Run(n, AreaEditMode::New) == mrCancel) n = n - 1;
   if (!Program.Check(Program.Areas().SetAnzahlAreas(n), this)) return;
   ShowInFront();
   FillAreaOutline();
@@ -227,9 +205,7 @@ void TAreaForm::NeueAreaClick() {
 void TAreaForm::AreaEinstellClick() {
   const int k = SelectedPosition();
   if (k == 0 || Program.AreaKonfigForm == nullptr) return;
-  Program.EditedAreaNumber = k;
-  Program.AreaKonfigForm->Tag = 1;
-  Program.Ui.RunModal(*Program.AreaKonfigForm);
+  Program.AreaKonfigForm->Run(k, AreaEditMode::Existing);
   FillAreaOutline();
   if (SelectPosition(k)) OpenSelected();
 }
@@ -238,8 +214,11 @@ void TAreaForm::AreaEraseClick() {
   if (Program.Ui.Confirm(this, QString::fromUtf8("Area wirklich löschen ?")) != mrYes) return;
   const int k = SelectedPosition();
   if (k == 0) return;
-  if (!Program.Check(Program.Areas().DeleteArea(k), this)) return;
+  if (!Program.DeleteArea(k, this)) return;
   FillAreaOutline();
+  // The open area keeps its entry selected under its new number, so the
+  // end of the program stores that number.
+  SelectActiveArea();
 }
 
 void TAreaForm::Hintergrund1Click() {

@@ -67,6 +67,8 @@ class TAreaForm : public TWindowForm {
  private:
   // Opens the selected entry; false when nothing could be opened.
   bool OpenSelected();
+  // Selects the entry of the open area, when there is one.
+  void SelectActiveArea();
   void SetStaysInFront(bool inFront);
 
   int32_t outlineColor_;

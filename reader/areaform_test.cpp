@@ -3,19 +3,27 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QPlainTextEdit>
 #include <QSpinBox>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include "reader/areakonfigform.h"
+#include "msgbase/core/faultfs.h"
+#include "msgbase/core/fileio.h"
 #include "msgbase/core/testdir.h"
+#include "msgbase/factory.h"
 #include "platform/colors.h"
 #include "platform/widgets.h"
 #include "reader/mainform.h"
 #include "reader/messageform.h"
+#include "reader/readertest.h"
+#include "reader/textbuffer.h"
 #include "reader/uitestfixture.h"
 
 namespace {
@@ -63,9 +71,10 @@ TEST_F(AreaFormTest, CreationTakesGeometryVisibilityAndTheActiveArea) {
   EXPECT_TRUE(Areas_().isVisible());
   EXPECT_EQ(Names(), QStringList({"A1", "A2", "A3"}));
   EXPECT_EQ(Areas_().SelectedPosition(), 2);
-  EXPECT_EQ(Program().ActiveAreaNumber, 2);
-  EXPECT_EQ(Program().ActiveAreaId, "F/mail/A2");
-  EXPECT_EQ(Program().ActiveAreaKind, 0);
+  EXPECT_EQ(Program().ActiveAreaNumber(), 2);
+  EXPECT_EQ(Program().ActiveAreaId(), "F/mail/A2");
+  // The stored area is opened at start with its kind.
+  EXPECT_EQ(Program().ActiveAreaKind(), AreaKind::Echomail);
   EXPECT_EQ(Main().Panel4->Caption(), "A2");
   EXPECT_EQ(Areas_().windowTitle(), "Area-Liste");
 }
@@ -74,8 +83,8 @@ TEST_F(AreaFormTest, AStoredActiveAreaBeyondTheListSelectsTheFirst) {
   MakeAreas(2);
   ASSERT_TRUE(Ini().SetAktiveArea(5).Ok());
   StartProgram(false);
-  EXPECT_EQ(Program().ActiveAreaNumber, 5);
-  EXPECT_EQ(Program().ActiveAreaId, "");
+  EXPECT_EQ(Program().ActiveAreaNumber(), 5);
+  EXPECT_EQ(Program().ActiveAreaId(), "");
   EXPECT_EQ(Areas_().SelectedPosition(), 1);
   EXPECT_EQ(Program().MessageForm->windowTitle(), "Nachrichten-Liste ()");
 }
@@ -87,9 +96,9 @@ TEST_F(AreaFormTest, OpeningAnEntryMakesItTheActiveArea) {
   Areas_().SelectPosition(3);
   Areas_().AreaOutlineDblClick();
   EXPECT_EQ(Ini().AktiveArea(), 3);
-  EXPECT_EQ(Program().ActiveAreaNumber, 3);
-  EXPECT_EQ(Program().ActiveAreaKind, 1);
-  EXPECT_EQ(Program().ActiveAreaId, "F/mail/A3");
+  EXPECT_EQ(Program().ActiveAreaNumber(), 3);
+  EXPECT_EQ(Program().ActiveAreaKind(), AreaKind::Netmail);
+  EXPECT_EQ(Program().ActiveAreaId(), "F/mail/A3");
   EXPECT_EQ(Program().MessageForm->windowTitle(), "Nachrichten-Liste (A3)");
   EXPECT_EQ(Main().Panel4->Caption(), "A3");
 
@@ -102,7 +111,7 @@ TEST_F(AreaFormTest, OpeningAnEntryMakesItTheActiveArea) {
   Areas_().AreaOutline->setFocus();
   PressKey(&Areas_(), Qt::Key_Return);
   EXPECT_EQ(Ini().AktiveArea(), 1);
-  EXPECT_EQ(Program().ActiveAreaKind, 0);
+  EXPECT_EQ(Program().ActiveAreaKind(), AreaKind::None);
 }
 
 TEST_F(AreaFormTest, AnEmptyAreaFileOffersOnlyANewArea) {
@@ -132,8 +141,8 @@ TEST_F(AreaFormTest, NewAreaOkAddsAndOpensItCancelOpensTheLastOne) {
   StartProgram(false);
   Ui.AnswerModal(Fill("Hudson", "Hudson 5", "/hmb", true));
   Areas_().NeueAreaClick();
-  EXPECT_EQ(Program().EditedAreaNumber, 3);
-  EXPECT_EQ(Program().AreaKonfigForm->Tag, 0);
+  EXPECT_EQ(Program().AreaKonfigForm->EditedAreaNumber(), 3);
+  EXPECT_EQ(Program().AreaKonfigForm->Tag(), 0);
   EXPECT_EQ(Areas().AnzahlAreas(), 3);
   EXPECT_EQ(Areas().Name(3), "Hudson 5");
   EXPECT_EQ(Ini().AktiveArea(), 3);
@@ -143,7 +152,7 @@ TEST_F(AreaFormTest, NewAreaOkAddsAndOpensItCancelOpensTheLastOne) {
   // last area of the list is opened.
   Ui.AnswerModal(Fill("Jam", "Verworfen", "/jam/x", false));
   Areas_().NeueAreaClick();
-  EXPECT_EQ(Program().EditedAreaNumber, 4);
+  EXPECT_EQ(Program().AreaKonfigForm->EditedAreaNumber(), 4);
   EXPECT_EQ(Areas().AnzahlAreas(), 3);
   EXPECT_FALSE(Areas().File().SectionExists("Area4"));
   EXPECT_EQ(Ini().AktiveArea(), 3);
@@ -161,8 +170,8 @@ TEST_F(AreaFormTest, SettingsEditTheSelectedAreaAndReopenIt) {
     k.OKBtn->click();
   });
   Areas_().AreaEinstellClick();
-  EXPECT_EQ(Program().EditedAreaNumber, 2);
-  EXPECT_EQ(Program().AreaKonfigForm->Tag, 1);
+  EXPECT_EQ(Program().AreaKonfigForm->EditedAreaNumber(), 2);
+  EXPECT_EQ(Program().AreaKonfigForm->Tag(), 1);
   EXPECT_EQ(Names(), QStringList({"A1", "Umbenannt", "A3"}));
   EXPECT_EQ(Ini().AktiveArea(), 2);
   EXPECT_EQ(Main().Panel4->Caption(), "Umbenannt");
@@ -202,8 +211,8 @@ TEST_F(AreaFormTest, DeletingRenumbersEveryKeyOfTheLaterAreas) {
   EXPECT_EQ(Areas().Origin(3), "Ursprung vier");
   EXPECT_FALSE(Areas().File().SectionExists("Area4"));
   EXPECT_EQ(Names(), QStringList({"A1", "A3", "A4"}));
-  // The active area number is not adjusted.
-  EXPECT_EQ(Ini().AktiveArea(), 4);
+  // The open area, 4 before, is the same area under its new number.
+  EXPECT_EQ(Ini().AktiveArea(), 3);
 }
 
 TEST_F(AreaFormTest, DeletingAnAreaWithoutKeysStillMovesTheLaterOnes) {
@@ -291,7 +300,7 @@ TEST_F(AreaFormTest, TheEndStoresGeometryAndTheSelectedEntry) {
   EXPECT_EQ(Ini().AktiveArea(), 3);
   EXPECT_EQ(Ini().AreaGeometry({}), (WindowGeometry{7, 8, 222, 333}));
   StartProgram(false);
-  EXPECT_EQ(Program().ActiveAreaNumber, 3);
+  EXPECT_EQ(Program().ActiveAreaNumber(), 3);
 }
 
 TEST_F(AreaFormTest, ContextMenuShortcutsWorkAsKeys) {
@@ -307,11 +316,11 @@ TEST_F(AreaFormTest, ContextMenuShortcutsWorkAsKeys) {
   ASSERT_TRUE(Areas_().isActiveWindow());
   PressKey(&Areas_(), Qt::Key_E, Qt::ControlModifier);
   EXPECT_EQ(Ui.Count(ShownDialog::Modal), 1);
-  EXPECT_EQ(Program().AreaKonfigForm->Tag, 1);
+  EXPECT_EQ(Program().AreaKonfigForm->Tag(), 1);
   Activate(&Areas_());
   PressKey(&Areas_(), Qt::Key_Insert);
   EXPECT_EQ(Ui.Count(ShownDialog::Modal), 2);
-  EXPECT_EQ(Program().AreaKonfigForm->Tag, 0);
+  EXPECT_EQ(Program().AreaKonfigForm->Tag(), 0);
   Activate(&Areas_());
   PressKey(&Areas_(), Qt::Key_Delete);
   EXPECT_EQ(Ui.Last(ShownDialog::Message)->Text, QString::fromUtf8("Area wirklich löschen ?"));
@@ -322,4 +331,162 @@ TEST_F(AreaFormTest, ContextMenuShortcutsWorkAsKeys) {
   PressKey(&Areas_(), Qt::Key_V, Qt::ControlModifier);
   EXPECT_TRUE(Areas_().StaysInFront());
   EXPECT_TRUE(Ini().AreasVordergrund(false));
+}
+
+namespace {
+
+// Deleting areas while one is open: four *.MSG areas A1 .. A4 holding one
+// message each ("In A1" ...), A3 a netmail area, the others echomail; A3
+// is open.
+class AreaDeletionTest : public ReaderTest {
+ protected:
+  static constexpr int kOpen = 3;
+
+  void SetUp() override { ASSERT_TRUE(Ini().SetUserName("Max Mustermann").Ok()); }
+
+  void StartOnA3() {
+    for (int i = 1; i <= 4; ++i) {
+      const std::string name = "A" + std::to_string(i);
+      AddFidoArea(name, i == kOpen ? 0 : 1);
+      SampleMessage m;
+      m.Subject = "In " + name;
+      ASSERT_EQ(PostSample(FidoId(name), m), 1);
+    }
+    StartProgram();
+    OpenArea(kOpen);
+    ASSERT_EQ(Main().SubjektLabel->text(), "In A3");
+  }
+  // Each case on a fresh profile.
+  void Restart() {
+    EndProgram();
+    for (const auto& entry : std::filesystem::directory_iterator(Dir.Path())) {
+      std::filesystem::remove_all(entry.path());
+    }
+    ASSERT_TRUE(Ini().SetUserName("Max Mustermann").Ok());
+  }
+  void Delete(int k) {
+    ASSERT_TRUE(Program().AreaForm->SelectPosition(k));
+    Ui.AnswerMessage(mrYes);
+    Program().AreaForm->AreaEraseClick();
+  }
+  // The subjects of the messages of A1 .. A4, as read from the bases.
+  std::vector<std::vector<std::string>> Subjects() const {
+    std::vector<std::vector<std::string>> areas;
+    for (int i = 1; i <= 4; ++i) {
+      std::unique_ptr<TMsgBase> base = CreateMsgBase('F');
+      base->AssignPath(Dir.File("A" + std::to_string(i)));
+      EXPECT_EQ(base->OpenBase(), 0);
+      std::vector<std::string> subjects;
+      for (base->SeekFrom(1); base->Found(); base->SeekNext()) {
+        base->ReadHeader();
+        subjects.push_back(base->GetSubject());
+      }
+      base->CloseBase();
+      areas.push_back(subjects);
+    }
+    return areas;
+  }
+  static std::vector<std::vector<std::string>> Original() {
+    return {{"In A1"}, {"In A2"}, {"In A3"}, {"In A4"}};
+  }
+  // Deletes the shown message and saves a new one.
+  void DeleteAndSave() {
+    Ui.AnswerMessage(mrYes);
+    Main().DeleteMailClick();
+    Main().WriteMailClick();
+    Main().AnNameEdit->setText("Erika Muster");
+    Main().SubjektEdit->setText("Neu");
+    Main().Memo1->setPlainText("Text");
+    Main().MailOKClick();
+  }
+};
+
+}  // namespace
+
+TEST_F(AreaDeletionTest, TheOpenAreaStaysTheSameAreaUnderItsNewNumber) {
+  struct Case {
+    int deleted;
+    int number;  // of A3 afterwards
+  } cases[] = {{1, 2}, {2, 2}, {4, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.deleted);
+    Restart();
+    StartOnA3();
+    Delete(c.deleted);
+    EXPECT_EQ(Program().ActiveAreaNumber(), c.number);
+    EXPECT_EQ(Program().ActiveAreaId(), FidoId("A3"));
+    EXPECT_EQ(Program().ActiveAreaKind(), AreaKind::Netmail);
+    EXPECT_EQ(Ini().AktiveArea(), c.number);
+    EXPECT_EQ(Areas().Name(c.number), "A3");
+    // The windows still show A3.
+    EXPECT_EQ(Main().Panel4->Caption(), "A3");
+    EXPECT_EQ(List().windowTitle(), "Nachrichten-Liste (A3)");
+    EXPECT_EQ(Main().SubjektLabel->text(), "In A3");
+    EXPECT_EQ(Program().AreaForm->SelectedPosition(), c.number);
+
+    // Delete and Save act on A3.
+    ShowLine(1);
+    ASSERT_EQ(Main().SubjektLabel->text(), "In A3");
+    DeleteAndSave();
+    EXPECT_FALSE(Main().InEditMode());
+    std::vector<std::vector<std::string>> expected = Original();
+    expected[2] = {"Neu"};
+    EXPECT_EQ(Subjects(), expected);
+
+    // The end stores A3's new number.
+    EndProgram();
+    EXPECT_EQ(Ini().AktiveArea(), c.number);
+  }
+}
+
+TEST_F(AreaDeletionTest, DeletingTheOpenAreaClosesIt) {
+  StartOnA3();
+  Delete(kOpen);
+  EXPECT_EQ(Program().ActiveAreaNumber(), 0);
+  EXPECT_EQ(Program().ActiveAreaId(), "");
+  EXPECT_EQ(Program().ActiveAreaKind(), AreaKind::None);
+  EXPECT_EQ(Ini().AktiveArea(), 0);
+  // The windows are cleared.
+  EXPECT_EQ(Main().Panel4->Caption(), "");
+  EXPECT_EQ(List().windowTitle(), "Nachrichten-Liste ()");
+  EXPECT_EQ(List().Count(), 0);
+  for (QLabel* label : {Main().VonNameLabel, Main().AnNameLabel, Main().SubjektLabel,
+                        Main().VonAdressLabel, Main().AnAdressLabel, Main().VonZeitLabel}) {
+    EXPECT_EQ(label->text(), "") << label->objectName().toStdString();
+  }
+  EXPECT_EQ(Main().NumPanel->Caption(), "");
+  EXPECT_EQ(BufferLines(Main().Memo1), QStringList());
+  EXPECT_EQ(Main().CurrentMsgNumber(), 0);
+
+  // Delete touches no base; Save finds no area and stores nothing.
+  Ui.Shown.clear();
+  DeleteAndSave();
+  EXPECT_EQ(Ui.Messages().back().Text, "Falsche Message Base: ");
+  EXPECT_EQ(Subjects(), Original());
+}
+
+TEST_F(AreaDeletionTest, AFailedDeletionKeepsTheOpenArea) {
+  StartOnA3();
+  FaultInjectingFileSystem fs;
+  ScopedFileSystem scoped(&fs);
+  fs.FailAt(1, 5, FsOp::Replace);
+  Delete(1);
+  EXPECT_EQ(Ui.Messages().back().Text,
+            QString::fromStdString("Kann nicht nach " + Areas().Path() + " schreiben"));
+  EXPECT_EQ(Areas().AnzahlAreas(), 4);
+  EXPECT_EQ(Program().ActiveAreaNumber(), kOpen);
+  EXPECT_EQ(Program().ActiveAreaId(), FidoId("A3"));
+  EXPECT_EQ(Ini().AktiveArea(), kOpen);
+}
+
+TEST_F(AreaDeletionTest, AnEntryWithoutKeysOpensNoAreaAndShowsNothingOfTheOneBefore) {
+  StartOnA3();
+  ASSERT_TRUE(Areas().EraseArea(2).Ok());
+  OpenArea(2);
+  EXPECT_EQ(Program().ActiveAreaNumber(), 2);
+  EXPECT_EQ(Program().ActiveAreaId(), "");
+  EXPECT_EQ(Program().ActiveAreaKind(), AreaKind::None);
+  EXPECT_EQ(Main().SubjektLabel->text(), "");
+  EXPECT_EQ(List().Count(), 0);
+  EXPECT_EQ(Main().CurrentMsgNumber(), 0);
 }

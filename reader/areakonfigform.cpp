@@ -194,6 +194,12 @@ void TAreaKonfigForm::SetFieldsEnabled(bool enabled) {
   AreaKind->setEnabled(enabled);
 }
 
+int TAreaKonfigForm::Run(int32_t n, AreaEditMode mode) {
+  editedAreaNumber_ = n;
+  mode_ = mode;
+  return Program.Ui.RunModal(*this);
+}
+
 void TAreaKonfigForm::FormActivate() {
   // The list of own addresses, fresh each time; what is typed stays.
   const QString typed = AreaAKA->currentText();
@@ -203,7 +209,7 @@ void TAreaKonfigForm::FormActivate() {
   }
   AreaAKA->setEditText(typed);
 
-  const int32_t n = Program.EditedAreaNumber;
+  const int32_t n = editedAreaNumber_;
   AreaFile areas = Program.Areas();
   if (areas.IsArea(n)) {
     const AreaRecord area = areas.ReadArea(n);
@@ -254,12 +260,12 @@ void TAreaKonfigForm::OKBtnClick() {
   area.Kind = AreaKindIndex();
   area.Full = BuildAreaId(area.BaseType, area.AreaNr, area.PathFile);
   // A failed write leaves the dialog open: nothing was stored.
-  if (!Program.Check(Program.Areas().WriteArea(Program.EditedAreaNumber, area), this)) return;
+  if (!Program.Check(Program.Areas().WriteArea(editedAreaNumber_, area), this)) return;
   done(mrOk);
 }
 
 void TAreaKonfigForm::CancelBtnClick() {
-  if (Tag == 0) Program.Check(Program.Areas().EraseArea(Program.EditedAreaNumber), this);
+  if (mode_ == AreaEditMode::New) Program.Check(Program.Areas().EraseArea(editedAreaNumber_), this);
   done(mrCancel);
 }
 

@@ -1,9 +1,10 @@
 // The area settings dialog "Einstellungen der Area": edits one area section
-// of the area file (number EditedAreaNumber of the program; Tag 0 for a new
-// area, 1 for an existing one) and builds the area's AreaId on OK.
+// of the area file (number EditedAreaNumber; Tag 0 for a new area, 1 for
+// an existing one) and builds the area's AreaId on OK.
 #pragma once
 
 #include <QString>
+#include <cstdint>
 
 #include "platform/forms.h"
 #include "platform/uiservices.h"
@@ -19,14 +20,23 @@ class QRadioButton;
 class QSpinBox;
 class TProgram;
 
+// What the dialog is shown for; the value is its Tag.
+enum class AreaEditMode { New = 0, Existing = 1 };
+
 class TAreaKonfigForm : public TDialogForm {
   Q_OBJECT
  public:
   explicit TAreaKonfigForm(TProgram& program);
 
   TProgram& Program;
+
+  // Shows the dialog modally on area section n, for a new area or an
+  // existing one; the modal result (mrOk or mrCancel).
+  int Run(int32_t n, AreaEditMode mode);
+  // The area section the dialog reads and writes.
+  int32_t EditedAreaNumber() const { return editedAreaNumber_; }
   // 0: a new area is made; 1: an existing area is edited.
-  int Tag = 0;
+  int Tag() const { return static_cast<int>(mode_); }
 
   QLabel* Label3 = nullptr;
   QComboBox* BaseType = nullptr;
@@ -68,6 +78,8 @@ class TAreaKonfigForm : public TDialogForm {
   void SetFieldsEnabled(bool enabled);
 
   QButtonGroup* kindGroup_ = nullptr;
+  int32_t editedAreaNumber_ = 0;
+  AreaEditMode mode_ = AreaEditMode::New;
 };
 
 // The path the "..." button takes from a chosen file: for "*.MSG", "Ezycom"

@@ -26,10 +26,8 @@ class AreaKonfigTest : public UiTest {
   // Opens the dialog on area n as the area list does and lets the action
   // play the user.
   int Run(int n, int tag, ScriptedUiServices::ModalAction action) {
-    Program().EditedAreaNumber = n;
-    Dialog().Tag = tag;
     Ui.AnswerModal(std::move(action));
-    return Ui.RunModal(Dialog());
+    return Dialog().Run(n, tag == 0 ? AreaEditMode::New : AreaEditMode::Existing);
   }
   static QColor Background(QWidget* w) { return w->palette().color(QPalette::Base); }
 };

@@ -12,7 +12,7 @@
 
 void TMainForm::ZeigeAttribute() {
   QString caption;
-  AttributeMask = 0;
+  attributeMask_ = 0;
   if (TAttributForm* f = Program.AttributForm) {
     // The boxes in the order of the line, with their weights; f/reqrct and
     // f/reqaud have none and are not shown.
@@ -24,10 +24,10 @@ void TMainForm::ZeigeAttribute() {
     for (const auto& [box, weight] : boxes) {
       if (!box->isChecked()) continue;
       caption += "  " + box->text();
-      AttributeMask += weight;
+      attributeMask_ += weight;
     }
   }
-  if (AttributeMask != 0) {
+  if (attributeMask_ != 0) {
     SetTextColorValue(AttribPanel, ColorNavy);
     AttribPanel->SetAlignment(Qt::AlignLeft);
   } else {
@@ -41,7 +41,7 @@ void TMainForm::ZeigeAttribute() {
 void TMainForm::AttribPanelMouseDown() {
   AttribPanel->SetBevels(TPanel::Bevel::Lowered, TPanel::Bevel::None);
   SetBackgroundValue(AttribPanel, ColorBtnFace);
-  SetTextColorValue(AttribPanel, AttributeMask != 0 ? ColorBlue : ColorWhite);
+  SetTextColorValue(AttribPanel, attributeMask_ != 0 ? ColorBlue : ColorWhite);
 }
 
 void TMainForm::AttribPanelClick() {

@@ -22,7 +22,7 @@ TEST_F(AttributeTest, TheLineListsTheTickedBoxesWithTheirWeights) {
   StartProgram();
   Main().ZeigeAttribute();
   EXPECT_EQ(Main().AttribPanel->Caption(), "Attribute");
-  EXPECT_EQ(Main().AttributeMask, 0);
+  EXPECT_EQ(Main().AttributeMask(), 0);
   EXPECT_EQ(TextColor(), ColorFromValue(ColorGray));
   EXPECT_EQ(Main().AttribPanel->Alignment(), Qt::AlignCenter);
 
@@ -31,7 +31,7 @@ TEST_F(AttributeTest, TheLineListsTheTickedBoxesWithTheirWeights) {
   Boxes().msg_sent->setChecked(true);
   Main().ZeigeAttribute();
   EXPECT_EQ(Main().AttribPanel->Caption(), "  local  sent  privat");
-  EXPECT_EQ(Main().AttributeMask, 1 + 8 + 256);
+  EXPECT_EQ(Main().AttributeMask(), 1 + 8 + 256);
   EXPECT_EQ(TextColor(), ColorFromValue(ColorNavy));
   EXPECT_EQ(Main().AttribPanel->Alignment(), Qt::AlignLeft);
 
@@ -41,7 +41,7 @@ TEST_F(AttributeTest, TheLineListsTheTickedBoxesWithTheirWeights) {
   Main().ZeigeAttribute();
   EXPECT_EQ(Main().AttribPanel->Caption(),
             QString::fromUtf8("  local  crash  kill/s  sent  f/att  rücksch  f/req  rcvd  privat  deleted  echoed"));
-  EXPECT_EQ(Main().AttributeMask, 2047);
+  EXPECT_EQ(Main().AttributeMask(), 2047);
   for (QCheckBox* box : Boxes().findChildren<QCheckBox*>()) box->setChecked(false);
   Boxes().msg_reqrct->setChecked(true);
   Boxes().msg_reqaud->setChecked(true);

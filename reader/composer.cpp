@@ -1,4 +1,6 @@
 // Composing, replying and saving.
+#include "reader/composer.h"
+
 #include <QCheckBox>
 #include <QDate>
 #include <QLabel>
@@ -8,7 +10,6 @@
 #include <QToolButton>
 
 #include "config/catalogue.h"
-#include "reader/areaform.h"
 #include "msgbase/core/address.h"
 #include "msgbase/core/datetime.h"
 #include "msgbase/core/msgbase.h"
@@ -16,6 +17,7 @@
 #include "platform/uiservices.h"
 #include "platform/widgets.h"
 #include "reader/areabase.h"
+#include "reader/areaform.h"
 #include "reader/attributform.h"
 #include "reader/linerules.h"
 #include "reader/mainform.h"
@@ -30,105 +32,112 @@ const char* const kPidLine = "\x01PID: Varnel 0.35b";
 const char* const kTearLine = "--- Varnel 0.35";
 const char* const kOriginStart = " * Origin : Not implemented yet(";
 
-// A kind of area that takes no new messages.
-constexpr int32_t kReadOnlyKind = 3;
+}  // namespace
+
+TComposer::TComposer(TMainForm& form) : form_(form), program_(form.Program) {}
 
 // The editor takes the display's font and background.
-void PrepareEditor(TMainForm& form) {
-  form.Memo1->setFont(ToQFont(form.FontDialog1));
-  SetTextColorValue(form.Memo1, form.FontDialog1.Color);
-  SetBackgroundValue(form.Memo1, form.ColorHintergrund);
+void TComposer::PrepareEditor() {
+  form_.Memo1->setFont(ToQFont(form_.FontDialog1));
+  SetTextColorValue(form_.Memo1, form_.FontDialog1.Color);
+  SetBackgroundValue(form_.Memo1, form_.ColorHintergrund);
 }
 
 // The sender of a new message or reply: the user and the area's own address.
-void TakeSender(TMainForm& form) {
-  TProgram& program = form.Program;
-  form.VonAdressLabel->setText(FromUtf8(program.Areas().Adresse(program.ActiveAreaNumber)));
-  form.VonNameLabel->setText(FromUtf8(program.Ini().UserName()));
+void TComposer::TakeSender() {
+  form_.VonAdressLabel->setText(FromUtf8(program_.Areas().Adresse(program_.ActiveAreaNumber())));
+  form_.VonNameLabel->setText(FromUtf8(program_.Ini().UserName()));
 }
 
-}  // namespace
-
-void TMainForm::WriteMailClick() {
-  if (Program.ActiveAreaKind == kReadOnlyKind) return;
-  AnNameEdit->clear();
-  AnAdressEdit->clear();
-  TakeSender(*this);
-  SubjektEdit->clear();
-  PrepareEditor(*this);
-  SetBufferLines(Memo1, {});
-  EnterEditMode();
-  AnNameEdit->setFocus();
+void TComposer::StartNew() {
+  if (program_.ActiveAreaKind() == AreaKind::ReadOnly) return;
+  TMainForm& f = form_;
+  f.AnNameEdit->clear();
+  f.AnAdressEdit->clear();
+  TakeSender();
+  f.SubjektEdit->clear();
+  PrepareEditor();
+  SetBufferLines(f.Memo1, {});
+  f.EnterEditMode();
+  f.AnNameEdit->setFocus();
 }
 
-void TMainForm::Erstellen1Click() { WriteMailClick(); }
-
-void TMainForm::ReplyMailClick() {
-  if (Program.ActiveAreaKind == kReadOnlyKind) return;
-  AnNameEdit->setText(VonNameLabel->text());
-  AnAdressEdit->setText(VonAdressLabel->text());
-  TakeSender(*this);
-  SubjektEdit->setText("Re: " + SubjektLabel->text());
-  PrepareEditor(*this);
+void TComposer::StartReply() {
+  if (program_.ActiveAreaKind() == AreaKind::ReadOnly) return;
+  TMainForm& f = form_;
+  f.AnNameEdit->setText(f.VonNameLabel->text());
+  f.AnAdressEdit->setText(f.VonAdressLabel->text());
+  TakeSender();
+  f.SubjektEdit->setText("Re: " + f.SubjektLabel->text());
+  PrepareEditor();
 
   // Every line of the displayed text, and the empty one after it, gets the
   // quote prefix; the quote ends with a line of the bare prefix.
-  const QString prefix = QuotePrefix(AnNameEdit->text());
-  QStringList lines = BufferLines(Memo1);
+  const QString prefix = QuotePrefix(f.AnNameEdit->text());
+  QStringList lines = BufferLines(f.Memo1);
   lines.push_back(QString());
   for (QString& line : lines) line = prefix + line;
-  SetBufferLines(Memo1, lines);
-  EnterEditMode();
+  SetBufferLines(f.Memo1, lines);
+  f.EnterEditMode();
   // The answer is written below the quote.
-  Memo1->moveCursor(QTextCursor::End);
-  Memo1->setFocus();
+  f.Memo1->moveCursor(QTextCursor::End);
+  f.Memo1->setFocus();
 }
 
-void TMainForm::Antworten1Click() { ReplyMailClick(); }
-
-void TMainForm::MailOKClick() {
-  AnNameEdit->hide();
-  AnNameLabel->setText(AnNameEdit->text());
-  AnAdressEdit->hide();
-  if (Program.ActiveAreaKind == 1) AnAdressLabel->setText(AnAdressEdit->text());
-  SubjektEdit->hide();
-  SubjektLabel->setText(SubjektEdit->text());
-  Memo1->hide();
-  if (Program.MessageForm != nullptr) Program.MessageForm->setEnabled(true);
-  if (Program.AreaForm != nullptr) Program.AreaForm->setEnabled(true);
-  MailOK->setEnabled(false);
-  MailAbort->setEnabled(false);
-  if (SaveComposedMessage()) {
-    LeaveEditMode();
+void TComposer::Ok() {
+  TMainForm& f = form_;
+  f.AnNameEdit->hide();
+  f.AnNameLabel->setText(f.AnNameEdit->text());
+  f.AnAdressEdit->hide();
+  if (program_.ActiveAreaKind() == AreaKind::Netmail) {
+    f.AnAdressLabel->setText(f.AnAdressEdit->text());
+  }
+  f.SubjektEdit->hide();
+  f.SubjektLabel->setText(f.SubjektEdit->text());
+  f.Memo1->hide();
+  if (program_.MessageForm != nullptr) program_.MessageForm->setEnabled(true);
+  if (program_.AreaForm != nullptr) program_.AreaForm->setEnabled(true);
+  f.MailOK->setEnabled(false);
+  f.MailAbort->setEnabled(false);
+  if (Save()) {
+    f.LeaveEditMode();
     return;
   }
   // Nothing was stored: the composition comes back as typed, to be
   // corrected and saved again, or cancelled.
-  EnterEditMode();
-  Memo1->setFocus();
+  f.EnterEditMode();
+  f.Memo1->setFocus();
 }
 
-void TMainForm::MailAbortClick() { LeaveEditMode(); }
+void TComposer::Abort() { form_.LeaveEditMode(); }
 
-bool TMainForm::SaveComposedMessage() {
-  std::unique_ptr<TMsgBase> base = OpenAreaBase(Program, AreaBaseUse::Other, this);
+bool TComposer::Save() {
+  TMainForm& f = form_;
+  std::unique_ptr<TMsgBase> base = OpenAreaBase(program_, AreaBaseUse::Other, &f);
   if (!base) return false;
-  switch (Program.ActiveAreaKind) {
-    case 1: base->PutMailType(MailTypeNet); break;
-    case 2: base->PutMailType(MailTypeEcho); break;
-    case kReadOnlyKind: base->PutMailType(MailTypeLocal); break;
-    default: break;  // no kind chosen
+  switch (program_.ActiveAreaKind()) {
+    case AreaKind::Netmail:
+      base->PutMailType(MailTypeNet);
+      break;
+    case AreaKind::Echomail:
+      base->PutMailType(MailTypeEcho);
+      break;
+    case AreaKind::ReadOnly:
+      base->PutMailType(MailTypeLocal);
+      break;
+    case AreaKind::None:
+      break;  // no kind chosen
   }
   base->StartNewMessage();
-  base->PutFromName(ToCp1252(VonNameLabel->text()));
-  base->PutToName(ToCp1252(AnNameLabel->text()));
-  base->PutSubject(ToCp1252(SubjektLabel->text()));
+  base->PutFromName(ToCp1252(f.VonNameLabel->text()));
+  base->PutToName(ToCp1252(f.AnNameLabel->text()));
+  base->PutSubject(ToCp1252(f.SubjektLabel->text()));
   // ParseNetAddress shows its own message box on a bad address.
-  const FidoAddress orig = ParseNetAddress(ToCp1252(VonAdressLabel->text()));
+  const FidoAddress orig = ParseNetAddress(ToCp1252(f.VonAdressLabel->text()));
   if (orig.IsZero()) return false;
   base->PutOrigAddr(orig);
-  if (!AnAdressEdit->text().isEmpty()) {
-    const FidoAddress dest = ParseNetAddress(ToCp1252(AnAdressEdit->text()));
+  if (!f.AnAdressEdit->text().isEmpty()) {
+    const FidoAddress dest = ParseNetAddress(ToCp1252(f.AnAdressEdit->text()));
     if (dest.IsZero()) return false;
     base->PutDestAddr(dest);
   }
@@ -138,27 +147,27 @@ bool TMainForm::SaveComposedMessage() {
   base->PutEcho(true);
 
   base->AppendLine(kPidLine);
-  const QStringList lines = BufferLines(Memo1);
+  const QStringList lines = BufferLines(f.Memo1);
   for (const QString& line : lines) base->AppendLine(ToCp1252(line));
   // The line after the last, as the buffer reads it: empty.
   base->AppendLine(std::string());
   base->AppendLine(std::string());
   base->AppendLine(kTearLine);
-  if (Program.ActiveAreaKind != 1) {
-    base->AppendLine(kOriginStart + ToCp1252(VonAdressLabel->text()) + ")");
+  if (program_.ActiveAreaKind() != AreaKind::Netmail) {
+    base->AppendLine(kOriginStart + ToCp1252(f.VonAdressLabel->text()) + ")");
   }
-  if (TAttributForm* boxes = Program.AttributForm) {
+  if (TAttributForm* boxes = program_.AttributForm) {
     base->PutLocalFlag(boxes->msg_local->isChecked());
     base->PutIsReceiptFlag(boxes->msg_retrct->isChecked());
     base->PutReceiptReqFlag(boxes->msg_reqrct->isChecked());
     base->PutPrivateFlag(boxes->msg_priv->isChecked());
   }
   const bool saved = base->SaveMessage() == 0;
-  if (!saved) Program.Ui.ErrorDialog(this, "Fehler beim Schreiben der Nachricht.", true);
-  ZeigeAttribute();
+  if (!saved) program_.Ui.ErrorDialog(&f, "Fehler beim Schreiben der Nachricht.", true);
+  f.ZeigeAttribute();
   base->CloseBase();
   base.reset();
   if (!saved) return false;
-  ShowSelectedMessage();
+  f.ShowSelectedMessage();
   return true;
 }

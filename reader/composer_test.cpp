@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "msgbase/core/address.h"
+#include "msgbase/core/fileio.h"
 #include "msgbase/factory.h"
 #include "reader/attributform.h"
 #include "reader/readertest.h"
@@ -226,9 +227,43 @@ TEST_F(ComposerTest, CancellingStoresNothingAndKeepsTheTypedText) {
   EXPECT_EQ(Main().VonNameLabel->text(), "Max Mustermann");
 }
 
+TEST_F(ComposerTest, ANetmailWrittenRightAfterStartIsSavedAsNetmail) {
+  // The stored area is a netmail area; nothing is opened by hand.
+  const std::string hudson = BuildAreaId("Hudson", 1, Dir.File("hmb"));
+  ASSERT_TRUE(std::filesystem::create_directories(Dir.File("hmb")));
+  for (const std::string& id : {FidoId("net"), hudson}) {
+    SCOPED_TRACE(id);
+    const int n = AddTestArea("Netmail", id[0] == 'F' ? "*.MSG" : "Hudson", id, 0);
+    ASSERT_NE(PostSample(id, SampleMessage{}), 0);
+    ASSERT_TRUE(Ini().SetAktiveArea(n).Ok());
+    StartProgram();
+    EXPECT_EQ(Program().ActiveAreaKind(), AreaKind::Netmail);
+    Compose("Erika Muster", "1:105/42", "Netz", "Text");
+    EXPECT_TRUE(Main().AnAdressEdit->isVisible());
+    Main().MailOKClick();
+    EXPECT_FALSE(Main().InEditMode());
+    EndProgram();
+  }
+  // *.MSG: the addressing lines, and no origin line.
+  FidoAddress orig, dest;
+  const std::vector<std::string> lines = ReadBack("net", 2, nullptr, nullptr, &orig, &dest);
+  EXPECT_EQ(AddressToText(orig), "2:240/5.1");
+  EXPECT_EQ(AddressToText(dest), "1:105/42");
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "\x01INTL 1:105/42 2:240/5"), lines.end());
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.rfind(" * Origin", 0) == 0; }),
+            0);
+  // Hudson: the message enters the netmail export list (one record).
+  const std::string exportList = ResolvePathCase(Dir.File("hmb/NETMAIL.BBS"));
+  ASSERT_TRUE(FileExists(exportList));
+  EXPECT_EQ(FileSizeByName(exportList), 2);
+}
+
 TEST_F(ComposerTest, AnAreaOfKindThreeTakesNoMessages) {
   auto store = StartRecording(1);
-  Program().ActiveAreaKind = 3;
+  ASSERT_TRUE(Areas().SetKind(Program().ActiveAreaNumber(), 2).Ok());
+  ASSERT_TRUE(Program().OpenArea(Program().ActiveAreaNumber()));
+  ASSERT_EQ(Program().ActiveAreaKind(), AreaKind::ReadOnly);
   Main().WriteMailClick();
   EXPECT_FALSE(Main().InEditMode());
   Main().Erstellen1->trigger();

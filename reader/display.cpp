@@ -36,44 +36,81 @@ bool IsHiddenAddition(const QString& line) {
   return line.startsWith("SEEN-BY") || (!line.isEmpty() && line.at(0) == QChar(0x01));
 }
 
+// The paint box's context menu, one row per entry.
+struct PopupRow {
+  QAction* TMainForm::*Member;
+  const char* Name;
+  const char* Caption;
+  const char* ShortcutText;
+  QKeyCombination Keys;
+  void (TMainForm::*OnTrigger)();
+};
+
+const PopupRow kPopup[] = {
+    {&TMainForm::Schriftart1, "Schriftart1", "Schriftart", "Strg+S", Qt::CTRL | Qt::Key_S,
+     &TMainForm::Schriftart1Click},
+    {&TMainForm::Hintergrund1, "Hintergrund1", "Hintergrund", "Strg+H", Qt::CTRL | Qt::Key_H,
+     &TMainForm::Hintergrund1Click},
+    {&TMainForm::Originfarbe1, "Originfarbe1", "Originfarbe", "Strg+O", Qt::CTRL | Qt::Key_O,
+     &TMainForm::Originfarbe1Click},
+    {&TMainForm::Tearlinefarbe1, "Tearlinefarbe1", "Tearlinefarbe", "Strg+T", Qt::CTRL | Qt::Key_T,
+     &TMainForm::Tearlinefarbe1Click},
+    {&TMainForm::Quotingfarbe1, "Quotingfarbe1", "Quotingfarbe", "Strg+Q", Qt::CTRL | Qt::Key_Q,
+     &TMainForm::Quotingfarbe1Click},
+    {&TMainForm::Sonstige1, "Sonstige1", "Sonstige", "Strg+A", Qt::CTRL | Qt::Key_A,
+     &TMainForm::Sonstige1Click},
+};
+
 }  // namespace
 
-void TMainForm::SetUpDisplay() {
-  if (Schriftart1 != nullptr) return;
-  Schriftart1 = PopupEntry(this, PopupMenu1, "Schriftart1", "Schriftart", "Strg+S", QKeySequence(Qt::CTRL | Qt::Key_S));
-  Hintergrund1 = PopupEntry(this, PopupMenu1, "Hintergrund1", "Hintergrund", "Strg+H", QKeySequence(Qt::CTRL | Qt::Key_H));
-  Originfarbe1 = PopupEntry(this, PopupMenu1, "Originfarbe1", "Originfarbe", "Strg+O", QKeySequence(Qt::CTRL | Qt::Key_O));
-  Tearlinefarbe1 =
-      PopupEntry(this, PopupMenu1, "Tearlinefarbe1", "Tearlinefarbe", "Strg+T", QKeySequence(Qt::CTRL | Qt::Key_T));
-  Quotingfarbe1 =
-      PopupEntry(this, PopupMenu1, "Quotingfarbe1", "Quotingfarbe", "Strg+Q", QKeySequence(Qt::CTRL | Qt::Key_Q));
-  Sonstige1 = PopupEntry(this, PopupMenu1, "Sonstige1", "Sonstige", "Strg+A", QKeySequence(Qt::CTRL | Qt::Key_A));
+TDisplay::TDisplay(TMainForm& form) : form_(form), program_(form.Program) {}
+
+void TDisplay::SetUp() {
+  if (form_.Schriftart1 != nullptr) return;
+  for (const PopupRow& row : kPopup) {
+    QAction* entry = PopupEntry(&form_, form_.PopupMenu1, row.Name, row.Caption, row.ShortcutText,
+                                QKeySequence(row.Keys));
+    QObject::connect(entry, &QAction::triggered, &form_,
+                     [this, h = row.OnTrigger] { (form_.*h)(); });
+    form_.*row.Member = entry;
+  }
   // The design's two invisible entries for End and Home have no action;
   // they are left out, so the keys reach the scrolling of the display.
-  connect(Schriftart1, &QAction::triggered, this, [this] { Schriftart1Click(); });
-  connect(Hintergrund1, &QAction::triggered, this, [this] { Hintergrund1Click(); });
-  connect(Originfarbe1, &QAction::triggered, this, [this] { Originfarbe1Click(); });
-  connect(Tearlinefarbe1, &QAction::triggered, this, [this] { Tearlinefarbe1Click(); });
-  connect(Quotingfarbe1, &QAction::triggered, this, [this] { Quotingfarbe1Click(); });
-  connect(Sonstige1, &QAction::triggered, this, [this] { Sonstige1Click(); });
   // The editor keeps the lines as typed; long ones are shown wrapped.
-  Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  form_.Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  // Connected after the message list, so an opened area is listed before
+  // its last-read message is shown.
+  QObject::connect(&program_, &TProgram::activeAreaChanged, &form_, [this] { FollowActiveArea(); });
 }
 
-int32_t LineColor(const TMainForm& form, LineClass lineClass) {
+void TDisplay::FollowActiveArea() {
+  // Closed, or a number that names no area: nothing of another area stays.
+  if (!HasActiveArea(program_)) {
+    Clear();
+  } else {
+    ShowLastReadMessage();
+  }
+}
+
+int32_t TDisplay::LineColor(LineClass lineClass) const {
   switch (lineClass) {
-    case LineClass::Tear: return form.ColorTear;
+    case LineClass::Tear:
+      return form_.ColorTear;
     case LineClass::Control:
-    case LineClass::SeenBy: return form.ColorMsgId;
-    case LineClass::Origin: return form.ColorOrigin;
-    case LineClass::Quote: return form.ColorQuote;
+    case LineClass::SeenBy:
+      return form_.ColorMsgId;
+    case LineClass::Origin:
+      return form_.ColorOrigin;
+    case LineClass::Quote:
+      return form_.ColorQuote;
     case LineClass::Plain: break;
   }
-  return form.FontDialog1.Color;
+  return form_.FontDialog1.Color;
 }
 
-void FillDisplay(TMainForm& form, TMsgBase& base, int32_t n) {
-  TProgram& program = form.Program;
+void TDisplay::Fill(TMsgBase& base, int32_t n) {
+  TMainForm& form = form_;
+  TProgram& program = program_;
   form.VonNameLabel->setText(FromCp1252(base.GetFromName()));
   form.AnNameLabel->setText(FromCp1252(base.GetToName()));
   form.SubjektLabel->setText(FromCp1252(base.GetSubject()));
@@ -81,7 +118,8 @@ void FillDisplay(TMainForm& form, TMsgBase& base, int32_t n) {
   base.GetOrigAddr(address);
   form.VonAdressLabel->setText(FromCp1252(AddressToText(address)));
   base.GetDestAddr(address);
-  form.AnAdressLabel->setText(program.ActiveAreaKind == 1 ? FromCp1252(AddressToText(address)) : QString());
+  const bool netmail = program.ActiveAreaKind() == AreaKind::Netmail;
+  form.AnAdressLabel->setText(netmail ? FromCp1252(AddressToText(address)) : QString());
 
   base.RewindText();
   QStringList lines;
@@ -122,31 +160,43 @@ void FillDisplay(TMainForm& form, TMsgBase& base, int32_t n) {
   base.CloseBase();
 }
 
-void TMainForm::ShowSelectedMessage() {
-  std::unique_ptr<TMsgBase> base = OpenAreaBase(Program, AreaBaseUse::Other, this);
+void TDisplay::ShowSelectedMessage() {
+  std::unique_ptr<TMsgBase> base = OpenAreaBase(program_, AreaBaseUse::Other, &form_);
   if (!base) return;
-  const int p = Program.MessageForm != nullptr ? Program.MessageForm->SelectedPosition() : 0;
-  const int32_t n = Program.MsgNumberTable[static_cast<size_t>(p)];
-  CurrentMsgNumber = n;
+  const int p = program_.MessageForm != nullptr ? program_.MessageForm->SelectedPosition() : 0;
+  const int32_t n = program_.MsgNumberTable[static_cast<size_t>(p)];
+  form_.SetCurrentMsgNumber(n);
   base->PutLastRead(0, n);
   base->SeekFrom(n);
   base->ReadHeader();
-  FillDisplay(*this, *base, n);
+  Fill(*base, n);
 }
 
-void TMainForm::ShowLastReadMessage() {
-  if (!HasActiveArea(Program)) return;
-  std::unique_ptr<TMsgBase> base = OpenAreaBase(Program, AreaBaseUse::Other, this);
+void TDisplay::ShowLastReadMessage() {
+  if (!HasActiveArea(program_)) return;
+  std::unique_ptr<TMsgBase> base = OpenAreaBase(program_, AreaBaseUse::Other, &form_);
   if (!base) return;
   const int32_t n = base->GetLastRead(0);
-  CurrentMsgNumber = n;
+  form_.SetCurrentMsgNumber(n);
   base->SeekFrom(n);
   base->ReadHeader();
-  FillDisplay(*this, *base, n);
+  Fill(*base, n);
 }
 
-void TMainForm::LastMsg() {
-  TMessageForm* list = Program.MessageForm;
+void TDisplay::Clear() {
+  for (QLabel* label : {form_.VonNameLabel, form_.AnNameLabel, form_.SubjektLabel,
+                        form_.VonAdressLabel, form_.AnAdressLabel, form_.VonZeitLabel}) {
+    label->clear();
+  }
+  form_.NumPanel->SetCaption(QString());
+  form_.SetCurrentMsgNumber(0);
+  SetBufferLines(form_.Memo1, {});
+  form_.ScrollBox1->SetPosition(0);
+  form_.PaintBox1->update();
+}
+
+void TDisplay::LastMsg() {
+  TMessageForm* list = program_.MessageForm;
   if (list == nullptr) return;
   int p = list->SelectedPosition();
   if (p > 0) p = p - 1;
@@ -154,8 +204,8 @@ void TMainForm::LastMsg() {
   ShowSelectedMessage();
 }
 
-void TMainForm::NextMsg() {
-  TMessageForm* list = Program.MessageForm;
+void TDisplay::NextMsg() {
+  TMessageForm* list = program_.MessageForm;
   if (list == nullptr) return;
   int p = list->SelectedPosition();
   if (p > 0) {
@@ -168,73 +218,68 @@ void TMainForm::NextMsg() {
   ShowSelectedMessage();
 }
 
-void TMainForm::PaintBox1Paint(Canvas& canvas) {
-  Program.Painting = true;
-  const QStringList lines = BufferLines(Memo1);
+void TDisplay::Paint(Canvas& canvas) {
+  program_.Painting = true;
+  const QStringList lines = BufferLines(form_.Memo1);
   const int m = static_cast<int>(lines.size());
   int y = 2;
-  canvas.SetFont(FontDialog1);
+  canvas.SetFont(form_.FontDialog1);
   const int c = canvas.TextHeight();
-  DisplayCharHeight = c;
+  charHeight_ = c;
   const int lh = LinePitch(c);
-  ScrollBox1->SetRange(lh * m);
-  ScrollBox1->SetIncrement(lh);
-  canvas.FillRect(canvas.ClipRect(), ColorHintergrund);
+  form_.ScrollBox1->SetRange(lh * m);
+  form_.ScrollBox1->SetIncrement(lh);
+  canvas.FillRect(canvas.ClipRect(), form_.ColorHintergrund);
   // One step past the last line, as the buffer reads an empty line there.
   for (int i = 0; i <= m; ++i) {
     const QString line = i < m ? lines.at(i) : QString();
-    canvas.SetFont(FontDialog1);
-    canvas.SetFontColor(LineColor(*this, ClassifyLine(line)));
+    canvas.SetFont(form_.FontDialog1);
+    canvas.SetFontColor(LineColor(ClassifyLine(line)));
     canvas.TextOut(3, y, line);
     y += lh;
   }
-  Program.Painting = false;
+  program_.Painting = false;
 }
 
-void TMainForm::Schriftart1Click() {
-  MainIni ini = Program.Ini();
-  TakeLook(FontDialog1, ini.EditorFont(LookOf(FontDialog1)));
+void TDisplay::ChooseFont() {
+  MainIni ini = program_.Ini();
+  FontSpec& font = form_.FontDialog1;
+  TakeLook(font, ini.EditorFont(LookOf(font)));
   FontDialogOptions options;
   options.Effects = true;
-  Program.Ui.ChooseFont(this, &FontDialog1, options);
-  Program.Check(ini.SetEditorFont(LookOf(FontDialog1)), this);
+  program_.Ui.ChooseFont(&form_, &font, options);
+  program_.Check(ini.SetEditorFont(LookOf(font)), &form_);
   // Printing measures the new font until the display has drawn with it.
-  DisplayCharHeight = 0;
-  PaintBox1->update();
+  charHeight_ = 0;
+  form_.PaintBox1->update();
 }
 
-namespace {
-
-// A colour setting of the display: read into the dialog, chosen, written
-// back (also after Cancel), drawn.
-void ColorCommand(TMainForm& form, int32_t& colour, int32_t (MainIni::*get)(int32_t) const,
-                  IniResult (MainIni::*set)(int32_t)) {
-  MainIni ini = form.Program.Ini();
+void TDisplay::ChooseColor(int32_t& colour, int32_t (MainIni::*get)(int32_t) const,
+                           IniResult (MainIni::*set)(int32_t)) {
+  MainIni ini = program_.Ini();
   colour = (ini.*get)(colour);
   int32_t chosen = colour;
-  if (form.Program.Ui.ChooseColor(&form, &chosen)) colour = chosen;
-  form.Program.Check((ini.*set)(colour), &form);
-  form.PaintBox1->update();
+  if (program_.Ui.ChooseColor(&form_, &chosen)) colour = chosen;
+  program_.Check((ini.*set)(colour), &form_);
+  form_.PaintBox1->update();
 }
 
-}  // namespace
-
-void TMainForm::Hintergrund1Click() {
-  ColorCommand(*this, ColorHintergrund, &MainIni::EditorHintergrund, &MainIni::SetEditorHintergrund);
+void TDisplay::ChooseBackground() {
+  ChooseColor(form_.ColorHintergrund, &MainIni::EditorHintergrund, &MainIni::SetEditorHintergrund);
 }
 
-void TMainForm::Tearlinefarbe1Click() {
-  ColorCommand(*this, ColorTear, &MainIni::EditorTearline, &MainIni::SetEditorTearline);
+void TDisplay::ChooseTearlineColor() {
+  ChooseColor(form_.ColorTear, &MainIni::EditorTearline, &MainIni::SetEditorTearline);
 }
 
-void TMainForm::Quotingfarbe1Click() {
-  ColorCommand(*this, ColorQuote, &MainIni::EditorQuoting, &MainIni::SetEditorQuoting);
+void TDisplay::ChooseQuotingColor() {
+  ChooseColor(form_.ColorQuote, &MainIni::EditorQuoting, &MainIni::SetEditorQuoting);
 }
 
-void TMainForm::Originfarbe1Click() {
-  ColorCommand(*this, ColorOrigin, &MainIni::EditorOrigin, &MainIni::SetEditorOrigin);
+void TDisplay::ChooseOriginColor() {
+  ChooseColor(form_.ColorOrigin, &MainIni::EditorOrigin, &MainIni::SetEditorOrigin);
 }
 
-void TMainForm::Sonstige1Click() {
-  ColorCommand(*this, ColorMsgId, &MainIni::EditorSonstige, &MainIni::SetEditorSonstige);
+void TDisplay::ChooseOtherColor() {
+  ChooseColor(form_.ColorMsgId, &MainIni::EditorSonstige, &MainIni::SetEditorSonstige);
 }

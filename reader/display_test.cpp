@@ -56,7 +56,7 @@ TEST_F(DisplayTest, TheLastReadMessageFillsTheHeaderWithoutMovingThePointer) {
   EXPECT_EQ(Main().AnAdressLabel->text(), "2:2448/300.7");
   EXPECT_EQ(Main().VonZeitLabel->text(), "03-07-96   09:05");
   EXPECT_EQ(Main().NumPanel->Caption(), "2 von 3");
-  EXPECT_EQ(Main().CurrentMsgNumber, 2);
+  EXPECT_EQ(Main().CurrentMsgNumber(), 2);
   // The addressing lines of the netmail are control lines: hidden. (The
   // format gives an empty line after the last line break of the text.)
   EXPECT_EQ(Buffer(), (QStringList{"Zeile 2", ""}));
@@ -126,7 +126,7 @@ TEST_F(DisplayTest, TheDisplayCallsTheBaseInTheOrderOfTheInterface) {
   Main().ShowLastReadMessage();
   EXPECT_EQ(store->Names()[2], "GetLastRead");
   EXPECT_EQ(store->Args("PutLastRead").size(), 0u);
-  EXPECT_EQ(Main().CurrentMsgNumber, 4);
+  EXPECT_EQ(Main().CurrentMsgNumber(), 4);
 }
 
 TEST_F(DisplayTest, LinesAreDrawnInTheirClassColoursWithThePitchRule) {
@@ -197,7 +197,7 @@ TEST_F(DisplayTest, SteppingSkipsChildLinesForwardButNotBackward) {
   Main().LastMsg();
   EXPECT_EQ(List().SelectedPosition(), 3);
   EXPECT_EQ(Main().SubjektLabel->text(), "Nachricht 1");
-  EXPECT_EQ(Main().CurrentMsgNumber, 1);
+  EXPECT_EQ(Main().CurrentMsgNumber(), 1);
   // Previous on the first entry shows the first again.
   ShowLine(1);
   SetBufferLines(Main().Memo1, {"anders"});
@@ -222,14 +222,19 @@ TEST_F(DisplayTest, AFailureKeepsWhatIsShownAndAMissingNumberShowsTheNextMessage
   ShowLine(2);
   EXPECT_EQ(Main().SubjektLabel->text(), "Nachricht 3");
   EXPECT_EQ(Main().NumPanel->Caption(), "2 von 3");
-  EXPECT_EQ(Main().CurrentMsgNumber, 2);
+  EXPECT_EQ(Main().CurrentMsgNumber(), 2);
 
-  Program().ActiveAreaId = "Q" + Dir.File("echo");
-  ShowLine(1);
+  // The area's identifier changed by hand, and the area opened again.
+  ASSERT_TRUE(Areas().SetFull(n, "Q" + Dir.File("echo")).Ok());
+  ASSERT_TRUE(Program().OpenArea(n));
+  Ui.Shown.clear();
+  Main().ShowSelectedMessage();
   EXPECT_EQ(Ui.Messages().back().Text, "Falsche Message Base: Q");
   EXPECT_EQ(Main().SubjektLabel->text(), "Nachricht 3");
-  EXPECT_EQ(Main().CurrentMsgNumber, 2);
-  Program().ActiveAreaId = FidoId("nicht-da");
+  EXPECT_EQ(Main().CurrentMsgNumber(), 2);
+  ASSERT_TRUE(Areas().SetFull(n, FidoId("nicht-da")).Ok());
+  ASSERT_TRUE(Program().OpenArea(n));
+  Ui.Shown.clear();
   Main().ShowLastReadMessage();
   EXPECT_EQ(Ui.Messages().back().Text, QString::fromUtf8("Fehler beim Öffnen der Area."));
   EXPECT_EQ(Ui.Messages().back().Buttons, MsgButtons::OkHelp);

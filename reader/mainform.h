@@ -2,14 +2,19 @@
 // box the display draws on, and the editor in the same place), the info
 // strip and the status line; the program-wide keys; view and edit mode.
 //
-// The handlers of the display, composing, the attribute line, printing and
-// deleting are members here too; they are defined in display.cpp,
-// composer.cpp, attributes.cpp, printing.cpp and messageform.cpp.
+// The window owns the message display (TDisplay) and the composer
+// (TComposer), which work on its components; the design's handlers of
+// both stay here as forwards. The attribute line, printing and deleting
+// are members too, defined in attributes.cpp, printing.cpp and
+// messageform.cpp; the toolbar and menus are built from their tables in
+// mainactions.cpp, the panels in mainpanels.cpp.
 #pragma once
 
+#include <QList>
 #include <QMainWindow>
 #include <QString>
 #include <cstdint>
+#include <memory>
 
 #include "platform/fonts.h"
 
@@ -20,6 +25,8 @@ class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QToolButton;
+class TComposer;
+class TDisplay;
 class TPaintBox;
 class TPanel;
 class TProgram;
@@ -32,6 +39,9 @@ class TMainForm : public QMainWindow {
   ~TMainForm() override;
 
   TProgram& Program;
+
+  // The components, with the design's names: the display, the composer,
+  // the attribute line and printing work on them.
 
   // Toolbar.
   QWidget* IconPanel = nullptr;
@@ -111,9 +121,8 @@ class TMainForm : public QMainWindow {
   QLineEdit* AnNameEdit = nullptr;
   QLineEdit* AnAdressEdit = nullptr;
   QLineEdit* SubjektEdit = nullptr;
-  // The attribute line; its Tag, the attribute mask, is AttributeMask.
+  // The attribute line; its Tag is AttributeMask().
   TPanel* AttribPanel = nullptr;
-  int32_t AttributeMask = 0;
 
   // The info strip.
   QWidget* InfoPanel = nullptr;
@@ -121,16 +130,21 @@ class TMainForm : public QMainWindow {
   TPanel* InsPanel = nullptr;
   TPanel* PosPanel = nullptr;
   TPanel* NumPanel = nullptr;  // "n von m"
-  // The current message number, kept with NumPanel (0: none).
-  int32_t CurrentMsgNumber = 0;
 
   // The text area: the paint box in its scroll box, and the text buffer /
   // editor in the same place (hidden except while composing).
   TScrollBox* ScrollBox1 = nullptr;
   TPaintBox* PaintBox1 = nullptr;
   QPlainTextEdit* Memo1 = nullptr;
-  // The context menu of the paint box (its entries belong to the display).
+  // The context menu of the paint box and its entries, made by
+  // SetUpDisplay once the windows exist.
   QMenu* PopupMenu1 = nullptr;
+  QAction* Schriftart1 = nullptr;
+  QAction* Hintergrund1 = nullptr;
+  QAction* Originfarbe1 = nullptr;
+  QAction* Tearlinefarbe1 = nullptr;
+  QAction* Quotingfarbe1 = nullptr;
+  QAction* Sonstige1 = nullptr;
 
   // The status line.
   QWidget* StatusPanel = nullptr;
@@ -150,6 +164,9 @@ class TMainForm : public QMainWindow {
   void FormShow();
   void FormActivate();
   void FormDestroy();
+  // The display's share of the window that needs every window to exist:
+  // the paint box's context menu, and following the open area.
+  void SetUpDisplay();
 
   // Reads the display settings and the hint setting; applies the hints.
   void IniLesen();
@@ -166,6 +183,15 @@ class TMainForm : public QMainWindow {
   void EnterEditMode();
   void LeaveEditMode();
   bool InEditMode() const { return editMode_; }
+  // The toolbar buttons and menu entries that view mode enables and edit
+  // mode disables.
+  QList<QToolButton*> ViewModeButtons() const;
+  QList<QAction*> ViewModeMenuEntries() const;
+
+  // The current message number, kept with NumPanel (0: none): set by the
+  // display, read and cleared by deleting.
+  int32_t CurrentMsgNumber() const { return currentMsgNumber_; }
+  void SetCurrentMsgNumber(int32_t n) { currentMsgNumber_ = n; }
 
   // Handlers of this window.
   void AreaListeBtnClick();
@@ -182,7 +208,7 @@ class TMainForm : public QMainWindow {
   void SpeedButton2Click();
   void Erstellen2Click();
 
-  // Display (display.cpp).
+  // Display.
   void ShowLastReadMessage();
   void ShowSelectedMessage();
   void LastMsg();
@@ -194,7 +220,7 @@ class TMainForm : public QMainWindow {
   void Quotingfarbe1Click();
   void Originfarbe1Click();
   void Sonstige1Click();
-  // Composing (composer.cpp).
+  // Composing.
   void WriteMailClick();
   void Erstellen1Click();
   void ReplyMailClick();
@@ -208,6 +234,8 @@ class TMainForm : public QMainWindow {
   void AttribPanelClick();
   void AttribPanelMouseDown();
   void AttribPanelMouseUp();
+  // The weights of the ticked boxes shown on the attribute line.
+  int32_t AttributeMask() const { return attributeMask_; }
   // Printing and search (printing.cpp).
   void PrintMailClick();
   void Drucken1Click();
@@ -216,36 +244,24 @@ class TMainForm : public QMainWindow {
   // Deleting (messageform.cpp).
   void DeleteMailClick();
 
-  // The toolbar buttons and menu entries that view mode enables and edit
-  // mode disables, and the two that are never enabled.
-  QList<QToolButton*> ViewModeButtons() const;
-  QList<QAction*> ViewModeMenuEntries() const;
-
-  // The display's share of this window (display.cpp): the entries of the
-  // paint box's context menu, made by SetUpDisplay once the windows exist,
-  // and the character height the text was last drawn with on screen (0
-  // before the first drawing; printing measures the font then).
-  QAction* Schriftart1 = nullptr;
-  QAction* Hintergrund1 = nullptr;
-  QAction* Originfarbe1 = nullptr;
-  QAction* Tearlinefarbe1 = nullptr;
-  QAction* Quotingfarbe1 = nullptr;
-  QAction* Sonstige1 = nullptr;
-  void SetUpDisplay();
-  int DisplayCharHeight = 0;
-
  protected:
   bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // mainactions.cpp
   void BuildToolbar();
   void BuildMenus();
+  void EnableForMode(bool editMode);
+  // mainpanels.cpp
   void BuildTextPanel();
-  void ConnectHandlers();
-  QToolButton* MakeButton(const char* name, int x, const QString& hint, bool enabled);
+  void BuildStatusLine();
 
+  std::unique_ptr<TDisplay> display_;
+  std::unique_ptr<TComposer> composer_;
+  int32_t currentMsgNumber_ = 0;
+  int32_t attributeMask_ = 0;
   bool editMode_ = false;
   bool activatedOnce_ = false;
   bool hookInstalled_ = false;

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "reader/areaform.h"
+#include "reader/areakonfigform.h"
 #include "reader/nbform.h"
 #include "msgbase/core/testdir.h"
 #include "platform/colors.h"
@@ -48,6 +49,7 @@ class MainFormTest : public UiTest {
 
 TEST_F(MainFormTest, ToolbarButtonsAsDesigned) {
   StartProgram();
+  // x -1: the end button, alone at the right end in its own panel.
   struct Button {
     QToolButton* button;
     int x;
@@ -72,62 +74,94 @@ TEST_F(MainFormTest, ToolbarButtonsAsDesigned) {
       {Main().DeleteMail, 404, "Nachricht löschen", "Löscht die aktuelle Nachricht (Entf)", true},
       {Main().AreaListeBtn, 446, "Area", "Liste zu Auswahl der Area (F3)", true},
       {Main().NachrichtListeBtn, 470, "Nachricht", "Liste zur Auswahl der Nachricht (F4)", true},
+      {Main().SpeedButton2, -1, "Beenden", "Beendet Varnel", true},
   };
   for (const Button& b : buttons) {
     SCOPED_TRACE(b.button->objectName().toStdString());
-    EXPECT_EQ(b.button->x(), b.x);
+    if (b.x >= 0) {
+      EXPECT_EQ(b.button->x(), b.x);
+    } else {
+      EXPECT_EQ(b.button->parentWidget(), Main().Panel2);
+      EXPECT_EQ(Main().Panel2->geometry().right(), Main().IconPanel->width() - 1);
+    }
     EXPECT_EQ(b.button->toolTip(), QString::fromUtf8(b.tip));
     EXPECT_EQ(b.button->statusTip(), QString::fromUtf8(b.status));
     EXPECT_EQ(b.button->isEnabled(), b.enabled);
     EXPECT_FALSE(b.button->icon().isNull());
   }
-  // The end button sits at the right end, in its own panel.
-  EXPECT_EQ(Main().SpeedButton2->parentWidget(), Main().Panel2);
-  EXPECT_EQ(Main().SpeedButton2->toolTip(), "Beenden");
-  EXPECT_EQ(Main().SpeedButton2->statusTip(), "Beendet Varnel");
-  EXPECT_EQ(Main().Panel2->geometry().right(), Main().IconPanel->width() - 1);
 }
 
 TEST_F(MainFormTest, MenusAsTabledAndTheDisabledStayDisabled) {
   StartProgram();
-  std::vector<std::vector<std::pair<QString, bool>>> expected = {
-      {{"in &Datei speichern...", false}, {"Drucker einstellen...", true}, {"&Beenden", true}},
-      {{"&Rückgängig", false}, {"&Ausschneiden", false}, {"&Kopieren", false}, {"&Einfügen", false},
-       {"Kopieren &nach...", false}, {"Einfügen a&us...", false}},
-      {{"&Nächste", false}, {"&Vorherige", false}, {"&Auswählen", false}, {"Auf&holen", false},
-       {"&Erstellen...", true}, {"&Löschen...", false}},
-      {{"&Neu erstellen", true}, {"&Editieren", false}, {"&Antworten", true}, {"&Weiterleiten", false},
-       {"&Crosspost...", false}, {"Datei an&hängen", false}, {"Datei &requesten", false},
-       {"&Verschieben", false}, {"&Kopieren", false}, {"&Löschen", false}, {"Drucken...", true},
-       {"&Suchen...", false}},
-      {{"&Einstellungen...", true}},
-      {{"&Hilfeindex", true}, {"&Info", true}},
+  struct Entry {
+    const char* caption;
+    const char* hint;
+    bool enabled;
   };
-  const QStringList titles = {"&Datei", "&Bearbeiten", "&Area", "&Nachricht", "&Optionen", "&Hilfe"};
-  const QList<QAction*> menus = Main().menuBar()->actions();
-  ASSERT_EQ(menus.size(), 6);
+  struct Menu {
+    const char* title;
+    const char* hint;
+    std::vector<Entry> entries;
+  };
+  const Menu menus[] = {
+      {"&Datei", "Datei-Menü",
+       {{"in &Datei speichern...", "", false},
+        {"Drucker einstellen...", "", true},
+        {"&Beenden", "Beendet das Programm", true}}},
+      {"&Bearbeiten", "Bearbeitungs-Menü",
+       {{"&Rückgängig", "Letzte Aktion wieder rückgängig machen", false},
+        {"&Ausschneiden", "In Zwischenablage ausschneiden", false},
+        {"&Kopieren", "In Zwischenablage kopieren", false},
+        {"&Einfügen", "Aus Zwischenablage einfügen", false},
+        {"Kopieren &nach...", "Markierten Bereich in Datei kopieren", false},
+        {"Einfügen a&us...", "Text aus einer Datei einfügen", false}}},
+      {"&Area", "",
+       {{"&Nächste", "", false},
+        {"&Vorherige", "", false},
+        {"&Auswählen", "", false},
+        {"Auf&holen", "", false},
+        {"&Erstellen...", "", true},
+        {"&Löschen...", "", false}}},
+      {"&Nachricht", "Nachrichten-Menü",
+       {{"&Neu erstellen", "", true},
+        {"&Editieren", "", false},
+        {"&Antworten", "", true},
+        {"&Weiterleiten", "", false},
+        {"&Crosspost...", "", false},
+        {"Datei an&hängen", "", false},
+        {"Datei &requesten", "", false},
+        {"&Verschieben", "", false},
+        {"&Kopieren", "", false},
+        {"&Löschen", "", false},
+        {"Drucken...", "", true},
+        {"&Suchen...", "", false}}},
+      {"&Optionen", "Options-Menü",
+       {{"&Einstellungen...", "Ruft das Notizbuch mit den Systemeinstellungen auf", true}}},
+      {"&Hilfe", "Hilfe-Menü", {{"&Hilfeindex", "", true}, {"&Info", "Produktinformation", true}}},
+  };
+  const QList<QAction*> bar = Main().menuBar()->actions();
+  ASSERT_EQ(bar.size(), 6);
+  // A round through edit mode leaves every entry as it was.
   for (int pass = 0; pass < 2; ++pass) {
     for (int m = 0; m < 6; ++m) {
-      EXPECT_EQ(menus[m]->text(), titles[m]);
-      std::vector<std::pair<QString, bool>> entries;
-      for (QAction* a : menus[m]->menu()->actions()) {
-        if (!a->isSeparator()) entries.emplace_back(a->text(), a->isEnabled());
+      SCOPED_TRACE(menus[m].title);
+      EXPECT_EQ(bar[m]->text(), QString::fromUtf8(menus[m].title));
+      EXPECT_EQ(bar[m]->statusTip(), QString::fromUtf8(menus[m].hint));
+      std::vector<QAction*> entries;
+      for (QAction* a : bar[m]->menu()->actions()) {
+        if (!a->isSeparator()) entries.push_back(a);
       }
-      ASSERT_EQ(entries.size(), expected[m].size()) << m;
+      ASSERT_EQ(entries.size(), menus[m].entries.size());
       for (size_t i = 0; i < entries.size(); ++i) {
-        EXPECT_EQ(entries[i].first, QString::fromUtf8(expected[m][i].first.toUtf8())) << m << i;
-        EXPECT_EQ(entries[i].second, expected[m][i].second) << entries[i].first.toStdString();
+        const Entry& e = menus[m].entries[i];
+        EXPECT_EQ(entries[i]->text(), QString::fromUtf8(e.caption)) << i;
+        EXPECT_EQ(entries[i]->statusTip(), QString::fromUtf8(e.hint)) << e.caption;
+        EXPECT_EQ(entries[i]->isEnabled(), e.enabled) << e.caption;
       }
     }
-    // A round through edit mode leaves every entry as it was.
     Main().EnterEditMode();
     Main().LeaveEditMode();
-    expected[0][0].second = false;
   }
-  EXPECT_EQ(Main().Datei1->menuAction()->statusTip(), QString::fromUtf8("Datei-Menü"));
-  EXPECT_EQ(Main().Beenden1->statusTip(), "Beendet das Programm");
-  EXPECT_EQ(Main().Einstellungen1->statusTip(), "Ruft das Notizbuch mit den Systemeinstellungen auf");
-  EXPECT_EQ(Main().Info3->statusTip(), "Produktinformation");
 }
 
 TEST_F(MainFormTest, EditAndViewModeEnableExactlyTheirControls) {
@@ -136,7 +170,7 @@ TEST_F(MainFormTest, EditAndViewModeEnableExactlyTheirControls) {
   StartProgram();
   Program().AreaForm->SelectPosition(1);
   Program().AreaForm->AreaOutlineDblClick();
-  ASSERT_EQ(Program().ActiveAreaKind, 1);
+  ASSERT_EQ(Program().ActiveAreaKind(), AreaKind::Netmail);
   TMainForm& m = Main();
 
   m.EnterEditMode();
@@ -376,11 +410,11 @@ TEST_F(MainFormTest, AreaSteppingAtBothEnds) {
   areas->SelectPosition(1);
   Main().LastAreaClick();  // previous on the first reopens the first
   EXPECT_EQ(Ini().AktiveArea(), 1);
-  EXPECT_EQ(Program().ActiveAreaId, "F/Eins");
+  EXPECT_EQ(Program().ActiveAreaId(), "F/Eins");
   EXPECT_EQ(areas->SelectedPosition(), 1);
 
   Main().NextAreaClick();
-  EXPECT_EQ(Program().ActiveAreaNumber, 2);
+  EXPECT_EQ(Program().ActiveAreaNumber(), 2);
   EXPECT_EQ(Main().Panel4->Caption(), "Zwei");
   Main().NextAreaClick();
   EXPECT_EQ(Ini().AktiveArea(), 3);
@@ -390,10 +424,10 @@ TEST_F(MainFormTest, AreaSteppingAtBothEnds) {
   Main().NextAreaClick();
   EXPECT_EQ(Ui.Shown.size(), shownBefore);
   EXPECT_EQ(Ini().AktiveArea(), 7);
-  EXPECT_EQ(Program().ActiveAreaNumber, 3);
+  EXPECT_EQ(Program().ActiveAreaNumber(), 3);
   EXPECT_EQ(areas->SelectedPosition(), 3);
   Main().LastAreaClick();
-  EXPECT_EQ(Program().ActiveAreaNumber, 2);
+  EXPECT_EQ(Program().ActiveAreaNumber(), 2);
 }
 
 TEST_F(MainFormTest, AreaSteppingOnAnEmptyListDoesNothing) {
@@ -401,7 +435,7 @@ TEST_F(MainFormTest, AreaSteppingOnAnEmptyListDoesNothing) {
   Main().NextAreaClick();
   Main().LastAreaClick();
   EXPECT_FALSE(Ini().Exists());
-  EXPECT_EQ(Program().ActiveAreaNumber, 0);
+  EXPECT_EQ(Program().ActiveAreaNumber(), 0);
 }
 
 TEST_F(MainFormTest, AboutBoxClearsTheMainHintWhileItIsOpen) {
@@ -437,7 +471,7 @@ TEST_F(MainFormTest, HelpMenuAndNewAreaEntry) {
   // "&Erstellen..." of the area menu is the area list's new-area command.
   Main().Erstellen2->trigger();
   EXPECT_EQ(Ui.Last(ShownDialog::Modal)->Name, "AreaKonfigForm");
-  EXPECT_EQ(Program().EditedAreaNumber, 1);
+  EXPECT_EQ(Program().AreaKonfigForm->EditedAreaNumber(), 1);
 }
 
 TEST_F(MainFormTest, EndingClosesOnlyTheMainWindow) {

@@ -34,6 +34,8 @@ QString ListLine(TMsgBase& base, int32_t number) {
   return MessageListLine(number, from, to, subject);
 }
 
+QString CaptionFor(const QString& areaName) { return "Nachrichten-Liste (" + areaName + ")"; }
+
 int Coordinate(int32_t value) { return std::clamp<int32_t>(value, -32768, 32767); }
 int Extent(int32_t value) { return std::clamp<int32_t>(value, 1, 32767); }
 
@@ -163,8 +165,12 @@ void TMessageForm::FormCreate() {
   resize(Extent(stored.W), Extent(stored.H));
   if (ini.NachrichtVisible()) show();
   Program.MsgNumberTable[0] = 1;
-  // The main window's display parts that need the other windows.
-  if (Program.MainForm != nullptr) Program.MainForm->SetUpDisplay();
+  // The caption names the open area; another area is listed at once.
+  setWindowTitle(CaptionFor(Program.ActiveAreaName()));
+  connect(&Program, &TProgram::activeAreaChanged, this, [this] {
+    setWindowTitle(CaptionFor(Program.ActiveAreaName()));
+    BuildMessageList(1);
+  });
 }
 
 void TMessageForm::FormShow() { enterOnFocus_ = true; }
@@ -247,7 +253,7 @@ void TMessageForm::BuildMessageList(int32_t start) {
 
 void TMessageForm::DeleteCurrentMessage() {
   TMainForm* main = Program.MainForm;
-  const int32_t n = main != nullptr ? main->CurrentMsgNumber : 0;
+  const int32_t n = main != nullptr ? main->CurrentMsgNumber() : 0;
   if (n != 0) {
     if (std::unique_ptr<TMsgBase> base = OpenAreaBase(Program, AreaBaseUse::Other, main)) {
       base->SeekFrom(n);
@@ -256,7 +262,7 @@ void TMessageForm::DeleteCurrentMessage() {
     }
     BuildMessageList(1);
   }
-  if (main != nullptr) main->CurrentMsgNumber = 0;
+  if (main != nullptr) main->SetCurrentMsgNumber(0);
 }
 
 void TMessageForm::Schriftart1Click() {

@@ -159,7 +159,7 @@ TEST_F(MessageListTest, DeletingTwiceDeletesOnce) {
   StartProgram();
   OpenArea(n);
   ShowLine(2);
-  ASSERT_EQ(Main().CurrentMsgNumber, 2);
+  ASSERT_EQ(Main().CurrentMsgNumber(), 2);
 
   // No keeps the message.
   Main().DeleteMailClick();
@@ -167,14 +167,14 @@ TEST_F(MessageListTest, DeletingTwiceDeletesOnce) {
   EXPECT_EQ(Ui.Messages().back().Text, "Wirklich löschen ?");
   EXPECT_EQ(Ui.Messages().back().Buttons, MsgButtons::YesNo);
   EXPECT_EQ(FilesIn("echo"), 3u);
-  EXPECT_EQ(Main().CurrentMsgNumber, 2);
+  EXPECT_EQ(Main().CurrentMsgNumber(), 2);
 
   Ui.AnswerMessage(mrYes);
   Main().DeleteMailClick();
   EXPECT_EQ(FilesIn("echo"), 2u);
   EXPECT_FALSE(PathExists(Dir.File("echo/2.msg")));
   EXPECT_EQ(ListedNumbers(), (std::vector<int32_t>{1, 3}));
-  EXPECT_EQ(Main().CurrentMsgNumber, 0);
+  EXPECT_EQ(Main().CurrentMsgNumber(), 0);
   // The display keeps what it showed.
   EXPECT_EQ(Main().SubjektLabel->text(), "Nachricht 2");
 
@@ -187,9 +187,11 @@ TEST_F(MessageListTest, DeletingTwiceDeletesOnce) {
 TEST_F(MessageListTest, DeletingInAnUnknownFormatReportsAndForgetsTheNumber) {
   auto store = StartRecording();
   store->Messages[5];
-  Main().CurrentMsgNumber = 5;
-  Program().ActiveAreaId = "Z/irgendwo";
+  // The area's identifier changed by hand, and the area opened again.
   Program().CreateBase = nullptr;
+  ASSERT_TRUE(Areas().SetFull(Program().ActiveAreaNumber(), "Z/irgendwo").Ok());
+  ASSERT_TRUE(Program().OpenArea(Program().ActiveAreaNumber()));
+  Main().SetCurrentMsgNumber(5);
   Ui.Shown.clear();
   Ui.AnswerMessage(mrYes);
   Main().DeleteMailClick();
@@ -197,7 +199,7 @@ TEST_F(MessageListTest, DeletingInAnUnknownFormatReportsAndForgetsTheNumber) {
   ASSERT_EQ(boxes.size(), 3u);
   EXPECT_EQ(boxes[1].Text, "Falsche Message Base: Z");
   EXPECT_EQ(boxes[2].Text, "Message Base unbekannt: Z");
-  EXPECT_EQ(Main().CurrentMsgNumber, 0);
+  EXPECT_EQ(Main().CurrentMsgNumber(), 0);
   EXPECT_EQ(store->Messages.count(5), 1u);
 }
 

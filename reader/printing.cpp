@@ -34,8 +34,8 @@ void TMainForm::PrintMailClick() {
   Canvas& page = job->Page();
   page.SetFont(FontDialog1);
   // The character height of the display font on screen.
-  const int c = DisplayCharHeight > 0
-                    ? DisplayCharHeight
+  const int c = display_->CharHeight() > 0
+                    ? display_->CharHeight()
                     : std::max(1, QFontMetrics(ToQFont(FontDialog1), PaintBox1).height());
   const int lh = kPrintPitchFactor * c;
   const int pageHeight = page.ClipRect().height();
@@ -48,7 +48,7 @@ void TMainForm::PrintMailClick() {
     }
     const QString line = i < m ? lines.at(i) : QString();
     page.SetFont(FontDialog1);
-    page.SetFontColor(LineColor(*this, ClassifyLine(line)));
+    page.SetFontColor(display_->LineColor(ClassifyLine(line)));
     page.TextOut(kLeft, y, line);
     y += lh;
   }

@@ -102,8 +102,8 @@ TEST_F(PrintingTest, ALongTextContinuesOnTheNextPages) {
 }
 
 TEST_F(PrintingTest, WithoutADrawingThePrintMeasuresTheDisplayFont) {
-  StartProgram();
-  Main().DisplayCharHeight = 0;
+  // Not shown: nothing has been drawn.
+  StartProgram(false);
   SetBufferLines(Main().Memo1, {"a"});
   Ui.AnswerPrint(true);
   Main().PrintMailClick();

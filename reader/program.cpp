@@ -79,17 +79,39 @@ void TProgram::SetSplashProgress(TSplashBox* splash, int value) {
   splash->Gauge1->repaint();
 }
 
-QString TProgram::MessageListCaption(const QString& areaName) {
-  return "Nachrichten-Liste (" + areaName + ")";
+void TProgram::TakeArea(int32_t n) {
+  AreaFile areas = Areas();
+  const bool exists = !areas.AreaKeys(n).empty();
+  const AreaRecord area = exists ? areas.ReadArea(n) : AreaRecord{};
+  activeNumber_ = n;
+  activeId_ = area.Full;
+  activeKind_ = exists ? AreaKindOf(area.Kind) : AreaKind::None;
+  activeName_ = FromUtf8(area.Name);
+  emit activeAreaChanged();
 }
 
-void TProgram::SetMessageListCaption(const QString& caption) {
-  if (MessageForm != nullptr) {
-    MessageForm->setWindowTitle(caption);
-    return;
+void TProgram::OpenStoredArea() { TakeArea(Ini().AktiveArea()); }
+
+bool TProgram::OpenArea(int32_t n, QWidget* owner) {
+  if (!Check(Ini().SetAktiveArea(n), owner)) return false;
+  TakeArea(n);
+  return true;
+}
+
+bool TProgram::DeleteArea(int32_t k, QWidget* owner) {
+  AreaFile areas = Areas();
+  // A number the file does not hold deletes nothing and moves nothing.
+  if (k < 1 || k > areas.AnzahlAreas()) return true;
+  if (!Check(areas.DeleteArea(k), owner)) return false;
+  if (activeNumber_ < k) return true;
+  // The state follows the file, whether or not Aktive_Area can be written.
+  if (activeNumber_ == k) {
+    TakeArea(0);
+  } else {
+    // The same area, one number lower: nothing the windows show changes.
+    activeNumber_ = activeNumber_ - 1;
   }
-  pendingMessageCaption_ = caption;
-  hasPendingMessageCaption_ = true;
+  return Check(Ini().SetAktiveArea(activeNumber_), owner);
 }
 
 void TProgram::CreateWindows() {
@@ -105,6 +127,8 @@ void TProgram::CreateWindows() {
 
   ApplicationTitle = kApplicationTitle;
   QApplication::setApplicationName(ApplicationTitle);
+  // Every window starts on the stored area, opened as fully as any other.
+  OpenStoredArea();
 
   auto step = [this, splash](const char* name, int value) {
     CreationLog.emplace_back(name, value);
@@ -130,10 +154,6 @@ void TProgram::CreateWindows() {
   step("TAreaForm", 70);
   MessageForm = new TMessageForm(*this);
   MessageForm->FormCreate();
-  if (hasPendingMessageCaption_) {
-    MessageForm->setWindowTitle(pendingMessageCaption_);
-    hasPendingMessageCaption_ = false;
-  }
   step("TMessageForm", 85);
   AreaKonfigForm = new TAreaKonfigForm(*this);
   AreaKonfigForm->FormCreate();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QCursor>
+#include <QObject>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -38,7 +39,8 @@ inline constexpr const char* kStartSoundName = "VARNEL.WAV";
 // directory of the executable; always with a trailing "/".
 std::string ProgramDirFor(const QString& executableDir, const QString& varnelHome);
 
-class TProgram {
+class TProgram : public QObject {
+  Q_OBJECT
  public:
   // programDir: the directory of the two configuration files (a trailing
   // "/" is added when missing).
@@ -66,13 +68,24 @@ class TProgram {
   bool Painting = false;
 
   // The open area: its number n in the area file (0 none), its AreaId as
-  // stored in [Area n] Full (UTF-8, as the area file holds it) and its kind
-  // (the area file's Kind + 1: 1 netmail, 2 echomail, 0 none chosen).
-  int32_t ActiveAreaNumber = 0;
-  std::string ActiveAreaId;
-  int32_t ActiveAreaKind = 0;
-  // The area section the area settings dialog reads and writes.
-  int32_t EditedAreaNumber = 0;
+  // stored in [Area n] Full (UTF-8, as the area file holds it), its kind
+  // and its name. Only OpenArea, DeleteArea and the start (CreateWindows)
+  // change it; every other area opened and the closing are announced by
+  // activeAreaChanged.
+  int32_t ActiveAreaNumber() const { return activeNumber_; }
+  const std::string& ActiveAreaId() const { return activeId_; }
+  AreaKind ActiveAreaKind() const { return activeKind_; }
+  const QString& ActiveAreaName() const { return activeName_; }
+  // Makes area n the open area and writes [Letztes_Beenden] Aktive_Area
+  // := n. False when that write failed: the error has been shown and the
+  // open area stays as it was.
+  bool OpenArea(int32_t n, QWidget* owner = nullptr);
+  // Deletes area k from the area file (later areas move one number down).
+  // The open area stays the same area under its new number; when it was k
+  // it is closed (number 0, no id, no kind). Aktive_Area follows. False
+  // when a write failed (the error has been shown).
+  bool DeleteArea(int32_t k, QWidget* owner = nullptr);
+
   // Message numbers by position in the message list (position 0 stands for
   // message 1).
   std::array<int32_t, 201> MsgNumberTable{};
@@ -102,8 +115,9 @@ class TProgram {
   // Start-up, in this order (main.cpp runs them, tests too):
   // the question about a lone area file; true when it was asked.
   bool CheckLoneAreaFile();
-  // Splash window, application title, every window in its order with the
-  // splash progress after each, the captions; the splash goes away.
+  // Splash window, application title, the stored active area opened, every
+  // window in its order with the splash progress after each, the
+  // captions; the splash goes away.
   void CreateWindows();
   // Shows the main window, as the message loop does at its start.
   void ShowMainWindow();
@@ -118,15 +132,22 @@ class TProgram {
   // nach ... schreiben"); false when it failed.
   bool Check(const IniResult& result, QWidget* owner = nullptr);
 
-  // The message list's caption for an area name.
-  static QString MessageListCaption(const QString& areaName);
-  // Sets the message list's caption; before the message list exists (the
-  // area list sets it while it is created, before the message list is),
-  // the caption is kept and given to the message list when it is created.
-  void SetMessageListCaption(const QString& caption);
+ signals:
+  // Another area was opened, or the open one was closed: the windows show
+  // it (captions, the message list, the display).
+  void activeAreaChanged();
 
  private:
   void SetSplashProgress(TSplashBox* splash, int value);
-  QString pendingMessageCaption_;
-  bool hasPendingMessageCaption_ = false;
+  // The area stored in Aktive_Area, opened at start without writing it back.
+  void OpenStoredArea();
+  // Takes number, id, kind and name of area n and announces the change.
+  // A number whose section has no keys (0, or beyond the file) names no
+  // area: no id, no kind, no name.
+  void TakeArea(int32_t n);
+
+  int32_t activeNumber_ = 0;
+  std::string activeId_;
+  AreaKind activeKind_ = AreaKind::None;
+  QString activeName_;
 };

@@ -99,15 +99,16 @@ TEST_F(ProgramTest, TheMessageListGetsTheActiveAreasNameAlthoughItIsCreatedLater
   TProgram& program = StartProgram(false);
   EXPECT_EQ(program.MessageForm->windowTitle(), "Nachrichten-Liste (Fido.Ger)");
   EXPECT_EQ(Main().Panel4->Caption(), "Fido.Ger");
-  EXPECT_EQ(program.ActiveAreaNumber, 2);
-  EXPECT_EQ(program.ActiveAreaId, "S/fido/ger");
-  EXPECT_EQ(program.ActiveAreaKind, 0);
+  EXPECT_EQ(program.ActiveAreaNumber(), 2);
+  EXPECT_EQ(program.ActiveAreaId(), "S/fido/ger");
+  // The stored area is opened at start with its kind.
+  EXPECT_EQ(program.ActiveAreaKind(), AreaKind::Echomail);
 }
 
 TEST_F(ProgramTest, WithoutAnyFileEverythingStartsFromItsDesignValues) {
   TProgram& program = StartProgram(false);
   EXPECT_TRUE(program.FHelp);
-  EXPECT_EQ(program.ActiveAreaNumber, 0);
+  EXPECT_EQ(program.ActiveAreaNumber(), 0);
   EXPECT_EQ(program.MessageForm->windowTitle(), "Nachrichten-Liste ()");
   EXPECT_EQ(Main().pos(), QPoint(31, 122));
   EXPECT_EQ(Main().size(), QSize(811, 485));
