@@ -29,6 +29,12 @@ ProfileLocation LocateProfile(const ProfileInputs& inputs);
 ProfileInputs ProfileInputsFromEnvironment(const std::string& explicitDir,
                                            const std::string& executableDir);
 
+// Where the program's first start puts the bases of the demo areas:
+// $XDG_DATA_HOME/varnel-demo, else ~/.local/share/varnel-demo; with a
+// trailing "/".
+std::string DemoBasesDir(const std::string& xdgDataHome, const std::string& home);
+std::string DemoBasesDirFromEnvironment();
+
 // Creates the profile directory with its parents; false when it does not
 // exist afterwards.
 bool EnsureProfileDir(const ProfileLocation& location);

@@ -46,3 +46,9 @@ TEST(Profile, EnsureCreatesTheDirectoryWithItsParents) {
   EXPECT_TRUE(EnsureProfileDir(location));
   EXPECT_TRUE(DirectoryExists(home.Path() + "/.config/varnel"));
 }
+
+TEST(Profile, DemoBasesLieInTheUsersDataDirectory) {
+  EXPECT_EQ(DemoBasesDir("/x/data", "/home/u"), "/x/data/varnel-demo/");
+  EXPECT_EQ(DemoBasesDir("", "/home/u"), "/home/u/.local/share/varnel-demo/");
+  EXPECT_EQ(DemoBasesDir("rel", "/home/u/"), "/home/u/.local/share/varnel-demo/");
+}

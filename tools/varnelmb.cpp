@@ -3,7 +3,6 @@
 #include <iostream>
 
 #include "tools/mbcommands.h"
-#include "tools/demo.h"
 
 namespace {
 
