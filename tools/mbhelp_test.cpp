@@ -46,7 +46,9 @@ TEST(MbHelp, EveryCommandHasItsHelpWithUsageAndOptions) {
       EXPECT_EQ(r.status, kExitOk);
       EXPECT_EQ(r.err, "");
       EXPECT_EQ(r.out.rfind(std::string("Aufruf: varnel-mb ") + c.Usage + "\n", 0), 0u) << r.out;
-      EXPECT_TRUE(Contains(r.out, c.Summary));
+      std::string joined = r.out;
+      std::replace(joined.begin(), joined.end(), '\n', ' ');
+      EXPECT_TRUE(Contains(joined, c.Summary));
       for (const auto* options : {&c.Valued, &c.Flags}) {
         for (const CommandOption& o : *options) {
           EXPECT_TRUE(Contains(r.out, "  " + o.Name + (o.Value.empty() ? "" : " " + o.Value)))

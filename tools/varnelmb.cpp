@@ -97,10 +97,28 @@ const Command* FindCommand(const std::string& name) {
   return nullptr;
 }
 
+// A text broken into lines of at most width characters, at blanks.
+std::string Wrapped(const std::string& text, size_t width) {
+  std::string out, line;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(start, end - start);
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
+      out += line + "\n";
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+    start = end + 1;
+  }
+  return line.empty() ? out : out + line + "\n";
+}
+
 // The help of one command: usage, what it does, its options.
 void CommandHelp(const Command& c, std::ostream& out) {
   out << "Aufruf: varnel-mb " << c.Usage << "\n";
-  if (*c.Summary != '\0') out << "\n" << c.Summary << "\n";
+  if (*c.Summary != '\0') out << "\n" << Wrapped(c.Summary, 78);
   std::vector<CommandOption> options = c.Valued;
   options.insert(options.end(), c.Flags.begin(), c.Flags.end());
   if (options.empty()) return;
