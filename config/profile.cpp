@@ -62,4 +62,21 @@ ProfileInputs ProfileInputsFromEnvironment(const std::string& explicitDir,
   return {explicitDir, Env("VARNEL_HOME"), executableDir, Env("XDG_CONFIG_HOME"), Env("HOME")};
 }
 
+std::string InstalledDataDir(const std::string& executableDir) {
+  std::string dir = Trimmed(executableDir);
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  const size_t slash = dir.rfind('/');
+  const std::string parent = slash == std::string::npos ? "." : dir.substr(0, slash);
+  return WithSlash(parent) + "share/varnel/";
+}
+
+std::string FindInDirectories(const std::string& name, const std::vector<std::string>& dirs) {
+  for (const std::string& dir : dirs) {
+    if (Trimmed(dir).empty()) continue;
+    const std::string path = ResolvePathCase(WithSlash(dir) + name);
+    if (FileExists(path)) return path;
+  }
+  return std::string();
+}
+
 bool EnsureProfileDir(const ProfileLocation& location) { return ForceDirectory(location.Dir); }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 enum class ProfileSource { Option, Environment, Portable, UserConfig };
 
@@ -34,6 +35,14 @@ ProfileInputs ProfileInputsFromEnvironment(const std::string& explicitDir,
 // trailing "/".
 std::string DemoBasesDir(const std::string& xdgDataHome, const std::string& home);
 std::string DemoBasesDirFromEnvironment();
+
+// The data an installed program brings (the start sound): share/varnel/
+// beside the bin/ directory the executable lies in, with a trailing "/".
+std::string InstalledDataDir(const std::string& executableDir);
+
+// The path of the file in the first directory that holds it (its name in
+// any letter case); empty when none does. Empty directories are skipped.
+std::string FindInDirectories(const std::string& name, const std::vector<std::string>& dirs);
 
 // Creates the profile directory with its parents; false when it does not
 // exist afterwards.

@@ -20,6 +20,7 @@
 #include <algorithm>
 
 #include "config/catalogue.h"
+#include "config/profile.h"
 #include "reader/areaform.h"
 #include "reader/nbform.h"
 #include "msgbase/core/fileio.h"
@@ -447,8 +448,8 @@ void TMainForm::FormCreate() {
 void TMainForm::FormShow() {
   IniLesen();
   ShowLastReadMessage();
-  const std::string sound = Program.ProgramDir + kStartSoundName;
-  if (FileExists(sound)) Program.Ui.PlaySound(FromUtf8(ResolvePathCase(sound)));
+  const std::string sound = FindInDirectories(kStartSoundName, {Program.ProgramDir, Program.DataDir});
+  if (!sound.empty()) Program.Ui.PlaySound(FromUtf8(sound));
 }
 
 void TMainForm::FormActivate() {
