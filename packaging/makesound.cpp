@@ -59,13 +59,13 @@ int main(int argc, char** argv) {
   std::string wav = "RIFF";
   PutU32(wav, static_cast<uint32_t>(36 + data.size()));
   wav += "WAVEfmt ";
-  PutU32(wav, 16);            // format chunk size
-  PutU16(wav, 1);             // PCM
-  PutU16(wav, 1);             // mono
-  PutU32(wav, kRate);         // samples per second
-  PutU32(wav, kRate * 2);     // bytes per second
-  PutU16(wav, 2);             // bytes per sample frame
-  PutU16(wav, 16);            // bits per sample
+  PutU32(wav, 16);         // format chunk size
+  PutU16(wav, 1);          // PCM
+  PutU16(wav, 1);          // mono
+  PutU32(wav, kRate);      // samples per second
+  PutU32(wav, kRate * 2);  // bytes per second
+  PutU16(wav, 2);          // bytes per sample frame
+  PutU16(wav, 16);         // bits per sample
   wav += "data";
   PutU32(wav, static_cast<uint32_t>(data.size()));
   wav += data;

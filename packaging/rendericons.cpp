@@ -27,7 +27,8 @@ int main(int argc, char** argv) {
     const QString dir = QString("%1/%2x%2/apps").arg(theme).arg(size);
     const QString file = dir + "/varnel.png";
     if (!QDir().mkpath(dir) || !ProgramIconPixmap(size).save(file, "PNG")) {
-      std::cerr << "varnel-render-icons: " << file.toStdString() << " kann nicht geschrieben werden\n";
+      std::cerr << "varnel-render-icons: " << file.toStdString()
+                << " kann nicht geschrieben werden\n";
       return 1;
     }
   }

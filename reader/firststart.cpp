@@ -67,8 +67,9 @@ bool IsEmptyProfile(const std::string& profileDir) {
 FirstStartChoice DemoAreasChoice(const std::string& profileDir, const std::string& basesDir) {
   FirstStartChoice choice;
   choice.Caption = QString::fromUtf8("&Demo-Areas anlegen");
-  choice.Description = QString::fromUtf8("Eine Area je Format mit deutschen Beispielnachrichten "
-                                         "zum Ausprobieren; die Message Bases liegen in %1.")
+  choice.Description = QString::fromUtf8(
+                           "Eine Area je Format mit deutschen Beispielnachrichten "
+                           "zum Ausprobieren; die Message Bases liegen in %1.")
                            .arg(FromUtf8(basesDir));
   choice.Run = [profileDir, basesDir](UiServices& ui) {
     const DemoResult result = CreateDemoProfile(profileDir, basesDir);

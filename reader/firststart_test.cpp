@@ -1,9 +1,10 @@
 // The first-start offer: its window, the chosen way, the demo areas.
 #include "reader/firststart.h"
 
+#include <gtest/gtest.h>
+
 #include <QLabel>
 #include <QPushButton>
-#include <gtest/gtest.h>
 
 #include "config/catalogue.h"
 #include "msgbase/core/testdir.h"
@@ -51,11 +52,8 @@ TEST_F(FirstStartTest, OnlyTheChosenWayRuns) {
     int result;
     std::vector<QString> ran;
   } cases[] = {
-      {1, true, 1, {"&Zwei"}},
-      {0, true, 0, {"&Eins"}},
-      {0, false, -1, {"&Eins"}},
-      {-1, true, -1, {}},
-      {std::nullopt, true, -1, {}},
+      {1, true, 1, {"&Zwei"}}, {0, true, 0, {"&Eins"}},      {0, false, -1, {"&Eins"}},
+      {-1, true, -1, {}},      {std::nullopt, true, -1, {}},
   };
   for (const Case& c : cases) {
     ScriptedUiServices ui;
@@ -103,7 +101,8 @@ TEST_F(FirstStartTest, ADemoThatCannotBeMadeShowsWhyAndReportsFailure) {
   ASSERT_EQ(Ui.Messages().size(), 1u);
   const ShownDialog& error = Ui.Messages()[0];
   EXPECT_EQ(error.Icon, MsgIcon::Error);
-  EXPECT_TRUE(error.Text.startsWith(QString::fromUtf8("Die Demo-Areas konnten nicht angelegt werden.\n")))
+  EXPECT_TRUE(
+      error.Text.startsWith(QString::fromUtf8("Die Demo-Areas konnten nicht angelegt werden.\n")))
       << error.Text.toStdString();
   EXPECT_TRUE(error.Text.contains(QString::fromStdString(Home.File("datei/varnel-demo"))));
 }

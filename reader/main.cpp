@@ -53,9 +53,9 @@ int main(int argc, char** argv) {
   QtUiServices ui;
   InstallCoreHooks(&ui);
   EndOnSignal endOnSignal;
-  const int result = RunProgram(
-      ui, {line.ProfileDir, ToUtf8(QCoreApplication::applicationDirPath())},
-      [&](TProgram&) { return endOnSignal.Requested() ? 0 : app.exec(); });
+  const int result =
+      RunProgram(ui, {line.ProfileDir, ToUtf8(QCoreApplication::applicationDirPath())},
+                 [&](TProgram&) { return endOnSignal.Requested() ? 0 : app.exec(); });
   RemoveCoreHooks();
   return result;
 }

@@ -448,7 +448,8 @@ void TMainForm::FormCreate() {
 void TMainForm::FormShow() {
   IniLesen();
   ShowLastReadMessage();
-  const std::string sound = FindInDirectories(kStartSoundName, {Program.ProgramDir, Program.DataDir});
+  const std::string sound =
+      FindInDirectories(kStartSoundName, {Program.ProgramDir, Program.DataDir});
   if (!sound.empty()) Program.Ui.PlaySound(FromUtf8(sound));
 }
 

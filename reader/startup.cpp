@@ -37,8 +37,9 @@ int RunProgram(UiServices& ui, const StartOptions& options,
   const ProfileLocation profile = Absolute(
       LocateProfile(ProfileInputsFromEnvironment(options.ProfileOption, options.ExecutableDir)));
   if (!EnsureProfileDir(profile)) {
-    ui.ErrorDialog(nullptr, QString::fromUtf8("Das Profilverzeichnis %1 kann nicht angelegt werden.")
-                                .arg(FromUtf8(profile.Dir)));
+    ui.ErrorDialog(nullptr,
+                   QString::fromUtf8("Das Profilverzeichnis %1 kann nicht angelegt werden.")
+                       .arg(FromUtf8(profile.Dir)));
     return 1;
   }
   const bool empty = IsEmptyProfile(profile.Dir);

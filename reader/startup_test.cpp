@@ -3,10 +3,11 @@
 // installation.
 #include "reader/startup.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QPushButton>
 #include <filesystem>
-#include <gtest/gtest.h>
 
 #include "config/catalogue.h"
 #include "reader/areaform.h"
@@ -69,9 +70,8 @@ TEST_F(StartupTest, WithoutAProfileTheUsersConfigDirectoryIsMadeAndUsed) {
 
 TEST_F(StartupTest, TheDemoOfTheFirstStartIsOpenAtOnce) {
   SetEnv("XDG_DATA_HOME", Home.File("daten"));
-  Ui.AnswerModal([](QDialog& dialog) {
-    dynamic_cast<TFirstStartForm&>(dialog).ChoiceButtons.at(0)->click();
-  });
+  Ui.AnswerModal(
+      [](QDialog& dialog) { dynamic_cast<TFirstStartForm&>(dialog).ChoiceButtons.at(0)->click(); });
   const Seen seen = Start();
   EXPECT_EQ(Ui.Messages().size(), 0u);
   AreaFile areas = AreaFile::InDirectory(UserConfig());

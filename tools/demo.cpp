@@ -159,15 +159,21 @@ uint16_t FillBase(TMsgBase& base, const std::vector<Sample>& samples, uint8_t ma
 
 DemoResult CreateDemoProfile(const std::string& profileText, const std::string& basesText) {
   const std::string root = AbsoluteDir(profileText);
-  if (root.empty()) return Failure(DemoStatus::BadDirectory, "Ungültiges Verzeichnis: " + profileText);
+  if (root.empty()) {
+    return Failure(DemoStatus::BadDirectory, "Ungültiges Verzeichnis: " + profileText);
+  }
   const std::string bases = AbsoluteDir(basesText);
-  if (bases.empty()) return Failure(DemoStatus::BadDirectory, "Ungültiges Verzeichnis: " + basesText);
+  if (bases.empty()) {
+    return Failure(DemoStatus::BadDirectory, "Ungültiges Verzeichnis: " + basesText);
+  }
   MainIni ini = MainIni::InDirectory(root);
   AreaFile areas = AreaFile::InDirectory(root);
   // A profile of the user's own is never changed.
   if (ini.Exists() || areas.Exists()) {
-    return Failure(DemoStatus::ProfileExists, "In " + root +
-                   " liegt schon ein Profil (VARNEL.INI oder AREAS.VNL); es bleibt unverändert.");
+    return Failure(
+        DemoStatus::ProfileExists,
+        "In " + root +
+            " liegt schon ein Profil (VARNEL.INI oder AREAS.VNL); es bleibt unverändert.");
   }
   for (const std::string& dir : {root, bases}) {
     if (!ForceDirectory(dir)) {
@@ -192,16 +198,19 @@ DemoResult CreateDemoProfile(const std::string& profileText, const std::string& 
         return Failure(DemoStatus::Failed, "Verzeichnis kann nicht angelegt werden: " + directory);
       }
       if (uint16_t r = base->CreateBase(0, 0)) {
-        return Failure(DemoStatus::Failed, std::string("Fehler beim Anlegen der Area ") + a.Name + ".", r);
+        return Failure(DemoStatus::Failed,
+                       std::string("Fehler beim Anlegen der Area ") + a.Name + ".", r);
       }
       if (uint16_t r = base->OpenBase()) {
-        return Failure(DemoStatus::Failed, std::string("Fehler beim Öffnen der Area ") + a.Name + ".", r);
+        return Failure(DemoStatus::Failed,
+                       std::string("Fehler beim Öffnen der Area ") + a.Name + ".", r);
       }
       const std::vector<Sample> samples = net ? NetmailSamples() : EchomailSamples(a.BaseType);
       if (uint16_t r = FillBase(*base, samples, net ? MailTypeNet : MailTypeEcho)) {
         base->CloseBase();
-        return Failure(DemoStatus::Failed,
-                       std::string("Fehler beim Schreiben der Beispielnachricht in ") + a.Name + ".", r);
+        return Failure(
+            DemoStatus::Failed,
+            std::string("Fehler beim Schreiben der Beispielnachricht in ") + a.Name + ".", r);
       }
       // The echo areas open on the reply with quotes, tear and origin line.
       base->PutLastRead(0, net ? 1 : 2);

@@ -13,7 +13,7 @@ int CmdDemo(CommandContext& c) {
     return result.Status == DemoStatus::BadDirectory ? kExitUsage : kExitFailed;
   }
   for (const std::string& line : result.Areas) c.Out << line << "\n";
-  c.Out << "Demo-Profil in " << result.ProfileDir << " angelegt. Start: VARNEL_HOME="
-        << result.ProfileDir << " varnel\n";
+  c.Out << "Demo-Profil in " << result.ProfileDir
+        << " angelegt. Start: VARNEL_HOME=" << result.ProfileDir << " varnel\n";
   return kExitOk;
 }

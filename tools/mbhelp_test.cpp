@@ -66,8 +66,9 @@ TEST(MbHelp, EveryCommandHasItsHelpWithUsageAndOptions) {
 TEST(MbHelp, UsageNamesTheHelpAndWrongHelpCallsFail) {
   const Result usage = Tool({"help"});
   EXPECT_EQ(usage.status, kExitOk);
-  EXPECT_TRUE(Contains(usage.out, "Rückgabe: 0 Erfolg, 1 falscher Aufruf, 2 Area nicht geöffnet, "
-                                  "3 Fehler\n"));
+  EXPECT_TRUE(Contains(usage.out,
+                       "Rückgabe: 0 Erfolg, 1 falscher Aufruf, 2 Area nicht geöffnet, "
+                       "3 Fehler\n"));
   EXPECT_TRUE(Contains(usage.out, "varnel-mb help BEFEHL"));
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"help", "frobnicate"}, {"help", "list", "show"}}) {
@@ -107,7 +108,7 @@ TEST(MbHelp, TheManualPageListsCommandsOptionsAndExitStatuses) {
   }
   // Every control line is one of the few requests the page uses: a text
   // line beginning with a dot or quote would be taken as a request.
-  const std::set<std::string> requests = {"TH", "SH", "TP", "B", "I", "RI", "BR",
+  const std::set<std::string> requests = {"TH", "SH", "TP", "B",  "I",  "RI", "BR",
                                           "br", "RS", "RE", "PP", "IP", "nf", "fi"};
   std::istringstream lines(text);
   for (std::string line; std::getline(lines, line);) {

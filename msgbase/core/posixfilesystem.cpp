@@ -199,8 +199,7 @@ void TakeAttributes(const std::string& path, const struct stat* old) {
 
 // Copies a small file into a new temporary file of a directory, forced to
 // disk; *temp is its path.
-uint16_t CopyToTemporary(const std::string& from, const std::string& directory,
-                         std::string* temp) {
+uint16_t CopyToTemporary(const std::string& from, const std::string& directory, std::string* temp) {
   const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return ErrnoToDos(errno, false);
   std::string pattern = directory + "/vnl~XXXXXX";
