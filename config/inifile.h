@@ -11,7 +11,9 @@
 // Every write reads the file, changes it in memory, writes the whole text
 // to a new temporary file in the same directory, forces it to disk and
 // renames it over the file: after a crash there is the old file or the new
-// one, never half a file. A file that exists but cannot be read is not
+// one, never half a file. The file keeps its permissions, and a file that is
+// a symbolic link stays one: its target is rewritten in the target's
+// directory. A file that exists but cannot be read is not
 // written (that would lose its contents): the write fails. All access goes
 // through the file-system seam.
 #pragma once

@@ -180,6 +180,92 @@ TEST(IniFile, DirectoryInPlaceOfTheFile) {
   EXPECT_TRUE(std::filesystem::is_directory(dir.File("VARNEL.INI")));
 }
 
+// The permission bits of a file.
+mode_t ModeOf(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+  return st.st_mode & 07777;
+}
+
+// A rewrite keeps the mode the user gave the file; a new file gets the mode
+// of files the user creates (0666 less the umask), not that of the
+// temporary file.
+TEST(IniFile, ARewriteKeepsTheFilesPermissions) {
+  for (mode_t mode : {mode_t{0644}, mode_t{0600}, mode_t{0664}, mode_t{0640}, mode_t{0444}}) {
+    SCOPED_TRACE(mode);
+    TestDir dir;
+    const std::string path = dir.File("AREAS.VNL");
+    WriteWholeFile(path, std::string("[Areas]\nAnzahl_Areas=0\n"));
+    ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+    IniFile ini(path);
+    ASSERT_TRUE(ini.WriteInteger("Areas", "Anzahl_Areas", 1).Ok());
+    EXPECT_EQ(ReadText(path), "[Areas]\nAnzahl_Areas=1\n");
+    EXPECT_EQ(ModeOf(path), mode);
+  }
+  const mode_t old = ::umask(027);
+  TestDir dir;
+  IniFile fresh(dir.File("VARNEL.INI"));
+  EXPECT_TRUE(fresh.WriteString("User", "Name", "Hans").Ok());
+  ::umask(old);
+  EXPECT_EQ(ModeOf(dir.File("VARNEL.INI")), mode_t{0640});
+}
+
+// Dotfile managers keep VARNEL.INI elsewhere and link it into the profile:
+// a rewrite changes the target in its own directory and leaves the link.
+TEST(IniFile, ASymlinkedFileStaysALinkAndItsTargetIsRewritten) {
+  struct Case {
+    const char* name;
+    std::string link;    // the profile's link; "@" stands for the store directory
+    std::string target;  // the file finally named, below the store
+    std::vector<std::string> storeNames;
+  } cases[] = {
+      {"relative link", "../store/varnel.ini", "varnel.ini", {"current.ini", "real", "varnel.ini"}},
+      {"absolute link", "@/varnel.ini", "varnel.ini", {"current.ini", "real", "varnel.ini"}},
+      // store/current.ini -> real/varnel.ini
+      {"chain of links", "../store/current.ini", "real/varnel.ini", {"current.ini", "real"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestDir dir;
+    const std::string profile = dir.File("profile");
+    const std::string store = dir.File("store");
+    std::filesystem::create_directories(profile);
+    std::filesystem::create_directories(store + "/real");
+    std::filesystem::create_symlink("real/varnel.ini", store + "/current.ini");
+    const std::string target = store + "/" + c.target;
+    WriteWholeFile(target, std::string("[User]\nName=Hans\n"));
+    ASSERT_EQ(::chmod(target.c_str(), 0644), 0);
+    const std::string linkText = c.link[0] == '@' ? store + c.link.substr(1) : c.link;
+    const std::string link = profile + "/VARNEL.INI";
+    std::filesystem::create_symlink(linkText, link);
+
+    IniFile ini(link);
+    ASSERT_TRUE(ini.WriteString("User", "Name", "Otto").Ok());
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(std::filesystem::read_symlink(link).string(), linkText);
+    EXPECT_TRUE(std::filesystem::is_symlink(store + "/current.ini"));
+    EXPECT_EQ(ReadText(target), "[User]\nName=Otto\n");
+    EXPECT_EQ(ini.ReadString("User", "Name", ""), "Otto");
+    EXPECT_EQ(ModeOf(target), mode_t{0644});
+    // No temporary file is left in any directory.
+    EXPECT_EQ(DirectoryNames(profile), (std::vector<std::string>{"VARNEL.INI"}));
+    EXPECT_EQ(DirectoryNames(store), c.storeNames);
+    EXPECT_EQ(DirectoryNames(store + "/real").size(), c.storeNames.size() == 2 ? 1u : 0u);
+  }
+}
+
+// A link whose target is not there yet: the first write creates the target.
+TEST(IniFile, ADanglingLinkGetsItsTarget) {
+  TestDir dir;
+  std::filesystem::create_directories(dir.File("store"));
+  std::filesystem::create_symlink("store/areas.vnl", dir.File("AREAS.VNL"));
+  IniFile ini(dir.File("AREAS.VNL"));
+  EXPECT_FALSE(ini.Exists());
+  ASSERT_TRUE(ini.WriteInteger("Areas", "Anzahl_Areas", 0).Ok());
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.File("AREAS.VNL")));
+  EXPECT_EQ(ReadText(dir.File("store/areas.vnl")), "[Areas]\nAnzahl_Areas=0\n");
+}
+
 TEST(IniResult, SuccessCarriesNoText) {
   IniResult ok;
   EXPECT_TRUE(ok.Ok());

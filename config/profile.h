@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 enum class ProfileSource { Option, Environment, Portable, UserConfig };
 
@@ -28,6 +29,20 @@ ProfileLocation LocateProfile(const ProfileInputs& inputs);
 // The inputs from this process's environment.
 ProfileInputs ProfileInputsFromEnvironment(const std::string& explicitDir,
                                            const std::string& executableDir);
+
+// Where the program's first start puts the bases of the demo areas:
+// $XDG_DATA_HOME/varnel-demo, else ~/.local/share/varnel-demo; with a
+// trailing "/".
+std::string DemoBasesDir(const std::string& xdgDataHome, const std::string& home);
+std::string DemoBasesDirFromEnvironment();
+
+// The data an installed program brings (the start sound): share/varnel/
+// beside the bin/ directory the executable lies in, with a trailing "/".
+std::string InstalledDataDir(const std::string& executableDir);
+
+// The path of the file in the first directory that holds it (its name in
+// any letter case); empty when none does. Empty directories are skipped.
+std::string FindInDirectories(const std::string& name, const std::vector<std::string>& dirs);
 
 // Creates the profile directory with its parents; false when it does not
 // exist afterwards.

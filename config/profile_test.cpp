@@ -46,3 +46,26 @@ TEST(Profile, EnsureCreatesTheDirectoryWithItsParents) {
   EXPECT_TRUE(EnsureProfileDir(location));
   EXPECT_TRUE(DirectoryExists(home.Path() + "/.config/varnel"));
 }
+
+TEST(Profile, DemoBasesLieInTheUsersDataDirectory) {
+  EXPECT_EQ(DemoBasesDir("/x/data", "/home/u"), "/x/data/varnel-demo/");
+  EXPECT_EQ(DemoBasesDir("", "/home/u"), "/home/u/.local/share/varnel-demo/");
+  EXPECT_EQ(DemoBasesDir("rel", "/home/u/"), "/home/u/.local/share/varnel-demo/");
+}
+
+TEST(Profile, InstalledDataLiesInShareBesideBin) {
+  EXPECT_EQ(InstalledDataDir("/usr/bin"), "/usr/share/varnel/");
+  EXPECT_EQ(InstalledDataDir("/opt/varnel/bin/"), "/opt/varnel/share/varnel/");
+  EXPECT_EQ(InstalledDataDir("/work/build/reader"), "/work/build/share/varnel/");
+}
+
+TEST(Profile, AFileIsTakenFromTheFirstDirectoryHoldingIt) {
+  TestDir profile, share;
+  const std::string wav = "VARNEL.WAV";
+  EXPECT_EQ(FindInDirectories(wav, {profile.Path(), "", share.Path() + "/"}), "");
+  ASSERT_EQ(WriteFileAt(share.File(wav), "RIFF", 4, 0), 0);
+  EXPECT_EQ(FindInDirectories(wav, {profile.Path(), "", share.Path() + "/"}), share.File(wav));
+  // The profile's own file goes first, in any letter case.
+  ASSERT_EQ(WriteFileAt(profile.File("varnel.wav"), "RIFF", 4, 0), 0);
+  EXPECT_EQ(FindInDirectories(wav, {profile.Path(), share.Path()}), profile.File("varnel.wav"));
+}

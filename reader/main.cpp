@@ -3,16 +3,46 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <iostream>
+#include <string>
+#include <vector>
 
 #include "platform/corehooks.h"
 #include "platform/qtuiservices.h"
+#include "platform/text1252.h"
+#include "reader/commandline.h"
+#include "reader/endonsignal.h"
 #include "reader/icons.h"
-#include "reader/program.h"
+#include "reader/startup.h"
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  // --help and --version need no window (nor a display).
+  const CommandLine line = ParseCommandLine(std::vector<std::string>(argv, argv + argc));
+  if (line.Help || line.Version) {
+    std::cout << (line.Help ? HelpText() : VersionText());
+    return 0;
+  }
+  if (!line.Error.empty()) {
+    std::cerr << "varnel: " << line.Error << "\n" << kHelpHint << "\n";
+    return 1;
+  }
+  // Qt takes its own options from the rest; anything left is unknown.
+  std::vector<std::string> forQt = line.ForQt;
+  std::vector<char*> qtArgv;
+  for (std::string& argument : forQt) qtArgv.push_back(argument.data());
+  qtArgv.push_back(nullptr);
+  int qtArgc = static_cast<int>(forQt.size());
+  QApplication app(qtArgc, qtArgv.data());
+  const std::string unknown =
+      UnknownArgumentsError(std::vector<std::string>(qtArgv.data(), qtArgv.data() + qtArgc));
+  if (!unknown.empty()) {
+    std::cerr << "varnel: " << unknown << "\n" << kHelpHint << "\n";
+    return 1;
+  }
   app.setQuitOnLastWindowClosed(false);
   app.setWindowIcon(ProgramIcon());
+  // The desktop entry the windows belong to (varnel.desktop).
+  QGuiApplication::setDesktopFileName("varnel");
   // German texts in Qt's own dialogs (file, colour, print).
   QTranslator qtTexts;
   if (qtTexts.load(QLocale(QLocale::German), "qtbase", "_",
@@ -22,15 +52,10 @@ int main(int argc, char** argv) {
 
   QtUiServices ui;
   InstallCoreHooks(&ui);
-  int result = 0;
-  {
-    TProgram program(ui, ProgramDirFor(QCoreApplication::applicationDirPath(),
-                                       qEnvironmentVariable("VARNEL_HOME")));
-    program.CheckLoneAreaFile();
-    program.CreateWindows();
-    program.ShowMainWindow();
-    result = app.exec();
-  }
+  EndOnSignal endOnSignal;
+  const int result =
+      RunProgram(ui, {line.ProfileDir, ToUtf8(QCoreApplication::applicationDirPath())},
+                 [&](TProgram&) { return endOnSignal.Requested() ? 0 : app.exec(); });
   RemoveCoreHooks();
   return result;
 }

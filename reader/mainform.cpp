@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "config/catalogue.h"
+#include "config/profile.h"
 #include "msgbase/core/fileio.h"
 #include "platform/colors.h"
 #include "platform/forms.h"
@@ -113,8 +114,9 @@ void TMainForm::SetUpDisplay() { display_->SetUp(); }
 void TMainForm::FormShow() {
   IniLesen();
   ShowLastReadMessage();
-  const std::string sound = Program.ProgramDir + kStartSoundName;
-  if (FileExists(sound)) Program.Ui.PlaySound(FromUtf8(ResolvePathCase(sound)));
+  const std::string sound =
+      FindInDirectories(kStartSoundName, {Program.ProgramDir, Program.DataDir});
+  if (!sound.empty()) Program.Ui.PlaySound(FromUtf8(sound));
 }
 
 void TMainForm::FormActivate() {

@@ -38,10 +38,6 @@ void Destroy(Form*& form) {
 
 }  // namespace
 
-std::string ProgramDirFor(const QString& executableDir, const QString& varnelHome) {
-  return WithSlash(ToUtf8(varnelHome.trimmed().isEmpty() ? executableDir : varnelHome));
-}
-
 TProgram::TProgram(UiServices& ui, const std::string& programDir)
     : Ui(ui),
       ProgramDir(WithSlash(programDir)),

@@ -35,15 +35,11 @@ inline constexpr const char* kApplicationTitle = "Varnel Beta-Release";
 inline constexpr const char* kHelpFileName = "VARNEL.HLP";
 inline constexpr const char* kStartSoundName = "VARNEL.WAV";
 
-// The program directory: VARNEL_HOME when it is set and not empty, else the
-// directory of the executable; always with a trailing "/".
-std::string ProgramDirFor(const QString& executableDir, const QString& varnelHome);
-
 class TProgram : public QObject {
   Q_OBJECT
  public:
-  // programDir: the directory of the two configuration files (a trailing
-  // "/" is added when missing).
+  // programDir: the directory of the two configuration files, the profile
+  // (config/profile.h finds it; a trailing "/" is added when missing).
   TProgram(UiServices& ui, const std::string& programDir);
   // Runs the FormDestroy handler of every window that was created, the last
   // created first, and releases the windows.
@@ -57,6 +53,9 @@ class TProgram : public QObject {
   std::string ProgramDir;    // with a trailing "/"
   std::string IniPath;       // ProgramDir + "VARNEL.INI"
   std::string AreaFilePath;  // ProgramDir + "AREAS.VNL"
+  // The data the installed program brings (the start sound, when the
+  // profile has none); empty: none.
+  std::string DataDir;
   MainIni Ini() const { return MainIni(IniPath); }
   AreaFile Areas() const { return AreaFile(AreaFilePath); }
 

@@ -21,13 +21,6 @@ const QString kQuestion = QString::fromUtf8(
 
 }  // namespace
 
-TEST(ProgramDirTest, FromTheExecutableOrVarnelHome) {
-  EXPECT_EQ(ProgramDirFor("/opt/varnel/bin", ""), "/opt/varnel/bin/");
-  EXPECT_EQ(ProgramDirFor("/opt/varnel/bin", "  "), "/opt/varnel/bin/");
-  EXPECT_EQ(ProgramDirFor("/opt/varnel/bin", "/home/p/fido"), "/home/p/fido/");
-  EXPECT_EQ(ProgramDirFor("/opt/varnel/bin", "/home/p/fido/"), "/home/p/fido/");
-}
-
 TEST_F(ProgramTest, PathsFollowTheProgramDirectory) {
   TProgram& program = NewProgram();
   EXPECT_EQ(program.ProgramDir, Dir.Path() + "/");

@@ -1,7 +1,8 @@
 #include "tools/demo.h"
 
 #include <filesystem>
-#include <ostream>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "config/areaid.h"
@@ -10,7 +11,6 @@
 #include "msgbase/factory.h"
 #include "msgbase/core/fileio.h"
 #include "msgbase/core/text.h"
-#include "tools/varnelmb.h"
 
 namespace {
 
@@ -110,9 +110,28 @@ const DemoArea kAreas[] = {
     {'E', "Demo-Echo (Ezycom)", "Ezycom", 1, "ezycom", "ezycom/AREA1", 1},
 };
 
-// Writes the samples into a new base; false after reporting.
-bool FillBase(TMsgBase& base, const std::vector<Sample>& samples, uint8_t mailType, std::ostream& err,
-              const std::string& where) {
+// The result of a failed step.
+DemoResult Failure(DemoStatus status, std::string text, int code = -1) {
+  DemoResult result;
+  result.Status = status;
+  result.Error = std::move(text);
+  result.Code = code;
+  return result;
+}
+
+// An absolute, normal form of a directory; empty when there is none.
+std::string AbsoluteDir(const std::string& text) {
+  if (text.empty()) return std::string();
+  std::error_code ec;
+  const std::filesystem::path dir = std::filesystem::absolute(text, ec);
+  if (ec) return std::string();
+  std::string normal = dir.lexically_normal().string();
+  while (normal.size() > 1 && normal.back() == '/') normal.pop_back();
+  return normal;
+}
+
+// Writes the samples into a new base; 0 or the code of the failed save.
+uint16_t FillBase(TMsgBase& base, const std::vector<Sample>& samples, uint8_t mailType) {
   for (const Sample& s : samples) {
     base.PutMailType(mailType);
     base.StartNewMessage();
@@ -131,61 +150,72 @@ bool FillBase(TMsgBase& base, const std::vector<Sample>& samples, uint8_t mailTy
     base.PutReceivedFlag(s.Received);
     base.PutLocalFlag(s.Local);
     base.PutSentFlag(s.Sent);
-    if (uint16_t r = base.SaveMessage()) {
-      ReportError(err, "Fehler beim Schreiben der Beispielnachricht in " + where + ".", r);
-      return false;
-    }
+    if (uint16_t r = base.SaveMessage()) return r;
   }
-  return true;
+  return 0;
 }
 
 }  // namespace
 
-int CreateDemoProfile(const std::string& dirText, std::ostream& out, std::ostream& err) {
-  std::error_code ec;
-  const std::filesystem::path dir = std::filesystem::absolute(dirText, ec);
-  if (ec || dirText.empty()) {
-    ReportError(err, "Ungültiges Verzeichnis: " + dirText);
-    return kExitUsage;
+DemoResult CreateDemoProfile(const std::string& profileText, const std::string& basesText) {
+  const std::string root = AbsoluteDir(profileText);
+  if (root.empty()) {
+    return Failure(DemoStatus::BadDirectory, "Ungültiges Verzeichnis: " + profileText);
   }
-  const std::string root = dir.lexically_normal().string();
+  const std::string bases = AbsoluteDir(basesText);
+  if (bases.empty()) {
+    return Failure(DemoStatus::BadDirectory, "Ungültiges Verzeichnis: " + basesText);
+  }
   MainIni ini = MainIni::InDirectory(root);
   AreaFile areas = AreaFile::InDirectory(root);
   // A profile of the user's own is never changed.
   if (ini.Exists() || areas.Exists()) {
-    ReportError(err, "In " + root + " liegt schon ein Profil (VARNEL.INI oder AREAS.VNL); es bleibt unverändert.");
-    return kExitFailed;
+    return Failure(
+        DemoStatus::ProfileExists,
+        "In " + root +
+            " liegt schon ein Profil (VARNEL.INI oder AREAS.VNL); es bleibt unverändert.");
   }
-  if (!ForceDirectory(root)) {
-    ReportError(err, "Verzeichnis kann nicht angelegt werden: " + root);
-    return kExitFailed;
+  for (const std::string& dir : {root, bases}) {
+    if (!ForceDirectory(dir)) {
+      return Failure(DemoStatus::Failed, "Verzeichnis kann nicht angelegt werden: " + dir);
+    }
   }
 
+  DemoResult result;
+  result.ProfileDir = root;
   int32_t count = 0;
   int32_t active = 0;
   for (const DemoArea& a : kAreas) {
     std::unique_ptr<TMsgBase> base = CreateMsgBase(a.Letter);
-    const std::string location = AddBackslash(root) + a.Location;
+    const std::string location = AddBackslash(bases) + a.Location;
     const std::string areaId = BuildAreaId(a.BaseType, a.Number, location);
-    if (!ForceDirectory(AddBackslash(root) + a.Directory)) {
-      ReportError(err, std::string("Verzeichnis kann nicht angelegt werden: ") + a.Directory);
-      return kExitFailed;
-    }
     base->AssignPath(AreaIdLocation(areaId));
-    if (uint16_t r = base->CreateBase(0, 0)) {
-      ReportError(err, std::string("Fehler beim Anlegen der Area ") + a.Name + ".", r);
-      return kExitFailed;
-    }
-    if (uint16_t r = base->OpenBase()) {
-      ReportError(err, std::string("Fehler beim Öffnen der Area ") + a.Name + ".", r);
-      return kExitFailed;
-    }
     const bool net = a.Kind == 0;
-    const std::vector<Sample> samples = net ? NetmailSamples() : EchomailSamples(a.BaseType);
-    if (!FillBase(*base, samples, net ? MailTypeNet : MailTypeEcho, err, a.Name)) return kExitFailed;
-    // The echo areas open on the reply with quotes, tear and origin line.
-    base->PutLastRead(0, net ? 1 : 2);
-    base->CloseBase();
+    // The bases of an earlier demo (another profile's) keep their mail.
+    if (!base->BaseExists()) {
+      const std::string directory = AddBackslash(bases) + a.Directory;
+      if (!ForceDirectory(directory)) {
+        return Failure(DemoStatus::Failed, "Verzeichnis kann nicht angelegt werden: " + directory);
+      }
+      if (uint16_t r = base->CreateBase(0, 0)) {
+        return Failure(DemoStatus::Failed,
+                       std::string("Fehler beim Anlegen der Area ") + a.Name + ".", r);
+      }
+      if (uint16_t r = base->OpenBase()) {
+        return Failure(DemoStatus::Failed,
+                       std::string("Fehler beim Öffnen der Area ") + a.Name + ".", r);
+      }
+      const std::vector<Sample> samples = net ? NetmailSamples() : EchomailSamples(a.BaseType);
+      if (uint16_t r = FillBase(*base, samples, net ? MailTypeNet : MailTypeEcho)) {
+        base->CloseBase();
+        return Failure(
+            DemoStatus::Failed,
+            std::string("Fehler beim Schreiben der Beispielnachricht in ") + a.Name + ".", r);
+      }
+      // The echo areas open on the reply with quotes, tear and origin line.
+      base->PutLastRead(0, net ? 1 : 2);
+      base->CloseBase();
+    }
 
     AreaRecord record;
     record.Name = a.Name;
@@ -198,11 +228,10 @@ int CreateDemoProfile(const std::string& dirText, std::ostream& out, std::ostrea
     record.Full = areaId;
     count += 1;
     if (IniResult r = areas.WriteArea(count, record); !r.Ok()) {
-      ReportError(err, r.Message());
-      return kExitFailed;
+      return Failure(DemoStatus::Failed, r.Message(), r.Code());
     }
     if (active == 0 && !net) active = count;
-    out << "Area " << count << ": " << a.Name << " (" << areaId << ")\n";
+    result.Areas.push_back("Area " + std::to_string(count) + ": " + a.Name + " (" + areaId + ")");
   }
   if (active == 0) active = count > 0 ? 1 : 0;
 
@@ -219,13 +248,8 @@ int CreateDemoProfile(const std::string& dirText, std::ostream& out, std::ostrea
       ini.SetNachrichtVisible(true),
   };
   for (const IniResult& r : results) {
-    if (!r.Ok()) {
-      ReportError(err, r.Message());
-      return kExitFailed;
-    }
+    if (!r.Ok()) return Failure(DemoStatus::Failed, r.Message(), r.Code());
   }
-  out << "Demo-Profil in " << root << " angelegt. Start: VARNEL_HOME=" << root << " varnel\n";
-  return kExitOk;
+  result.Status = DemoStatus::Created;
+  return result;
 }
-
-int CmdDemo(CommandContext& c) { return CreateDemoProfile(c.Args.Positional.at(0), c.Out, c.Err); }

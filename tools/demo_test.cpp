@@ -129,4 +129,45 @@ TEST(DemoTest, UsageNeedsTheDirectory) {
   EXPECT_EQ(RunVarnelMb({"demo"}, in, out, err), kExitUsage);
 }
 
+// The program's first start keeps the profile in ~/.config/varnel and the
+// bases in the data directory; a second profile on the same bases (an
+// earlier demo's) uses them as they are instead of adding the samples again.
+TEST(DemoTest, BasesInADirectoryOfTheirOwnAreSharedByLaterDemos) {
+  TestDir dir;
+  const std::string bases = dir.File("data/varnel-demo");
+  const DemoResult first = CreateDemoProfile(dir.File("config/varnel"), bases);
+  ASSERT_TRUE(first.Ok()) << first.Error;
+  EXPECT_EQ(first.ProfileDir, dir.File("config/varnel"));
+  EXPECT_TRUE(PathExists(dir.File("config/varnel/VARNEL.INI")));
+  EXPECT_FALSE(PathExists(bases + "/VARNEL.INI"));
+
+  const DemoResult second = CreateDemoProfile(dir.File("other"), bases);
+  ASSERT_TRUE(second.Ok()) << second.Error;
+  EXPECT_EQ(second.Areas, first.Areas);
+  AreaFile areas = AreaFile::InDirectory(dir.File("other"));
+  ASSERT_GT(areas.AnzahlAreas(), 0);
+  for (int n = 1; n <= areas.AnzahlAreas(); ++n) {
+    const AreaRecord area = areas.ReadArea(n);
+    SCOPED_TRACE(area.Name);
+    EXPECT_EQ(area.PathFile.rfind(bases + "/", 0), 0u);
+    std::unique_ptr<TMsgBase> base = CreateMsgBase(area.Full[0]);
+    base->AssignPath(AreaIdLocation(area.Full));
+    ASSERT_EQ(base->OpenBase(), 0);
+    int messages = 0;
+    AllLines(*base, &messages);
+    EXPECT_EQ(messages, area.Kind == 0 ? 2 : 4);
+    base->CloseBase();
+  }
+}
+
+TEST(DemoTest, BadDirectoriesAreRefused) {
+  EXPECT_EQ(CreateDemoProfile("", "/tmp").Status, DemoStatus::BadDirectory);
+  EXPECT_EQ(CreateDemoProfile("/tmp", "").Status, DemoStatus::BadDirectory);
+  TestDir dir;
+  WriteWholeFile(dir.File("file"), std::string("x"));
+  const DemoResult r = CreateDemoProfile(dir.File("file/profile"), dir.File("bases"));
+  EXPECT_EQ(r.Status, DemoStatus::Failed);
+  EXPECT_NE(r.Error.find(dir.File("file/profile")), std::string::npos);
+}
+
 }  // namespace

@@ -32,3 +32,4 @@ int CmdPost(CommandContext& c);
 int CmdDelete(CommandContext& c);
 int CmdLastRead(CommandContext& c);
 int CmdPersonal(CommandContext& c);
+int CmdDemo(CommandContext& c);

@@ -130,8 +130,7 @@ TEST_F(NodeCommandTest, ErrorsHaveTheirExitStatus) {
       {{"node", "--nodelist", lists},
        1,
        "varnel-mb: falsche Anzahl von Argumenten\nAufruf: varnel-mb node ADRESSE | node --name "
-       "NAME   [--nodelist VERZEICHNIS] [--profile VERZEICHNIS]\n       (Einträge der Nodeliste "
-       "als JSON Lines)\n"},
+       "NAME   [--nodelist VERZEICHNIS] [--profile VERZEICHNIS]\n"},
       {{"node", "2:240/5", "--nodelist", dir.File("missing")},
        2,
        "varnel-mb: Verzeichnis der Nodeliste nicht gefunden: " + dir.File("missing") + "\n"},

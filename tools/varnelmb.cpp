@@ -1,61 +1,163 @@
 #include "tools/varnelmb.h"
 
+#include <algorithm>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "tools/mbcommands.h"
+#include "tools/mbcommandtable.h"
 #include "tools/mbnode.h"
-#include "tools/demo.h"
 
-namespace {
-
-// One subcommand: its name, usage line, the number of arguments after the
-// area identifier, its options, and the function that runs it. A new
-// subcommand is one more line here.
-struct Command {
-  const char* Name;
-  const char* Usage;
-  size_t MinArgs, MaxArgs;  // after AREAID
-  std::vector<std::string> Valued, Flags;
-  int (*Run)(CommandContext&);
-};
-
+// A new subcommand is one more row here.
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
       {"create", "create AREAID [--max-msgs N] [--keep-days N]", 0, 0,
-       {"--max-msgs", "--keep-days"}, {}, CmdCreate},
-      {"count", "count AREAID", 0, 0, {}, {}, CmdCount},
-      {"list", "list AREAID [--from N]", 0, 0, {"--from"}, {}, CmdList},
-      {"show", "show AREAID NUMBER [--width W]", 1, 1, {"--width"}, {}, CmdShow},
-      {"export", "export AREAID [--from N]", 0, 0, {"--from"}, {}, CmdExport},
+       {{"--max-msgs", "N", "höchstens N Nachrichten (Squish; 0 = ohne Grenze)"},
+        {"--keep-days", "N", "Nachrichten N Tage aufbewahren (Squish; 0 = ohne Grenze)"}},
+       {}, CmdCreate, "Legt die Message Base der Area an."},
+      {"count", "count AREAID", 0, 0, {}, {}, CmdCount,
+       "Gibt die Zahl der Nachrichten und die höchste Nachrichtennummer aus "
+       "(count=N high=M)."},
+      {"list", "list AREAID [--from N]", 0, 0, {{"--from", "N", "ab Nachricht N (Vorgabe 1)"}}, {},
+       CmdList,
+       "Listet die Nachrichten, eine Zeile je Nachricht: Nummer, Absender, Empfänger und "
+       "Betreff, durch Tabulatoren getrennt."},
+      {"show", "show AREAID NUMBER [--width W]", 1, 1,
+       {{"--width", "W", "Zeilen auf W Zeichen umbrechen (Vorgabe 90)"}}, {}, CmdShow,
+       "Zeigt die Nachricht NUMBER mit Kopf, Attributen und Text; Steuerzeilen erscheinen "
+       "mit ^A."},
+      {"export", "export AREAID [--from N]", 0, 0, {{"--from", "N", "ab Nachricht N (Vorgabe 1)"}},
+       {}, CmdExport, "Gibt die Nachrichten als JSON Lines aus, ein Objekt je Nachricht."},
       {"post",
        "post AREAID --from NAME --to NAME --subject TEXT --orig ADDR [--dest ADDR]\n"
        "       [--type local|echo|net] [--date MM-DD-YY] [--time HH:MM] [--reply-to N]\n"
        "       [--attr NAME,...] [--echo]   (Text von der Standardeingabe)",
        0, 0,
-       {"--from", "--to", "--subject", "--orig", "--dest", "--type", "--date", "--time",
-        "--reply-to", "--attr"},
-       {"--echo"}, CmdPost},
-      {"delete", "delete AREAID NUMBER", 1, 1, {}, {}, CmdDelete},
-      {"lastread", "lastread AREAID [NUMBER]", 0, 1, {}, {}, CmdLastRead},
-      {"personal", "personal AREAID NAME [NAME2]", 1, 2, {}, {}, CmdPersonal},
-      {"node",
-       "node ADRESSE | node --name NAME   [--nodelist VERZEICHNIS] [--profile VERZEICHNIS]\n"
-       "       (Einträge der Nodeliste als JSON Lines)",
-       0, 0, {"--nodelist", "--profile"}, {"--name"}, CmdNode},
+       {{"--from", "NAME", "Absender (Pflicht)"},
+        {"--to", "NAME", "Empfänger (Pflicht)"},
+        {"--subject", "TEXT", "Betreff (Pflicht)"},
+        {"--orig", "ADDR", "Absenderadresse wie 2:240/5.1 (Pflicht)"},
+        {"--dest", "ADDR", "Empfängeradresse (Netmail)"},
+        {"--type", "local|echo|net", "Art der Nachricht (Vorgabe local)"},
+        {"--date", "MM-DD-YY", "Datum (Vorgabe heute)"},
+        {"--time", "HH:MM", "Uhrzeit (Vorgabe jetzt)"},
+        {"--reply-to", "N", "Antwort auf Nachricht N"},
+        {"--attr", "NAME,...", "diese Attribute setzen (siehe unten)"}},
+       {{"--echo", "", "zum Versand vormerken (Echomail)"}}, CmdPost,
+       "Schreibt eine neue Nachricht mit dem Text von der Standardeingabe (UTF-8) und gibt "
+       "ihre Nummer aus."},
+      {"delete", "delete AREAID NUMBER", 1, 1, {}, {}, CmdDelete, "Löscht die Nachricht NUMBER."},
+      {"lastread", "lastread AREAID [NUMBER]", 0, 1, {}, {}, CmdLastRead,
+       "Gibt die zuletzt gelesene Nachricht aus oder setzt sie auf NUMBER."},
+      {"personal", "personal AREAID NAME [NAME2]", 1, 2, {}, {}, CmdPersonal,
+       "Gibt die Nummern der Nachrichten an NAME (oder NAME2) aus."},
+      {"node", "node ADRESSE | node --name NAME   [--nodelist VERZEICHNIS] [--profile VERZEICHNIS]",
+       0, 0,
+       {{"--nodelist", "VERZEICHNIS", "das Verzeichnis der Nodeliste (Vorgabe: aus dem Profil)"},
+        {"--profile", "VERZEICHNIS", "das Profil, dessen Nodeliste gilt"}},
+       {{"--name", "", "nach dem Namen des Sysops suchen statt nach der Adresse"}}, CmdNode,
+       "Gibt die Einträge der Nodeliste zu einer Adresse oder einem Sysop-Namen als JSON Lines "
+       "aus."},
       {"demo", "demo VERZEICHNIS   (legt dort ein Demo-Profil mit Beispiel-Areas an)", 0, 0, {}, {},
-       CmdDemo},
+       CmdDemo,
+       "Legt in VERZEICHNIS ein Demo-Profil an: VARNEL.INI, AREAS.VNL und eine Area je "
+       "Format mit deutschen Beispielnachrichten. Ein vorhandenes Profil bleibt unverändert."},
   };
   return commands;
 }
+
+const std::vector<ExitStatus>& ExitStatuses() {
+  static const std::vector<ExitStatus> statuses = {
+      {kExitOk, "Erfolg"},
+      {kExitUsage, "falscher Aufruf"},
+      {kExitNoBase, "Area nicht geöffnet"},
+      {kExitFailed, "Fehler"},
+  };
+  return statuses;
+}
+
+const char* AttributeNamesText() {
+  return "auditrequest crash deleted echoed fileattach filerequest isreceipt\n"
+         "  killsent local private received receiptrequest sent";
+}
+
+namespace {
 
 void Usage(std::ostream& out) {
   out << "Aufruf: varnel-mb BEFEHL AREAID ...\n"
          "AREAID wie in der Area-Datei: F/pfad, H005/pfad, S/pfad/basis, J/pfad/basis, "
          "E0012/pfad\n\nBefehle:\n";
   for (const Command& c : Commands()) out << "  " << c.Usage << "\n";
-  out << "\nAttribute: auditrequest crash deleted echoed fileattach filerequest isreceipt\n"
-         "  killsent local private received receiptrequest sent\n"
-         "Rückgabe: 0 Erfolg, 1 falscher Aufruf, 2 Area nicht geöffnet, 3 Fehler\n";
+  out << "\nAttribute: " << AttributeNamesText() << "\nRückgabe:";
+  const char* separator = " ";
+  for (const ExitStatus& s : ExitStatuses()) {
+    out << separator << s.Code << " " << s.Meaning;
+    separator = ", ";
+  }
+  out << "\nHilfe zu einem Befehl: varnel-mb help BEFEHL\n";
+}
+
+const Command* FindCommand(const std::string& name) {
+  for (const Command& c : Commands()) {
+    if (name == c.Name) return &c;
+  }
+  return nullptr;
+}
+
+// A text broken into lines of at most width characters, at blanks.
+std::string Wrapped(const std::string& text, size_t width) {
+  std::string out, line;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(start, end - start);
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
+      out += line + "\n";
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+    start = end + 1;
+  }
+  return line.empty() ? out : out + line + "\n";
+}
+
+// The help of one command: usage, what it does, its options.
+void CommandHelp(const Command& c, std::ostream& out) {
+  out << "Aufruf: varnel-mb " << c.Usage << "\n";
+  if (*c.Summary != '\0') out << "\n" << Wrapped(c.Summary, 78);
+  std::vector<CommandOption> options = c.Valued;
+  options.insert(options.end(), c.Flags.begin(), c.Flags.end());
+  if (options.empty()) return;
+  size_t width = 0;
+  for (const CommandOption& o : options) {
+    width = std::max(width, o.Name.size() + (o.Value.empty() ? 0 : o.Value.size() + 1));
+  }
+  out << "\nOptionen:\n";
+  for (const CommandOption& o : options) {
+    std::string head = o.Name + (o.Value.empty() ? "" : " " + o.Value);
+    out << "  " << head;
+    if (!o.Text.empty()) out << std::string(width - head.size() + 2, ' ') << o.Text;
+    out << "\n";
+  }
+  const bool attributes = std::any_of(options.begin(), options.end(),
+                                      [](const CommandOption& o) { return o.Name == "--attr"; });
+  if (attributes) out << "\nAttribute: " << AttributeNamesText() << "\n";
+}
+
+std::vector<std::string> Names(const std::vector<CommandOption>& options) {
+  std::vector<std::string> names;
+  for (const CommandOption& o : options) names.push_back(o.Name);
+  return names;
+}
+
+bool AsksForHelp(const std::vector<std::string>& args) {
+  for (const std::string& a : args) {
+    if (a == "--") return false;
+    if (a == "--help" || a == "-h") return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -67,28 +169,43 @@ int RunVarnelMb(const std::vector<std::string>& args, std::istream& in, std::ost
     return kExitUsage;
   }
   if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
-    Usage(out);
+    if (args.size() == 1) {
+      Usage(out);
+      return kExitOk;
+    }
+    const Command* command = args.size() == 2 ? FindCommand(args[1]) : nullptr;
+    if (command == nullptr) {
+      ReportError(err, args.size() == 2 ? "Unbekannter Befehl: " + args[1]
+                                        : std::string("falsche Anzahl von Argumenten"));
+      Usage(err);
+      return kExitUsage;
+    }
+    CommandHelp(*command, out);
     return kExitOk;
   }
-  for (const Command& command : Commands()) {
-    if (args[0] != command.Name) continue;
-    CommandContext context{ParsedArgs{}, in, out, err};
-    std::string error;
-    std::vector<std::string> rest(args.begin() + 1, args.end());
-    if (!ParseArgs(rest, command.Valued, command.Flags, &context.Args, &error)) {
-      ReportError(err, error);
-      err << "Aufruf: varnel-mb " << command.Usage << "\n";
-      return kExitUsage;
-    }
-    const size_t n = context.Args.Positional.size();
-    if (n < 1 + command.MinArgs || n > 1 + command.MaxArgs) {
-      ReportError(err, "falsche Anzahl von Argumenten");
-      err << "Aufruf: varnel-mb " << command.Usage << "\n";
-      return kExitUsage;
-    }
-    return command.Run(context);
+  const Command* command = FindCommand(args[0]);
+  if (command == nullptr) {
+    ReportError(err, "Unbekannter Befehl: " + args[0]);
+    Usage(err);
+    return kExitUsage;
   }
-  ReportError(err, "Unbekannter Befehl: " + args[0]);
-  Usage(err);
-  return kExitUsage;
+  std::vector<std::string> rest(args.begin() + 1, args.end());
+  if (AsksForHelp(rest)) {
+    CommandHelp(*command, out);
+    return kExitOk;
+  }
+  CommandContext context{ParsedArgs{}, in, out, err};
+  std::string error;
+  if (!ParseArgs(rest, Names(command->Valued), Names(command->Flags), &context.Args, &error)) {
+    ReportError(err, error);
+    err << "Aufruf: varnel-mb " << command->Usage << "\n";
+    return kExitUsage;
+  }
+  const size_t n = context.Args.Positional.size();
+  if (n < 1 + command->MinArgs || n > 1 + command->MaxArgs) {
+    ReportError(err, "falsche Anzahl von Argumenten");
+    err << "Aufruf: varnel-mb " << command->Usage << "\n";
+    return kExitUsage;
+  }
+  return command->Run(context);
 }

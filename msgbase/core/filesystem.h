@@ -63,7 +63,9 @@ class FileSystem {
   virtual uint16_t List(const std::string& directory, std::vector<DirEntry>* entries) = 0;
   // Renames a file; never replaces an existing one (80 when the target exists).
   virtual uint16_t Rename(const std::string& from, const std::string& to) = 0;
-  // Renames a file over an existing one in one step.
+  // Renames a file over an existing one in one step. The file keeps the
+  // permissions of the one it replaces; where `to` is a symbolic link, the
+  // link stays and its target gets the new contents.
   virtual uint16_t Replace(const std::string& from, const std::string& to) = 0;
   virtual uint16_t Remove(const std::string& path) = 0;
   virtual uint16_t MakeDirectory(const std::string& path) = 0;

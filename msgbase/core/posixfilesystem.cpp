@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "msgbase/core/filesystem.h"
 
@@ -135,6 +137,106 @@ class PosixFile : public FsFile {
   bool writable_;
 };
 
+// The directory part of a path: "." without a slash, "/" for the root.
+std::string DirectoryOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+// The file a path finally names: the path itself, or for a symbolic link
+// (and a chain of them) the last target, which need not exist yet. A
+// relative target counts from its link's directory.
+uint16_t FinalTarget(const std::string& path, std::string* target, bool* isLink) {
+  *target = path;
+  *isLink = false;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (::lstat(target->c_str(), &st) != 0) {
+      return errno == ENOENT ? 0 : ErrnoToDos(errno, true);
+    }
+    if (!S_ISLNK(st.st_mode)) return 0;
+    std::vector<char> buf(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
+    const ssize_t n = ::readlink(target->c_str(), buf.data(), buf.size());
+    if (n < 0) return ErrnoToDos(errno, true);
+    if (static_cast<size_t>(n) >= buf.size()) return 31;  // changed while read
+    std::string next(buf.data(), static_cast<size_t>(n));
+    if (next.empty()) return 2;
+    *target = next.front() == '/' ? next : DirectoryOf(*target) + "/" + next;
+    *isLink = true;
+  }
+  return ErrnoToDos(ELOOP, true);
+}
+
+// The permission bits new files get: 0666 less the process's umask.
+mode_t NewFileMode() {
+  mode_t mask = 022;
+  if (FILE* status = std::fopen("/proc/self/status", "re")) {
+    char line[128];
+    while (std::fgets(line, sizeof line, status) != nullptr) {
+      unsigned int value = 0;
+      if (std::sscanf(line, "Umask: %o", &value) == 1) mask = static_cast<mode_t>(value);
+    }
+    std::fclose(status);
+  } else {
+    mask = ::umask(022);
+    ::umask(mask);
+  }
+  return 0666 & ~mask;
+}
+
+// Gives a replacement the owner (where allowed) and permission bits of the
+// file it replaces, or those of a new file when there was none. Best
+// effort: file systems without modes refuse, and the write goes on.
+void TakeAttributes(const std::string& path, const struct stat* old) {
+  if (old == nullptr) {
+    (void)::chmod(path.c_str(), NewFileMode());
+    return;
+  }
+  (void)::chown(path.c_str(), old->st_uid, old->st_gid);
+  (void)::chmod(path.c_str(), old->st_mode & 07777);
+}
+
+// Copies a small file into a new temporary file of a directory, forced to
+// disk; *temp is its path.
+uint16_t CopyToTemporary(const std::string& from, const std::string& directory, std::string* temp) {
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return ErrnoToDos(errno, false);
+  std::string pattern = directory + "/vnl~XXXXXX";
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  const int out = ::mkostemp(name.data(), O_CLOEXEC);
+  if (out < 0) {
+    const uint16_t err = ErrnoToDos(errno, true);
+    ::close(in);
+    return err;
+  }
+  uint16_t err = 0;
+  char buf[16384];
+  for (;;) {
+    const ssize_t n = ::read(in, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) err = ErrnoToDos(errno, false);
+    if (n <= 0) break;
+    for (ssize_t done = 0; done < n && err == 0;) {
+      const ssize_t w = ::write(out, buf + done, static_cast<size_t>(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) err = w < 0 ? ErrnoToDos(errno, true) : 29;
+      if (w > 0) done += w;
+    }
+    if (err != 0) break;
+  }
+  if (err == 0 && ::fdatasync(out) != 0 && errno != EINVAL) err = ErrnoToDos(errno, true);
+  if (::close(out) != 0 && err == 0 && errno != EINTR) err = ErrnoToDos(errno, true);
+  ::close(in);
+  if (err != 0) {
+    ::unlink(name.data());
+    return err;
+  }
+  *temp = name.data();
+  return 0;
+}
+
 class PosixFs : public FileSystem {
  public:
   uint16_t Open(const std::string& path, OpenAccess access, OpenDisposition disposition,
@@ -228,8 +330,28 @@ class PosixFs : public FileSystem {
     return 0;
   }
 
+  // The file keeps the permissions of the one it replaces. Where the old
+  // path is a symbolic link (a dotfile manager's), the link stays and its
+  // target is replaced by a copy made in the target's directory, so the
+  // rename there is atomic as well.
   uint16_t Replace(const std::string& from, const std::string& to) override {
-    if (::rename(from.c_str(), to.c_str()) != 0) return ErrnoToDos(errno, true);
+    std::string target;
+    bool isLink = false;
+    if (uint16_t e = FinalTarget(to, &target, &isLink)) return e;
+    struct stat old {};
+    const bool existed = ::stat(target.c_str(), &old) == 0;
+    if (!existed && errno != ENOENT) return ErrnoToDos(errno, true);
+    std::string source = from;
+    if (isLink) {
+      if (uint16_t e = CopyToTemporary(from, DirectoryOf(target), &source)) return e;
+    }
+    TakeAttributes(source, existed ? &old : nullptr);
+    if (::rename(source.c_str(), target.c_str()) != 0) {
+      const uint16_t err = ErrnoToDos(errno, true);
+      if (isLink) ::unlink(source.c_str());
+      return err;
+    }
+    if (isLink) ::unlink(from.c_str());
     return 0;
   }
 

@@ -1,7 +1,9 @@
 # Sourced by ./varnel and ./run-tests: installs the Debian packages the build
 # needs when they are missing (as root), or tells which command does it.
+# (build-essential brings dpkg-dev, whose dpkg-shlibdeps the Debian package
+# needs; qt6-translations-l10n gives Qt's own dialogs their German texts.)
 varnel_packages=(build-essential cmake ninja-build qt6-base-dev qt6-multimedia-dev
-                 libgtest-dev libbenchmark-dev fonts-dejavu-core)
+                 qt6-translations-l10n libgtest-dev libbenchmark-dev fonts-dejavu-core)
 
 varnel_ensure_packages() {
   local missing=() p

@@ -1,0 +1,53 @@
+#include "reader/startup.h"
+
+#include <QString>
+#include <filesystem>
+
+#include "config/profile.h"
+#include "platform/text1252.h"
+#include "platform/uiservices.h"
+#include "reader/firststart.h"
+#include "reader/program.h"
+
+namespace {
+
+// A relative profile (--profile fido) counts from the directory the
+// program was started in.
+ProfileLocation Absolute(ProfileLocation location) {
+  std::error_code ec;
+  const std::filesystem::path dir = std::filesystem::absolute(location.Dir, ec);
+  if (!ec) location.Dir = dir.lexically_normal().string();
+  if (location.Dir.empty() || location.Dir.back() != '/') location.Dir += '/';
+  return location;
+}
+
+// The ways to begin in an empty profile.
+FirstStartOffer FirstStartChoices(const std::string& profileDir) {
+  FirstStartOffer offer;
+  offer.AddChoice(DemoAreasChoice(profileDir, DemoBasesDirFromEnvironment()));
+  // Further ways (areas imported from a tosser's configuration) are added
+  // here, each one more AddChoice.
+  return offer;
+}
+
+}  // namespace
+
+int RunProgram(UiServices& ui, const StartOptions& options,
+               const std::function<int(TProgram&)>& messageLoop) {
+  const ProfileLocation profile = Absolute(
+      LocateProfile(ProfileInputsFromEnvironment(options.ProfileOption, options.ExecutableDir)));
+  if (!EnsureProfileDir(profile)) {
+    ui.ErrorDialog(nullptr,
+                   QString::fromUtf8("Das Profilverzeichnis %1 kann nicht angelegt werden.")
+                       .arg(FromUtf8(profile.Dir)));
+    return 1;
+  }
+  const bool empty = IsEmptyProfile(profile.Dir);
+  TProgram program(ui, profile.Dir);
+  program.DataDir = InstalledDataDir(options.ExecutableDir);
+  program.CheckLoneAreaFile();
+  if (empty) FirstStartChoices(profile.Dir).Run(ui, profile.Dir);
+  program.CreateWindows();
+  program.ShowMainWindow();
+  return messageLoop(program);
+}
