@@ -4,6 +4,7 @@
 
 #include "tools/mbcommands.h"
 #include "tools/demo.h"
+#include "tools/mbimport.h"
 
 namespace {
 
@@ -39,6 +40,10 @@ const std::vector<Command>& Commands() {
       {"personal", "personal AREAID NAME [NAME2]", 1, 2, {}, {}, CmdPersonal},
       {"demo", "demo VERZEICHNIS   (legt dort ein Demo-Profil mit Beispiel-Areas an)", 0, 0, {}, {},
        CmdDemo},
+      {"import-areas",
+       "import-areas DATEI [--dry-run] [--profile VERZEICHNIS] [--kind fidoconfig|areasbbs|golded]\n"
+       "       (Areas aus der Konfiguration von Tosser oder Reader in die Area-Datei)",
+       0, 0, {"--profile", "--kind"}, {"--dry-run"}, CmdImportAreas},
   };
   return commands;
 }
