@@ -186,12 +186,13 @@ class FidoconfigReader {
     }
     if (IsConditional(keyword)) return Conditional(path, number, keyword, line);
     if (!Active()) return true;
-    if (LowerAscii(PlainWord(line, 1)) == "begin") {
+    const AreaKeyword* area = FindAreaKeyword(keyword);
+    // An echo tag may be "begin"; no area keyword opens a block.
+    if (area == nullptr && LowerAscii(PlainWord(line, 1)) == "begin") {
       block_ = keyword;
       blockLine_ = number;
       return true;
     }
-    const AreaKeyword* area = FindAreaKeyword(keyword);
     const bool known = area != nullptr || keyword == "include" || keyword == "set" ||
                        keyword == "commentchar" || keyword == "address" ||
                        keyword == "echoareadefaults" || keyword == "netmailareadefaults";

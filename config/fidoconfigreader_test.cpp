@@ -166,6 +166,7 @@ TEST(Fidoconfig, VariablesIncludesBlocksAndConditions) {
                  "endif\n"
                  "commentChar ;\n"
                  "echoarea SEMI /semi#raute ; comment\n"
+                 "EchoArea BEGIN /begin\n"
                  "include areas\n");
   AreaImportResult r = ReadFidoconfig(dir.File("etc/config"));
   ::unsetenv("VARNEL_TEST_FIDOBASE");
@@ -176,10 +177,11 @@ TEST(Fidoconfig, VariablesIncludesBlocksAndConditions) {
                             "DEF *.MSG /def 2:240/5 1",
                             "ELSEIF *.MSG /elseif 2:240/5 1",
                             "SEMI *.MSG /semi#raute 2:240/5 1",
+                            "BEGIN *.MSG /begin 2:240/5 1",
                             "INC1 Squish /home/fido/msgbase/inc1 2:240/5 1",
                             "INC2 *.MSG /umgebung/inc2 2:240/5 1",
                         }));
-  EXPECT_EQ(r.Areas[6].Where, "areas2, Zeile 1");
+  EXPECT_EQ(r.Areas[7].Where, "areas2, Zeile 1");
 }
 
 // A line that cannot be read right gives the file and line, and no areas.
