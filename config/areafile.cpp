@@ -132,13 +132,14 @@ IniResult AreaFile::AppendAreas(const std::vector<AreaRecord>& areas, int32_t* f
   IniResult result = file_.Update([&](IniDocument& doc) {
     const int32_t count = AreaCount(doc);
     first = count + 1;
+    // The count first: a new file starts with [Areas].
+    doc.WriteInteger(k::Areas, k::AnzahlAreas, count + static_cast<int32_t>(areas.size()));
     for (size_t i = 0; i < areas.size(); ++i) {
       const std::string s = SectionName(first + static_cast<int32_t>(i));
       // Keys left over from earlier contents would join the new area.
       doc.EraseSection(s);
       WriteAreaKeys(doc, s, areas[i]);
     }
-    doc.WriteInteger(k::Areas, k::AnzahlAreas, count + static_cast<int32_t>(areas.size()));
   });
   if (result.Ok() && firstNumber != nullptr) *firstNumber = first;
   return result;

@@ -18,41 +18,6 @@
 
 namespace {
 
-// Keywords only one kind of configuration has, lower case.
-constexpr std::array<std::string_view, 17> kFidoconfigKeywords = {"netmailarea",
-                                                                  "echoarea",
-                                                                  "localarea",
-                                                                  "badarea",
-                                                                  "dupearea",
-                                                                  "echoareadefaults",
-                                                                  "netmailareadefaults",
-                                                                  "linkdefaults",
-                                                                  "link",
-                                                                  "sysop",
-                                                                  "inbound",
-                                                                  "protinbound",
-                                                                  "outbound",
-                                                                  "msgbasedir",
-                                                                  "ouraka",
-                                                                  "echotosslog",
-                                                                  "commentchar"};
-constexpr std::array<std::string_view, 9> kGoldedKeywords = {
-    "areadef",  "areafile", "hudsonpath",   "ezycommsgbase", "goldpath",
-    "username", "areasep",  "addressmacro", "templatepath"};
-
-template <size_t N>
-bool OneOf(const std::array<std::string_view, N>& list, const std::string& word) {
-  return std::find(list.begin(), list.end(), word) != list.end();
-}
-
-// A line of an AREAS.BBS: a path of one of its forms, then a tag.
-bool LooksLikeAreasBbsLine(const std::string& line) {
-  const std::string path = PlainWord(line, 0);
-  if (path.empty() || PlainWord(line, 1).empty() || path.front() == ';') return false;
-  return path == "P" || path.find_first_of("$!#") == 0 || path.find('/') != std::string::npos ||
-         path.find('\\') != std::string::npos;
-}
-
 // Why a base path cannot be stored as it is, or "". The area file keeps
 // UTF-8 text only: other bytes would come back as other characters.
 std::string PathProblem(const std::string& path) {
@@ -99,8 +64,8 @@ std::optional<AreaSourceKind> DetectAreaSourceKind(const std::vector<std::string
   for (const std::string& line : lines) {
     const std::string keyword = LowerAscii(PlainWord(line, 0));
     if (keyword.empty() || keyword.front() == ';' || keyword.front() == '#') continue;
-    fidoconfig += OneOf(kFidoconfigKeywords, keyword) ? 1 : 0;
-    golded += OneOf(kGoldedKeywords, keyword) ? 1 : 0;
+    fidoconfig += IsFidoconfigKeyword(keyword) ? 1 : 0;
+    golded += IsGoldedKeyword(keyword) ? 1 : 0;
     // The first line of an AREAS.BBS is its origin.
     if (!first && LooksLikeAreasBbsLine(line)) ++areasBbs;
     first = false;

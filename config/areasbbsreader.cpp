@@ -65,3 +65,10 @@ AreaImportResult ReadAreasBbs(const std::string& path) {
   }
   return result;
 }
+
+bool LooksLikeAreasBbsLine(const std::string& line) {
+  const std::string path = PlainWord(line, 0);
+  if (path.empty() || PlainWord(line, 1).empty() || path.front() == ';') return false;
+  return path == "P" || path.find_first_of("$!#") == 0 || path.find('/') != std::string::npos ||
+         path.find('\\') != std::string::npos;
+}

@@ -13,3 +13,7 @@
 #include "config/areaimport.h"
 
 AreaImportResult ReadAreasBbs(const std::string& path);
+
+// A line of one of the path forms above and a tag, for telling the kind of
+// a file by its content (the first line, the origin, aside).
+bool LooksLikeAreasBbsLine(const std::string& line);

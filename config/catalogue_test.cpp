@@ -318,9 +318,9 @@ TEST(Catalogue, AppendAreasInOneWrite) {
   AreaFile none = AreaFile::InDirectory(empty.Path());
   ASSERT_TRUE(none.AppendAreas({}).Ok());
   EXPECT_FALSE(none.Exists());
-  // Into a missing file: Area1 on.
+  // Into a missing file: [Areas] first, then Area1.
   ASSERT_TRUE(none.AppendAreas({bad}).Ok());
-  EXPECT_EQ(none.AnzahlAreas(), 1);
+  EXPECT_TRUE(ReadText(none.Path()).starts_with("[Areas]\nAnzahl_Areas=1\n\n[Area1]\n"));
   EXPECT_EQ(none.ReadArea(1), bad);
 }
 

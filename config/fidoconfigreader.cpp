@@ -35,10 +35,11 @@ constexpr std::array<std::string_view, 3> kDupeCheckModes = {"off", "move", "del
 
 constexpr std::array<std::string_view, 4> kBaseTypes = {"squish", "jam", "msg", "passthrough"};
 
-template <size_t N>
-bool OneOf(const std::array<std::string_view, N>& list, const std::string& word) {
-  return std::find(list.begin(), list.end(), word) != list.end();
-}
+// Other keywords of a fidoconfig that no other configuration has.
+constexpr std::array<std::string_view, 12> kOtherKeywords = {
+    "echoareadefaults", "netmailareadefaults", "linkdefaults", "link",       "sysop",
+    "inbound",          "protinbound",         "outbound",     "msgbasedir", "ouraka",
+    "echotosslog",      "commentchar"};
 
 const AreaKeyword* FindAreaKeyword(const std::string& keyword) {
   for (const AreaKeyword& k : kAreaKeywords) {
@@ -89,7 +90,7 @@ bool ParseOptions(const std::vector<ConfigWord>& words, size_t from, AreaOptions
       }
       const std::string& value = words[++i].Text;
       if (option == "-b") {
-        if (!OneOf(kBaseTypes, LowerAscii(value))) {
+        if (!KeywordIn(kBaseTypes, LowerAscii(value))) {
           *error = "unbekannter Base-Typ " + value + " (Squish, Jam, Msg oder Passthrough)";
           return false;
         }
@@ -107,8 +108,8 @@ bool ParseOptions(const std::vector<ConfigWord>& words, size_t from, AreaOptions
     } else if (option == "-pass") {
       options->Pass = true;
     } else if (option == "-dupecheck") {
-      if (hasNext && OneOf(kDupeCheckModes, LowerAscii(words[i + 1].Text))) ++i;
-    } else if (OneOf(kOptionsWithArgument, option)) {
+      if (hasNext && KeywordIn(kDupeCheckModes, LowerAscii(words[i + 1].Text))) ++i;
+    } else if (KeywordIn(kOptionsWithArgument, option)) {
       if (hasNext && !words[i + 1].Text.starts_with("-")) ++i;
     }
     // Any other option is a flag.
@@ -376,3 +377,7 @@ class FidoconfigReader {
 }  // namespace
 
 AreaImportResult ReadFidoconfig(const std::string& path) { return FidoconfigReader().Read(path); }
+
+bool IsFidoconfigKeyword(const std::string& keyword) {
+  return FindAreaKeyword(keyword) != nullptr || KeywordIn(kOtherKeywords, keyword);
+}

@@ -30,3 +30,7 @@
 // The areas of the file and the files it includes, in file order; the
 // areas' own addresses come from -a, the defaults, or the first address.
 AreaImportResult ReadFidoconfig(const std::string& path);
+
+// A keyword (lower case) that only a fidoconfig has, for telling the kind
+// of a file by its content.
+bool IsFidoconfigKeyword(const std::string& keyword);

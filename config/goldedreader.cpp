@@ -30,6 +30,11 @@ const char* BaseTypeOf(const std::string& format) {
   return nullptr;
 }
 
+// Keywords of GoldED's configuration that no other configuration has.
+constexpr std::array<std::string_view, 9> kOwnKeywords = {
+    "areadef",  "areafile", "hudsonpath",   "ezycommsgbase", "goldpath",
+    "username", "areasep",  "addressmacro", "templatepath"};
+
 // The kind of area of an AREADEF type, or -1 for one we do not take.
 int32_t KindOf(const std::string& type) {
   const std::string t = LowerAscii(type);
@@ -211,3 +216,5 @@ class GoldedReader {
 }  // namespace
 
 AreaImportResult ReadGoldedConfig(const std::string& path) { return GoldedReader().Read(path); }
+
+bool IsGoldedKeyword(const std::string& keyword) { return KeywordIn(kOwnKeywords, keyword); }

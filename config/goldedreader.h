@@ -19,3 +19,7 @@
 #include "config/areaimport.h"
 
 AreaImportResult ReadGoldedConfig(const std::string& path);
+
+// A keyword (lower case) that only GoldED's configuration has, for telling
+// the kind of a file by its content.
+bool IsGoldedKeyword(const std::string& keyword);

@@ -4,6 +4,8 @@
 // line, own addresses, include files and their loops.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -49,6 +51,12 @@ std::string TrimBlanks(std::string_view text);
 
 // ASCII letters in lower case, for keywords.
 std::string LowerAscii(std::string_view text);
+
+// The word is one of the list's.
+template <size_t N>
+bool KeywordIn(const std::array<std::string_view, N>& list, std::string_view word) {
+  return std::find(list.begin(), list.end(), word) != list.end();
+}
 
 // An own address as the area file keeps it ("2:240/5.1", the point left
 // out when 0) from a configuration's text, which may carry a domain
