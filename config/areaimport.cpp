@@ -1,9 +1,7 @@
 #include "config/areaimport.h"
 
 #include <algorithm>
-#include <array>
 #include <map>
-#include <string_view>
 
 #include "config/areaid.h"
 #include "config/areasbbsreader.h"
