@@ -23,6 +23,35 @@ std::string CutOrigin(const std::string& origin) {
   return CutCharacters(origin, AreaFile::kOriginMaxChars);
 }
 
+// The number of areas the file says it has; never below 0.
+int32_t AreaCount(const IniDocument& doc) {
+  return std::max(0, doc.ReadInteger(k::Areas, k::AnzahlAreas, 0));
+}
+
+AreaRecord ReadAreaKeys(const IniDocument& doc, const std::string& s) {
+  AreaRecord area;
+  area.Name = doc.ReadString(s, k::Name, "");
+  area.PathFile = doc.ReadString(s, k::PathFile, "");
+  area.AreaNr = doc.ReadInteger(s, k::AreaNr, 0);
+  area.BaseType = doc.ReadString(s, k::BaseType, "");
+  area.Origin = CutOrigin(doc.ReadString(s, k::Origin, ""));
+  area.Adresse = doc.ReadString(s, k::Adresse, "");
+  area.Kind = doc.ReadInteger(s, k::Kind, 0);
+  area.Full = doc.ReadString(s, k::Full, "");
+  return area;
+}
+
+void WriteAreaKeys(IniDocument& doc, const std::string& s, const AreaRecord& area) {
+  doc.WriteString(s, k::Name, area.Name);
+  doc.WriteString(s, k::PathFile, area.PathFile);
+  doc.WriteInteger(s, k::AreaNr, area.AreaNr);
+  doc.WriteString(s, k::BaseType, area.BaseType);
+  doc.WriteString(s, k::Origin, CutOrigin(area.Origin));
+  doc.WriteString(s, k::Adresse, area.Adresse);
+  doc.WriteInteger(s, k::Kind, area.Kind);
+  doc.WriteString(s, k::Full, area.Full);
+}
+
 }  // namespace
 
 AreaKind AreaKindOf(int32_t storedKind) {
@@ -95,32 +124,38 @@ IniResult AreaFile::SetFull(int32_t n, const std::string& areaId) {
 bool AreaFile::IsArea(int32_t n) const { return !BaseType(n).empty(); }
 
 AreaRecord AreaFile::ReadArea(int32_t n) const {
-  IniDocument doc = file_.Load();
-  std::string s = SectionName(n);
-  AreaRecord area;
-  area.Name = doc.ReadString(s, k::Name, "");
-  area.PathFile = doc.ReadString(s, k::PathFile, "");
-  area.AreaNr = doc.ReadInteger(s, k::AreaNr, 0);
-  area.BaseType = doc.ReadString(s, k::BaseType, "");
-  area.Origin = CutOrigin(doc.ReadString(s, k::Origin, ""));
-  area.Adresse = doc.ReadString(s, k::Adresse, "");
-  area.Kind = doc.ReadInteger(s, k::Kind, 0);
-  area.Full = doc.ReadString(s, k::Full, "");
-  return area;
+  return ReadAreaKeys(file_.Load(), SectionName(n));
 }
 
 IniResult AreaFile::WriteArea(int32_t n, const AreaRecord& area) {
-  std::string s = SectionName(n);
-  return file_.Update([&](IniDocument& doc) {
-    doc.WriteString(s, k::Name, area.Name);
-    doc.WriteString(s, k::PathFile, area.PathFile);
-    doc.WriteInteger(s, k::AreaNr, area.AreaNr);
-    doc.WriteString(s, k::BaseType, area.BaseType);
-    doc.WriteString(s, k::Origin, CutOrigin(area.Origin));
-    doc.WriteString(s, k::Adresse, area.Adresse);
-    doc.WriteInteger(s, k::Kind, area.Kind);
-    doc.WriteString(s, k::Full, area.Full);
+  return file_.Update([&](IniDocument& doc) { WriteAreaKeys(doc, SectionName(n), area); });
+}
+
+std::vector<AreaRecord> AreaFile::ReadAreas() const {
+  IniDocument doc = file_.Load();
+  const int32_t count = std::min(AreaCount(doc), HighestAreaSection(doc));
+  std::vector<AreaRecord> areas;
+  for (int32_t n = 1; n <= count; ++n) areas.push_back(ReadAreaKeys(doc, SectionName(n)));
+  return areas;
+}
+
+IniResult AreaFile::AppendAreas(const std::vector<AreaRecord>& areas, int32_t* firstNumber) {
+  if (areas.empty()) return IniResult();
+  int32_t first = 0;
+  IniResult result = file_.Update([&](IniDocument& doc) {
+    const int32_t count = AreaCount(doc);
+    first = count + 1;
+    // The count first: a new file starts with [Areas].
+    doc.WriteInteger(k::Areas, k::AnzahlAreas, count + static_cast<int32_t>(areas.size()));
+    for (size_t i = 0; i < areas.size(); ++i) {
+      const std::string s = SectionName(first + static_cast<int32_t>(i));
+      // Keys left over from earlier contents would join the new area.
+      doc.EraseSection(s);
+      WriteAreaKeys(doc, s, areas[i]);
+    }
   });
+  if (result.Ok() && firstNumber != nullptr) *firstNumber = first;
+  return result;
 }
 
 std::vector<std::string> AreaFile::AreaNames() const {

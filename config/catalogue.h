@@ -226,6 +226,11 @@ class MainIni {
   IniFile file_;
 };
 
+// [Area n] Kind values.
+inline constexpr int32_t kAreaKindNetmail = 0;
+inline constexpr int32_t kAreaKindEchomail = 1;
+inline constexpr int32_t kAreaKindReadOnly = 2;  // takes no new messages (bad and dupe areas)
+
 // What an area takes, decided by its stored Kind (the item index of the
 // area dialog's kind choice): 0 netmail, 1 echomail, 2 an area that takes
 // no new messages. -1 (nothing chosen) and every other value: none.
@@ -240,7 +245,7 @@ struct AreaRecord {
   std::string BaseType;
   std::string Origin;    // at most kOriginMaxChars characters
   std::string Adresse;
-  int32_t Kind = 0;      // 0 netmail, 1 echomail, -1 none chosen
+  int32_t Kind = 0;      // 0 netmail, 1 echomail, 2 read-only, -1 none chosen
   std::string Full;      // the AreaId
   bool operator==(const AreaRecord&) const = default;
 };
@@ -296,6 +301,15 @@ class AreaFile {
   // BaseType, Origin, Adresse, Kind, Full. Full is written as given (build
   // it with BuildAreaId).
   IniResult WriteArea(int32_t n, const AreaRecord& area);
+  // Areas 1..Anzahl_Areas in one read (defaults for a missing one); areas
+  // after the last existing section Area n are left out (all empty).
+  std::vector<AreaRecord> ReadAreas() const;
+  // Appends the areas as Area<Anzahl_Areas + 1>, ... and raises
+  // Anzahl_Areas, in one write; a section left over at one of those numbers
+  // is erased first. The areas the file has stay unchanged. *firstNumber
+  // (when given) is the number of the first appended area. An empty list
+  // writes nothing.
+  IniResult AppendAreas(const std::vector<AreaRecord>& areas, int32_t* firstNumber = nullptr);
   // The names of areas 1..Anzahl_Areas in one read ("" for a missing one).
   // Areas after the last existing section Area n are left out (all empty).
   std::vector<std::string> AreaNames() const;

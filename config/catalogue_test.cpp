@@ -276,6 +276,13 @@ TEST(Catalogue, FailedDeleteChangesNothing) {
   EXPECT_FALSE(result.Ok());
   EXPECT_EQ(result.Message(), "Kann nicht nach " + dir.File("AREAS.VNL") + " schreiben");
   EXPECT_EQ(ReadText(dir.File("AREAS.VNL")), kThreeAreas);
+
+  // Nor does a failed append, which reports no first number.
+  fs.FailAt(1, 39, FsOp::Write);
+  int32_t first = -1;
+  EXPECT_FALSE(areas.AppendAreas({AreaRecord{}}, &first).Ok());
+  EXPECT_EQ(first, -1);
+  EXPECT_EQ(ReadText(dir.File("AREAS.VNL")), kThreeAreas);
 }
 
 TEST(Catalogue, EraseAreaAndNames) {
@@ -290,6 +297,53 @@ TEST(Catalogue, EraseAreaAndNames) {
   // A count typed far too high lists the areas up to the last section.
   ASSERT_TRUE(areas.SetAnzahlAreas(2000000000).Ok());
   EXPECT_EQ(areas.AreaNames(), (std::vector<std::string>{"Eins", "", "Drei", "", "Rest"}));
+}
+
+// Appending keeps every line the file has, takes the numbers after the
+// count (a leftover section there loses its old keys) and writes once.
+TEST(Catalogue, AppendAreasInOneWrite) {
+  TestDir dir;
+  const std::string before =
+      "; meine Areas\n[Areas]\nAnzahl_Areas=2\n\n"
+      "[Area1]\nName=Eins\nFull=F/eins\n\n"
+      "[Area2]\nName=Zwei\nFull=S/zwei\nExtra=bleibt\n\n"
+      "[Area3]\nName=Alt\nExtra=alt\n";
+  WriteWholeFile(dir.File("AREAS.VNL"), before);
+  AreaFile areas = AreaFile::InDirectory(dir.Path());
+  AreaRecord jam{"JAM-Echo", "/fido/jam/echo", 0, "Jam",
+                 "Origin",   "2:240/5.1",      1, "J/fido/jam/echo"};
+  AreaRecord bad{"BAD", "/fido/bad", 0, "Squish", "", "2:240/5", 2, "S/fido/bad"};
+  FaultInjectingFileSystem fs;
+  {
+    ScopedFileSystem scoped(&fs);
+    int32_t first = 0;
+    ASSERT_TRUE(areas.AppendAreas({jam, bad}, &first).Ok());
+    EXPECT_EQ(first, 3);
+  }
+  EXPECT_EQ(fs.Count(FsOp::Replace), 1);
+  EXPECT_EQ(ReadText(dir.File("AREAS.VNL")),
+            "; meine Areas\n[Areas]\nAnzahl_Areas=4\n\n"
+            "[Area1]\nName=Eins\nFull=F/eins\n\n"
+            "[Area2]\nName=Zwei\nFull=S/zwei\nExtra=bleibt\n\n"
+            "[Area3]\nName=JAM-Echo\nPath/File=/fido/jam/echo\nAreaNr=0\nBaseType=Jam\n"
+            "Origin=Origin\nAdresse=2:240/5.1\nKind=1\nFull=J/fido/jam/echo\n\n"
+            "[Area4]\nName=BAD\nPath/File=/fido/bad\nAreaNr=0\nBaseType=Squish\nOrigin=\n"
+            "Adresse=2:240/5\nKind=2\nFull=S/fido/bad\n");
+  const std::vector<AreaRecord> all = areas.ReadAreas();
+  ASSERT_EQ(all.size(), 4u);
+  EXPECT_EQ(all[0].Full, "F/eins");
+  EXPECT_EQ(all[2], jam);
+  EXPECT_EQ(all[3], bad);
+
+  // Nothing to append: nothing written, not even a missing file.
+  TestDir empty;
+  AreaFile none = AreaFile::InDirectory(empty.Path());
+  ASSERT_TRUE(none.AppendAreas({}).Ok());
+  EXPECT_FALSE(none.Exists());
+  // Into a missing file: [Areas] first, then Area1.
+  ASSERT_TRUE(none.AppendAreas({bad}).Ok());
+  EXPECT_TRUE(ReadText(none.Path()).starts_with("[Areas]\nAnzahl_Areas=1\n\n[Area1]\n"));
+  EXPECT_EQ(none.ReadArea(1), bad);
 }
 
 TEST(Catalogue, FilesFoundInAnyLetterCase) {

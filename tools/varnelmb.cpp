@@ -7,6 +7,7 @@
 
 #include "tools/mbcommands.h"
 #include "tools/mbcommandtable.h"
+#include "tools/mbimport.h"
 #include "tools/mbnode.h"
 
 // A new subcommand is one more row here.
@@ -63,6 +64,14 @@ const std::vector<Command>& Commands() {
        CmdDemo,
        "Legt in VERZEICHNIS ein Demo-Profil an: VARNEL.INI, AREAS.VNL und eine Area je "
        "Format mit deutschen Beispielnachrichten. Ein vorhandenes Profil bleibt unverändert."},
+      {"import-areas",
+       "import-areas DATEI [--dry-run] [--profile VERZEICHNIS] [--kind fidoconfig|areasbbs|golded]",
+       0, 0,
+       {{"--profile", "VERZEICHNIS", "in dieses Profil statt in das des Programms"},
+        {"--kind", "fidoconfig|areasbbs|golded", "die Art der Datei (Vorgabe: am Inhalt erkannt)"}},
+       {{"--dry-run", "", "nur auflisten, nichts schreiben"}}, CmdImportAreas,
+       "Übernimmt die Areas aus der Konfiguration von Tosser oder Reader (husky fidoconfig, "
+       "AREAS.BBS, GoldEDs GOLDED.CFG) in die Area-Datei des Profils."},
   };
   return commands;
 }

@@ -19,12 +19,16 @@ TSquishMsgBase::~TSquishMsgBase() {
 
 void TSquishMsgBase::AssignPath(const std::string& path) {
   std::string base = ExpandPath(path);
-  // An extension typed with the path goes, but only from the last
-  // component: dotted directory names stay, and so does a leading dot.
-  size_t nameStart = base.rfind('/');
-  nameStart = nameStart == std::string::npos ? 0 : nameStart + 1;
-  size_t dot = base.find('.', nameStart + 1);
-  if (dot != std::string::npos) base.resize(dot);
+  // Only Squish's own extension goes, typed with the path: echo bases are
+  // named after dotted tags (de.test.squish), and directories may hold dots.
+  const size_t nameStart = base.rfind('/') + 1;  // npos + 1 is 0
+  const size_t dot = base.rfind('.');
+  if (dot != std::string::npos && dot > nameStart && base.size() - dot == 4) {
+    const std::string ext = base.substr(dot);
+    if (EqualsNoCase(ext, ".sqd") || EqualsNoCase(ext, ".sqi") || EqualsNoCase(ext, ".sql")) {
+      base.resize(dot);
+    }
+  }
   S.BasePath = base;
 }
 

@@ -61,6 +61,8 @@ TEST(SquishPath, ExtensionIsCutFromTheLastComponentOnly) {
       {"/fido.bbs/area", "/fido.bbs/area"},
       {"/fido.bbs/area.sqi", "/fido.bbs/area"},
       {"/home/fido/.hidden", "/home/fido/.hidden"},
+      {"/home/fido/msgbase/de.test.squish", "/home/fido/msgbase/de.test.squish"},
+      {"/home/fido/msgbase/ru.koi8.SQL", "/home/fido/msgbase/ru.koi8"},
       {"/home/fido/../fido/sq/./echo", "/home/fido/sq/echo"},
   };
   for (const auto& c : cases) {

@@ -1,0 +1,110 @@
+#include "tools/mbimport.h"
+
+#include <unistd.h>
+
+#include <ostream>
+
+#include "config/areaimport.h"
+#include "config/catalogue.h"
+#include "config/profile.h"
+#include "tools/varnelmb.h"
+
+namespace {
+
+// The directory of the running program, "" when it cannot be told.
+std::string ExecutableDir() {
+  char buffer[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (n <= 0) return std::string();
+  const std::string path(buffer, static_cast<size_t>(n));
+  return path.substr(0, path.rfind('/') + 1);
+}
+
+// The kind named by --kind; false for an unknown name.
+bool KindOption(const std::string& name, std::optional<AreaSourceKind>* kind) {
+  if (name.empty()) return true;
+  if (name == "fidoconfig") {
+    *kind = AreaSourceKind::Fidoconfig;
+  } else if (name == "areasbbs") {
+    *kind = AreaSourceKind::AreasBbs;
+  } else if (name == "golded") {
+    *kind = AreaSourceKind::Golded;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// The first own address of the profile, for areas whose configuration
+// names none.
+std::string FirstOwnAddress(const MainIni& ini) {
+  for (const OwnAddress& own : ini.OwnAddresses()) {
+    if (!own.Adresse.empty()) return own.Adresse;
+  }
+  return std::string();
+}
+
+// "TAG" or "TAG "Beschreibung"", then the format and the path.
+std::string Described(const FoundArea& area) {
+  std::string text = area.Tag;
+  if (!area.Description.empty()) text += " \"" + area.Description + "\"";
+  return text + " (" + area.BaseType + ", " + area.PathFile + ")";
+}
+
+}  // namespace
+
+int CmdImportAreas(CommandContext& c) {
+  const std::string& file = c.Args.Positional.at(0);
+  const bool dryRun = c.Args.Flags.count("--dry-run") != 0;
+  std::optional<AreaSourceKind> kind;
+  if (!KindOption(c.Args.Get("--kind"), &kind)) {
+    ReportError(c.Err, "Unbekannte Art für --kind: " + c.Args.Get("--kind") +
+                           " (fidoconfig, areasbbs oder golded)");
+    return kExitUsage;
+  }
+  const ProfileLocation profile =
+      LocateProfile(ProfileInputsFromEnvironment(c.Args.Get("--profile"), ExecutableDir()));
+  const MainIni ini = MainIni::InDirectory(profile.Dir);
+  AreaFile areas = AreaFile::InDirectory(profile.Dir);
+
+  AreaImportResult found = FindAreasToImport(file, kind, areas, FirstOwnAddress(ini));
+  if (!found.Ok()) {
+    ReportError(c.Err, found.Error);
+    return kExitFailed;
+  }
+  c.Out << "Profil: " << profile.Dir << "\n"
+        << "Datei: " << file << " (" << AreaSourceKindName(found.Kind) << ")\n";
+
+  int32_t number = 0;
+  if (!dryRun) {
+    if (!EnsureProfileDir(profile)) {
+      ReportError(c.Err, "Verzeichnis kann nicht angelegt werden: " + profile.Dir);
+      return kExitFailed;
+    }
+    if (IniResult r = ImportCheckedAreas(areas, found.Areas, &number); !r.Ok()) {
+      ReportError(c.Err, r.Message() + "; nichts importiert.");
+      return kExitFailed;
+    }
+  }
+  int imported = 0, present = 0, skipped = 0;
+  for (const FoundArea& area : found.Areas) {
+    if (area.Checked) {
+      ++imported;
+      if (dryRun) {
+        c.Out << "wird importiert: " << Described(area) << "\n";
+      } else {
+        c.Out << "importiert als Area " << number++ << ": " << Described(area) << "\n";
+      }
+    } else if (area.AlreadyThere()) {
+      ++present;
+      c.Out << "schon vorhanden als Area " << area.ExistingArea << ": " << Described(area) << "\n";
+    } else {
+      ++skipped;
+      c.Out << "übersprungen: " << area.Tag << ": " << area.Skipped << "\n";
+    }
+  }
+  c.Out << (dryRun ? "Probelauf, nichts geschrieben: " : "") << imported
+        << (dryRun ? " würden importiert, " : " importiert, ") << present << " schon vorhanden, "
+        << skipped << " übersprungen.\n";
+  return kExitOk;
+}
