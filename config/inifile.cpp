@@ -21,7 +21,7 @@ uint16_t ReadWholeText(const std::string& path, std::string* text, bool* exists)
   *exists = false;
   std::unique_ptr<FsFile> file;
   uint16_t code = Fs().Open(path, OpenAccess::ReadOnly, OpenDisposition::Existing, &file);
-  if (code == 2 || code == 3) return 0;
+  if (code == DosErrFileNotFound || code == DosErrPathNotFound) return 0;
   if (code != 0) return code;
   *exists = true;
   // Read to the end rather than trusting the size: the file may change.

@@ -37,16 +37,14 @@ uint16_t TEzycomMsgBase::OpenBase() {
   // file that only looked missing) keeps its contents.
   if (!FileExists(HeaderPath())) CreateAreaFiles(/*empty=*/false);
   s_.headerFile.Assign(HeaderPath());
-  s_.headerFile.Mode = OpenAccess::ReadWrite;
-  if (!ResetRetry(s_.headerFile, EzyHeaderSize)) {
-    uint16_t error = LastIoError;
+  s_.headerFile.SetMode(OpenAccess::ReadWrite);
+  if (uint16_t error = ResetRetry(s_.headerFile, EzyHeaderSize)) {
     CloseBase();
     return error;
   }
   s_.textFile.Assign(TextPath());
-  s_.textFile.Mode = OpenAccess::ReadOnly;
-  if (!ResetRetry(s_.textFile, 1)) {
-    uint16_t error = LastIoError;
+  s_.textFile.SetMode(OpenAccess::ReadOnly);
+  if (uint16_t error = ResetRetry(s_.textFile, 1)) {
     CloseBase();
     return error;
   }
@@ -240,17 +238,17 @@ int32_t TEzycomMsgBase::CountMessages() { return HeaderRecords(); }
 
 // Reading.
 
-bool TEzycomMsgBase::ReadRecord(int32_t number, std::array<uint8_t, EzyHeaderSize>* record) {
+uint16_t TEzycomMsgBase::ReadRecord(int32_t number, std::array<uint8_t, EzyHeaderSize>* record) {
   uint32_t got = 0;
-  return SeekFile(s_.headerFile, number - 1) == 0 &&
-         BlockReadRetry(s_.headerFile, record->data(), 1, &got) && got == 1;
+  uint16_t error = ReadRecordsAt(s_.headerFile, number - 1, record->data(), 1, &got);
+  return error != 0 ? error : (got == 1 ? 0 : DosErrReadFault);
 }
 
 void TEzycomMsgBase::ReadHeader() {
   if (s_.number < 1 || s_.number > HeaderRecords()) return;
   LineWrapped = false;
   s_.textEnded = false;
-  if (ReadRecord(s_.number, &s_.header)) {
+  if (ReadRecord(s_.number, &s_.header) == 0) {
     s_.headerNumber = s_.number;
   } else {
     // A header that cannot be read reads as empty and is never written back.
@@ -278,10 +276,7 @@ void TEzycomMsgBase::RewindText() {
     return;
   }
   uint32_t got = 0;
-  if (SeekFile(s_.textFile, start) != 0 ||
-      !BlockReadRetry(s_.textFile, s_.text.data(), count, &got)) {
-    got = 0;
-  }
+  if (ReadRecordsAt(s_.textFile, start, s_.text.data(), count, &got) != 0) got = 0;
   s_.text.resize(got);
 }
 

@@ -135,7 +135,9 @@ class TEzycomMsgBase : public TMsgBase {
 
   uint16_t CreateAreaFiles(bool empty);
   int32_t HeaderRecords();
-  bool ReadRecord(int32_t number, std::array<uint8_t, EzyHeaderSize>* record);
+  // Reads the header record of a message: 0, or the error (30 when the
+  // record is not whole in the file).
+  uint16_t ReadRecord(int32_t number, std::array<uint8_t, EzyHeaderSize>* record);
   uint8_t EchoBit() const;
   void SetBit(size_t offset, uint8_t bit, bool value);
   bool GetBit(size_t offset, uint8_t bit) const;

@@ -20,14 +20,14 @@ uint16_t TEzycomMsgBase::CreateAreaFiles(bool empty) {
   for (const std::string& path : {HeaderPath(), TextPath()}) {
     DosFile file;
     file.Assign(path);
-    bool made = empty ? RewriteRetry(file, 1) : OpenOrCreateRetry(file, 1);
-    uint16_t error = made ? CloseFile(file) : LastIoError;
+    uint16_t error = empty ? RewriteRetry(file, 1) : OpenOrCreateRetry(file, 1);
+    if (error == 0) error = CloseFile(file);
     if (result == 0) result = error;
   }
   if (!FileExists(BasePath(EzyFastFileName))) {
     DosFile file;
     file.Assign(BasePath(EzyFastFileName));
-    if (OpenOrCreateRetry(file, 1)) CloseFile(file);
+    if (OpenOrCreateRetry(file, 1) == 0) CloseFile(file);
   }
   if (!FileExists(BasePath(EzyExportFileName)))
     ExtendFile(BasePath(EzyExportFileName), EzyExportSize);
@@ -73,11 +73,13 @@ void TEzycomMsgBase::AppendLine(const std::string& text) {
 // place in the header.
 uint16_t TEzycomMsgBase::WriteText(DosFile& textFile) {
   int64_t start = FileSizeBytes(textFile);
-  if (start < 0) return 30;
+  if (start < 0) return DosErrReadFault;
   int64_t length = s_.textPos;
   if (start + length > INT32_MAX) return EzyErrTextFull;
-  if (uint16_t error = SeekFile(textFile, start)) return error;
-  if (!BlockWriteRetry(textFile, s_.text.data(), static_cast<uint32_t>(length))) return LastIoError;
+  if (uint16_t error =
+          WriteRecordsAt(textFile, start, s_.text.data(), static_cast<uint32_t>(length))) {
+    return error;
+  }
   PutI32(s_.header.data() + EzyOffTextStart, static_cast<int32_t>(start));
   PutI32(s_.header.data() + EzyOffTextLength, static_cast<int32_t>(length));
   return 0;
@@ -89,35 +91,33 @@ void TEzycomMsgBase::UpdateIndexes() {
   if (!GetReceivedFlag() && FileExists(BasePath(EzyFastFileName))) {
     DosFile file;
     file.Assign(BasePath(EzyFastFileName));
-    if (ResetRetry(file, EzyFastEntrySize)) {
+    if (ResetRetry(file, EzyFastEntrySize) == 0) {
       uint8_t entry[EzyFastEntrySize];
       PutU32(entry, EzyNameCrc(GetToName()));
       PutU16(entry + 4, static_cast<uint16_t>(s_.area));
       PutU16(entry + 6, static_cast<uint16_t>(s_.number));
       int64_t records = FileSizeRecords(file);
-      if (records >= 0 && SeekFile(file, records) == 0) BlockWriteRetry(file, entry, 1);
+      if (records >= 0) WriteRecordsAt(file, records, entry, 1);
       CloseFile(file);
     }
   }
   if (GetEchoedFlag()) {
     DosFile file;
     file.Assign(BasePath(EzyExportFileName));
-    if (ResetRetry(file, 1)) {
+    if (ResetRetry(file, 1) == 0) {
       const uint8_t one = 1;
-      if (SeekFile(file, s_.area - 1) == 0) BlockWriteRetry(file, &one, 1);
+      WriteRecordsAt(file, s_.area - 1, &one, 1);
       CloseFile(file);
     }
   }
   DosFile file;
   file.Assign(BasePath(EzyCountFileName));
-  if (ResetRetry(file, 2)) {
+  if (ResetRetry(file, 2) == 0) {
     uint8_t word[2] = {0, 0};
     uint32_t got = 0;
-    if (SeekFile(file, s_.area - 1) != 0 || !BlockReadRetry(file, word, 1, &got) || got != 1) {
-      word[0] = word[1] = 0;
-    }
+    if (ReadRecordsAt(file, s_.area - 1, word, 1, &got) != 0 || got != 1) word[0] = word[1] = 0;
     PutU16(word, static_cast<uint16_t>(GetU16(word) + 1));
-    if (SeekFile(file, s_.area - 1) == 0) BlockWriteRetry(file, word, 1);
+    WriteRecordsAt(file, s_.area - 1, word, 1);
     CloseFile(file);
   }
 }
@@ -134,24 +134,20 @@ uint16_t TEzycomMsgBase::SaveMessage() {
 
   DosFile textOut;
   textOut.Assign(TextPath());
-  textOut.Mode = OpenAccess::ReadWrite;
-  if (!ResetRetry(textOut, 1)) return 5;
+  textOut.SetMode(OpenAccess::ReadWrite);
+  if (ResetRetry(textOut, 1) != 0) return DosErrAccessDenied;
 
   uint16_t result = WriteText(textOut);
   if (result == 0) {
     int64_t records = FileSizeRecords(s_.headerFile);
     if (records < 0) {
-      result = 30;
+      result = DosErrReadFault;
     } else if (records >= INT32_MAX) {
       result = EzyErrTextFull;
-    } else if ((result = SeekFile(s_.headerFile, records)) == 0) {
-      if (BlockWriteRetry(s_.headerFile, s_.header.data(), 1)) {
-        s_.number = static_cast<int32_t>(records) + 1;
-        s_.headerNumber = s_.number;
-        s_.found = true;
-      } else {
-        result = LastIoError;
-      }
+    } else if ((result = WriteRecordsAt(s_.headerFile, records, s_.header.data(), 1)) == 0) {
+      s_.number = static_cast<int32_t>(records) + 1;
+      s_.headerNumber = s_.number;
+      s_.found = true;
     }
   }
   if (result == 0) UpdateIndexes();
@@ -161,8 +157,7 @@ uint16_t TEzycomMsgBase::SaveMessage() {
 
 uint16_t TEzycomMsgBase::WriteHeader() {
   if (s_.headerNumber < 1 || s_.headerNumber != s_.number || s_.number > HeaderRecords()) return 0;
-  if (uint16_t error = SeekFile(s_.headerFile, s_.number - 1)) return error;
-  return BlockWriteRetry(s_.headerFile, s_.header.data(), 1) ? 0 : LastIoError;
+  return WriteRecordsAt(s_.headerFile, s_.number - 1, s_.header.data(), 1);
 }
 
 void TEzycomMsgBase::RewriteHeader() { WriteHeader(); }
@@ -176,8 +171,7 @@ uint16_t TEzycomMsgBase::DeleteMessage() {
   // Only the cursor was moved: mark the record on disk and leave the
   // header in memory (perhaps a message being composed) alone.
   std::array<uint8_t, EzyHeaderSize> record{};
-  if (!ReadRecord(s_.number, &record)) return LastIoError != 0 ? LastIoError : 30;
+  if (uint16_t error = ReadRecord(s_.number, &record)) return error;
   record[EzyOffMsgAttr] = static_cast<uint8_t>(record[EzyOffMsgAttr] | EzyMsgDeleted);
-  if (uint16_t error = SeekFile(s_.headerFile, s_.number - 1)) return error;
-  return BlockWriteRetry(s_.headerFile, record.data(), 1) ? 0 : LastIoError;
+  return WriteRecordsAt(s_.headerFile, s_.number - 1, record.data(), 1);
 }

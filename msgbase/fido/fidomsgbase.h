@@ -17,14 +17,15 @@
 #include "msgbase/fido/fidonumbermap.h"
 
 // Outcomes of ReadHeader / StartNewMessage, and the codes of SaveMessage
-// beyond the file system's own.
-constexpr uint16_t FidoErrMessageMissing = 200;    // the message file does not exist
-constexpr uint16_t FidoErrBaseMissing = 500;       // the area directory does not exist
-constexpr uint16_t FidoErrCannotOpen = 1000;       // the message file cannot be opened
-constexpr uint16_t FidoErrNoTempName = 1001;       // no temporary name for a new message
-constexpr uint16_t FidoErrCannotOpenTemp = 1002;   // the temporary file cannot be opened
-constexpr uint16_t FidoErrWriteFailed = 1003;      // writing the new message failed
-constexpr uint16_t FidoErrNumbersExhausted = 1004; // the highest number 31999 is taken
+// and CreateBase beyond the file system's own.
+inline constexpr uint16_t FidoErrCannotCreate = 1;         // CreateBase: no directory afterwards
+inline constexpr uint16_t FidoErrMessageMissing = 200;     // the message file does not exist
+inline constexpr uint16_t FidoErrBaseMissing = 500;        // the area directory does not exist
+inline constexpr uint16_t FidoErrCannotOpen = 1000;        // the message file cannot be opened
+inline constexpr uint16_t FidoErrNoTempName = 1001;        // no temporary name for a new message
+inline constexpr uint16_t FidoErrCannotOpenTemp = 1002;    // the temporary file cannot be opened
+inline constexpr uint16_t FidoErrWriteFailed = 1003;       // writing the new message failed
+inline constexpr uint16_t FidoErrNumbersExhausted = 1004;  // the highest number 31999 is taken
 
 // Offsets in the stored message.
 namespace fido {

@@ -14,7 +14,7 @@ void THudsonMsgBase::ReadHeader() {
   if (S.Position < 0 || SeekRecord(static_cast<int32_t>(S.Position)) != 0) return;
   Header fresh{};
   uint32_t got = 0;
-  if (!BlockReadRetry(S.Hdr, fresh.data(), 1, &got) || got != 1) {
+  if (ReadRecords(S.Hdr, fresh.data(), 1, &got) != 0 || got != 1) {
     // The header keeps its content but belongs to no record any more.
     S.HeaderPosition = -1;
     return;

@@ -206,8 +206,8 @@ class THudsonMsgBase : public TMsgBase {
 
   bool FullText() const;
   int64_t StoredRecords();
-  uint16_t WriteRecords(const hudson::Header& header, const std::string& name,
-                        uint16_t indexNumber);
+  uint16_t WriteMessageRecords(const hudson::Header& header, const std::string& name,
+                               uint16_t indexNumber);
   uint16_t AppendExport(const std::string& fileName, int32_t position, int64_t* oldRecords);
 
   State S;

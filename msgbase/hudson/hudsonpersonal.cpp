@@ -32,8 +32,7 @@ void THudsonMsgBase::FindPersonalNext() {
       S.PersonalCount = 0;
       S.PersonalChunk.resize(static_cast<size_t>(kToIdxChunk) * kToIdxSize);
       uint32_t got = 0;
-      if (SeekFile(S.ToIdx, S.PersonalBase) == 0 &&
-          BlockReadRetry(S.ToIdx, S.PersonalChunk.data(), kToIdxChunk, &got)) {
+      if (ReadRecordsAt(S.ToIdx, S.PersonalBase, S.PersonalChunk.data(), kToIdxChunk, &got) == 0) {
         S.PersonalCount = got;
       }
     }

@@ -23,7 +23,7 @@ void THudsonMsgBase::RewindText() {
   if (SeekFile(S.Txt, start) != 0) return;
   S.ReadText.assign(static_cast<size_t>(count) * kTxtSize, 0);
   uint32_t got = 0;
-  if (!BlockReadRetry(S.Txt, S.ReadText.data(), count, &got)) got = 0;
+  if (ReadRecords(S.Txt, S.ReadText.data(), count, &got) != 0) got = 0;
   S.ReadBlocks = got;
   S.ReadText.resize(static_cast<size_t>(got) * kTxtSize);
 }

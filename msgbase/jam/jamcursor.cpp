@@ -46,24 +46,22 @@ uint16_t TJamMsgBase::OpenBase() {
   headerFile_.Assign(FileName(jam::HeaderExt));
   textFile_.Assign(FileName(jam::TextExt));
   indexFile_.Assign(FileName(jam::IndexExt));
-  headerFile_.Mode = textFile_.Mode = indexFile_.Mode = OpenAccess::ReadWrite;
+  for (DosFile* file : {&headerFile_, &textFile_, &indexFile_}) {
+    file->SetMode(OpenAccess::ReadWrite);
+  }
 
-  uint16_t result = 0;
-  if (!ResetRetry(headerFile_, 1)) {
-    result = LastIoError;
-  } else {
+  uint16_t result = ResetRetry(headerFile_, 1);
+  if (result == 0) {
     uint32_t got = 0;
-    if (SeekFile(headerFile_, 0) != 0 ||
-        !BlockReadRetry(headerFile_, baseHeader_.data(), jam::BaseHeaderSize, &got)) {
-      result = LastIoError;
-    } else if (got < jam::BaseHeaderSize) {
+    result = ReadRecordsAt(headerFile_, 0, baseHeader_.data(), jam::BaseHeaderSize, &got);
+    if (result == 0 && got < jam::BaseHeaderSize) {
       // Messages would be appended inside the base header and overwritten
       // when it is written back.
       result = ErrBadBaseHeader;
     }
   }
-  if (result == 0 && !ResetRetry(textFile_, 1)) result = LastIoError;
-  if (result == 0 && !ResetRetry(indexFile_, jam::IndexRecordSize)) result = LastIoError;
+  if (result == 0) result = ResetRetry(textFile_, 1);
+  if (result == 0) result = ResetRetry(indexFile_, jam::IndexRecordSize);
   if (result != 0) {
     CloseIfOpen(headerFile_, &ignored);
     CloseIfOpen(textFile_, &ignored);
@@ -101,12 +99,8 @@ uint16_t TJamMsgBase::AcquireLock() {
   // since we read them.
   std::array<uint8_t, jam::BaseHeaderSize> fresh{};
   uint32_t got = 0;
-  if (SeekFile(headerFile_, 0) != 0 ||
-      !BlockReadRetry(headerFile_, fresh.data(), jam::BaseHeaderSize, &got)) {
-    result = LastIoError != 0 ? LastIoError : 30;
-  } else if (got < jam::BaseHeaderSize) {
-    result = ErrBadBaseHeader;
-  }
+  result = ReadRecordsAt(headerFile_, 0, fresh.data(), jam::BaseHeaderSize, &got);
+  if (result == 0 && got < jam::BaseHeaderSize) result = ErrBadBaseHeader;
   if (result != 0) {
     UnlockRegion(headerFile_, 0, 1);
     return result;
@@ -129,10 +123,7 @@ uint16_t TJamMsgBase::ReleaseLock() {
   // program taking it reads them complete.
   uint16_t result = 0;
   if (baseHeaderChanged_) {
-    if (SeekFile(headerFile_, 0) != 0 ||
-        !BlockWriteRetry(headerFile_, baseHeader_.data(), jam::BaseHeaderSize)) {
-      result = LastIoError != 0 ? LastIoError : 29;
-    }
+    result = WriteRecordsAt(headerFile_, 0, baseHeader_.data(), jam::BaseHeaderSize);
     baseHeaderChanged_ = false;
   }
   uint16_t unlocked = UnlockRegion(headerFile_, 0, 1);
@@ -163,10 +154,9 @@ uint16_t TJamMsgBase::PositionIndexWindow(int64_t number, IndexEntry* entry, boo
     indexWindow_.resize(static_cast<size_t>(IndexWindowRecords) * jam::IndexRecordSize);
     indexCount_ = 0;
     uint32_t got = 0;
-    uint16_t r = SeekFile(indexFile_, start);
-    if (r != 0) return r;
-    if (!BlockReadRetry(indexFile_, indexWindow_.data(), IndexWindowRecords, &got)) {
-      return LastIoError;
+    if (uint16_t r =
+            ReadRecordsAt(indexFile_, start, indexWindow_.data(), IndexWindowRecords, &got)) {
+      return r;
     }
     indexStart_ = start;
     indexCount_ = got;
@@ -184,8 +174,7 @@ bool TJamMsgBase::CountsAsDeleted(const IndexEntry& entry) {
   if ((entry.HeaderOffset & 0x80000000u) != 0) return true;
   std::array<uint8_t, jam::MsgHeaderSize> fixed{};
   uint32_t got = 0;
-  if (SeekFile(headerFile_, entry.HeaderOffset) != 0 ||
-      !BlockReadRetry(headerFile_, fixed.data(), jam::MsgHeaderSize, &got) ||
+  if (ReadRecordsAt(headerFile_, entry.HeaderOffset, fixed.data(), jam::MsgHeaderSize, &got) != 0 ||
       got < jam::MsgHeaderSize) {
     return true;
   }

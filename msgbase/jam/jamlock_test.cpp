@@ -71,7 +71,7 @@ TEST(JamLockTest, NestedLocksWriteTheCountersAtTheOutermostUnlock) {
   ASSERT_NE(base, nullptr);
   DosFile other;
   other.Assign(path + ".jhr");
-  ASSERT_TRUE(ResetRetry(other, 1));
+  ASSERT_EQ(ResetRetry(other, 1), 0);
 
   ASSERT_TRUE(base->LockBase());
   ASSERT_TRUE(base->LockBase());

@@ -40,9 +40,9 @@ void TJamMsgBase::SetAttr(uint32_t bit, bool value) {
 uint16_t TJamMsgBase::ReadRawHeader(uint32_t offset, RawHeader* raw) {
   std::vector<uint8_t> buffer(jam::MsgHeaderSize + FirstSubfieldRead);
   uint32_t got = 0;
-  if (uint16_t r = SeekFile(headerFile_, offset)) return r;
-  if (!BlockReadRetry(headerFile_, buffer.data(), static_cast<uint32_t>(buffer.size()), &got)) {
-    return LastIoError;
+  if (uint16_t r = ReadRecordsAt(headerFile_, offset, buffer.data(),
+                                 static_cast<uint32_t>(buffer.size()), &got)) {
+    return r;
   }
   if (got < jam::MsgHeaderSize) return ErrNoHeader;
   std::copy_n(buffer.begin(), jam::MsgHeaderSize, raw->Fixed.begin());
@@ -57,10 +57,10 @@ uint16_t TJamMsgBase::ReadRawHeader(uint32_t offset, RawHeader* raw) {
     if (total > static_cast<int64_t>(have)) {
       buffer.resize(jam::MsgHeaderSize + static_cast<size_t>(total));
       uint32_t more = 0;
-      if (SeekFile(headerFile_, static_cast<int64_t>(offset) + static_cast<int64_t>(got)) != 0 ||
-          !BlockReadRetry(headerFile_, buffer.data() + got,
-                          static_cast<uint32_t>(buffer.size() - got), &more)) {
-        return LastIoError;
+      if (uint16_t r =
+              ReadRecordsAt(headerFile_, static_cast<int64_t>(offset) + got, buffer.data() + got,
+                            static_cast<uint32_t>(buffer.size() - got), &more)) {
+        return r;
       }
       have += more;
     }
@@ -192,10 +192,8 @@ uint8_t TJamMsgBase::NextTextChar() {
     textWindowLen_ = 0;
     textWindowStart_ = std::max<int64_t>(pos - TextWindowBack, 0);
     uint32_t got = 0;
-    lastResult_ = SeekFile(textFile_, textWindowStart_);
-    if (lastResult_ == 0 && !BlockReadRetry(textFile_, textWindow_.data(), TextWindowSize, &got)) {
-      lastResult_ = LastIoError;
-    }
+    lastResult_ =
+        ReadRecordsAt(textFile_, textWindowStart_, textWindow_.data(), TextWindowSize, &got);
     textWindowLen_ = lastResult_ == 0 ? got : 0;
     if (pos >= textWindowStart_ + static_cast<int64_t>(textWindowLen_)) {
       // Unreadable, or the file became shorter: the text ends here.

@@ -17,16 +17,10 @@ constexpr uint16_t ErrNoMessage = 2;
 constexpr uint16_t ErrBaseFull = 39;  // offsets past what the 32-bit fields address
 constexpr uint16_t ErrExists = 80;
 
-uint16_t ErrorOr(uint16_t code, uint16_t fallback) { return code != 0 ? code : fallback; }
-
 }  // namespace
 
 uint16_t TJamMsgBase::WriteFixedHeaderAt(uint32_t offset) {
-  if (uint16_t r = SeekFile(headerFile_, offset)) return r;
-  if (!BlockWriteRetry(headerFile_, header_.data(), jam::MsgHeaderSize)) {
-    return ErrorOr(LastIoError, 29);
-  }
-  return 0;
+  return WriteRecordsAt(headerFile_, offset, header_.data(), jam::MsgHeaderSize);
 }
 
 uint16_t TJamMsgBase::SaveMessage() {
@@ -74,7 +68,7 @@ uint16_t TJamMsgBase::SaveMessage() {
   const int64_t indexRecord = FileSizeRecords(indexFile_);
   const int64_t msgNum = static_cast<int64_t>(BaseMsgNum()) + indexRecord;
   if (textOffset < 0 || headerOffset < 0 || indexRecord < 0) {
-    result = 30;
+    result = DosErrReadFault;
   } else if (textOffset + static_cast<int64_t>(body_.size()) > INT32_MAX ||
              headerOffset + static_cast<int64_t>(jam::MsgHeaderSize + subfields.size()) >
                  INT32_MAX ||
@@ -87,9 +81,8 @@ uint16_t TJamMsgBase::SaveMessage() {
     SetField(jam::MhMsgNum, static_cast<uint32_t>(msgNum));
     SetField(jam::MhSubfieldLength, static_cast<uint32_t>(subfields.size()));
     result = SeekFile(textFile_, textOffset);
-    if (result == 0 && !body_.empty() &&
-        !BlockWriteRetry(textFile_, body_.data(), static_cast<uint32_t>(body_.size()))) {
-      result = ErrorOr(LastIoError, 29);
+    if (result == 0 && !body_.empty()) {
+      result = WriteRecords(textFile_, body_.data(), static_cast<uint32_t>(body_.size()));
     }
   }
   // The header goes before its index record: a save that fails half-way
@@ -97,18 +90,14 @@ uint16_t TJamMsgBase::SaveMessage() {
   if (result == 0) {
     std::vector<uint8_t> record(header_.begin(), header_.end());
     record.insert(record.end(), subfields.begin(), subfields.end());
-    result = SeekFile(headerFile_, headerOffset);
-    if (result == 0 &&
-        !BlockWriteRetry(headerFile_, record.data(), static_cast<uint32_t>(record.size()))) {
-      result = ErrorOr(LastIoError, 29);
-    }
+    result = WriteRecordsAt(headerFile_, headerOffset, record.data(),
+                            static_cast<uint32_t>(record.size()));
   }
   if (result == 0) {
     uint8_t entry[jam::IndexRecordSize];
     PutU32(entry + jam::IxToCrc, jam::NameCrc(toName_));
     PutU32(entry + jam::IxHeaderOffset, static_cast<uint32_t>(headerOffset));
-    result = SeekFile(indexFile_, indexRecord);
-    if (result == 0 && !BlockWriteRetry(indexFile_, entry, 1)) result = ErrorOr(LastIoError, 29);
+    result = WriteRecordsAt(indexFile_, indexRecord, entry, 1);
   }
   if (result == 0) {
     SetBaseField(jam::BhActiveMsgs, BaseField(jam::BhActiveMsgs) + 1);
@@ -153,10 +142,8 @@ uint16_t TJamMsgBase::DeleteMessage() {
       uint8_t record[jam::IndexRecordSize];
       PutU32(record + jam::IxToCrc, jam::DeletedIndexValue);
       PutU32(record + jam::IxHeaderOffset, jam::DeletedIndexValue);
-      result = SeekFile(indexFile_, curMsgNum_ - static_cast<int64_t>(BaseMsgNum()));
-      if (result == 0 && !BlockWriteRetry(indexFile_, record, 1)) {
-        result = ErrorOr(LastIoError, 29);
-      }
+      result =
+          WriteRecordsAt(indexFile_, curMsgNum_ - static_cast<int64_t>(BaseMsgNum()), record, 1);
       ForgetIndexWindow();
     }
   }
