@@ -7,17 +7,17 @@ namespace jam {
 
 uint32_t AttributeBit(MsgAttribute attribute) {
   switch (attribute) {
-    case MsgAttribute::Local: return AttrLocal;
-    case MsgAttribute::Crash: return AttrCrash;
-    case MsgAttribute::KillSent: return AttrKillSent;
-    case MsgAttribute::Sent: return AttrSent;
-    case MsgAttribute::FileAttach: return AttrFileAttach;
-    case MsgAttribute::AuditRequest: return AttrConfirmRequest;
-    case MsgAttribute::ReceiptRequest: return AttrReceiptRequest;
-    case MsgAttribute::Private: return AttrPrivate;
-    case MsgAttribute::Deleted: return AttrDeleted;
-    case MsgAttribute::Received: return AttrReceived;
-    case MsgAttribute::FileRequest: return AttrFileRequest;
+    case MsgAttribute::Local: return kAttrLocal;
+    case MsgAttribute::Crash: return kAttrCrash;
+    case MsgAttribute::KillSent: return kAttrKillSent;
+    case MsgAttribute::Sent: return kAttrSent;
+    case MsgAttribute::FileAttach: return kAttrFileAttach;
+    case MsgAttribute::AuditRequest: return kAttrConfirmRequest;
+    case MsgAttribute::ReceiptRequest: return kAttrReceiptRequest;
+    case MsgAttribute::Private: return kAttrPrivate;
+    case MsgAttribute::Deleted: return kAttrDeleted;
+    case MsgAttribute::Received: return kAttrReceived;
+    case MsgAttribute::FileRequest: return kAttrFileRequest;
     case MsgAttribute::IsReceipt:
     case MsgAttribute::Echoed:
       return 0;
