@@ -17,10 +17,10 @@
 
 #include "msgbase/core/filesystem.h"
 
-constexpr int ShareRetries = 150;
-constexpr int LockRetryDelayMs = 100;
-constexpr uint16_t ErrFileMissing = 8888;
-constexpr uint16_t ErrNoMemory = 10;
+inline constexpr int ShareRetries = 150;
+inline constexpr int LockRetryDelayMs = 100;
+inline constexpr uint16_t ErrFileMissing = 8888;
+inline constexpr uint16_t ErrNoMemory = 10;
 
 class DosFile;
 

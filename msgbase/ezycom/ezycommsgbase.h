@@ -16,6 +16,13 @@
 #include "msgbase/core/msgbase.h"
 #include "msgbase/ezycom/ezycomlayout.h"
 
+// Result codes of this format besides the operating system's.
+inline constexpr uint16_t EzycomErrNotOpen = DosErrFileNotOpen;  // the base is not open
+inline constexpr uint16_t EzycomErrTextStart = 400;   // a header's text lies outside the text file
+inline constexpr uint16_t EzycomErrAreaNumber = 401;  // area number outside 1..1024
+inline constexpr uint16_t EzycomErrNoMessage = 402;   // no current message to change
+inline constexpr uint16_t EzycomErrTextFull = 403;    // the text file would pass 2 GiB
+
 class TEzycomMsgBase : public TMsgBase {
  public:
   TEzycomMsgBase() = default;
@@ -102,8 +109,8 @@ class TEzycomMsgBase : public TMsgBase {
   void PutTextPos(int32_t position) override;
 
   // Where the object looks; for tests and tools.
-  const std::string& BaseDirectory() const { return s_.baseDir; }
-  const std::string& AreaDirectory() const { return s_.areaDir; }
+  const std::string& BaseDirectory() const { return S.BaseDir; }
+  const std::string& AreaDirectory() const { return S.AreaDir; }
   std::string HeaderPath() const;
   std::string TextPath() const;
 
@@ -113,31 +120,31 @@ class TEzycomMsgBase : public TMsgBase {
 
  private:
   struct State {
-    int area = 0;
-    std::string baseDir;  // ends in "/" unless empty
-    std::string areaDir;
-    DosFile headerFile;  // read and write while the base is open
-    DosFile textFile;    // read only while the base is open
-    std::array<uint8_t, EzyHeaderSize> header{};
-    int32_t number = 0;        // the current message, record + 1
-    int32_t headerNumber = 0;  // whose record the header holds, 0 none
-    bool found = false;
-    std::vector<uint8_t> text;  // the text read or being composed
-    int32_t textPos = 0;
-    bool textEnded = false;
-    std::string dateText;
-    std::string timeText;
-    uint8_t mailType = MailTypeLocal;
-    bool lastAppendedCr = false;
-    std::string search1;
-    std::string search2;
+    int Area = 0;
+    std::string BaseDir;  // ends in "/" unless empty
+    std::string AreaDir;
+    DosFile HeaderFile;  // read and write while the base is open
+    DosFile TextFile;    // read only while the base is open
+    std::array<uint8_t, ezycom::kHeaderSize> Header{};
+    int32_t Number = 0;        // the current message, record + 1
+    int32_t HeaderNumber = 0;  // whose record the header holds, 0 none
+    bool Found = false;
+    std::vector<uint8_t> Text;  // the text read or being composed
+    int32_t TextPos = 0;
+    bool TextEnded = false;
+    std::string DateText;
+    std::string TimeText;
+    uint8_t MailType = MailTypeLocal;
+    bool LastAppendedCr = false;
+    std::string Search1;
+    std::string Search2;
   };
 
   uint16_t CreateAreaFiles(bool empty);
   int32_t HeaderRecords();
   // Reads the header record of a message: 0, or the error (30 when the
   // record is not whole in the file).
-  uint16_t ReadRecord(int32_t number, std::array<uint8_t, EzyHeaderSize>* record);
+  uint16_t ReadRecord(int32_t number, std::array<uint8_t, ezycom::kHeaderSize>* record);
   uint8_t EchoBit() const;
   void SetBit(size_t offset, uint8_t bit, bool value);
   bool GetBit(size_t offset, uint8_t bit) const;
@@ -145,5 +152,5 @@ class TEzycomMsgBase : public TMsgBase {
   uint16_t WriteText(DosFile& textFile);
   void UpdateIndexes();
 
-  State s_;
+  State S;
 };

@@ -7,6 +7,8 @@
 #include "msgbase/core/datetime.h"
 #include "msgbase/ezycom/ezycommsgbase.h"
 
+using namespace ezycom;
+
 uint16_t TEzycomMsgBase::CreateBase(uint16_t /*maxMsgs*/, uint16_t /*keepDays*/) {
   return CreateAreaFiles(/*empty=*/true);
 }
@@ -15,7 +17,7 @@ uint16_t TEzycomMsgBase::CreateBase(uint16_t /*maxMsgs*/, uint16_t /*keepDays*/)
 // and the shared index files that are missing. The area directory is the
 // tosser's; a missing one makes this fail.
 uint16_t TEzycomMsgBase::CreateAreaFiles(bool empty) {
-  if (!EzyAreaValid(s_.area)) return EzyErrAreaNumber;
+  if (!AreaValid(S.Area)) return EzycomErrAreaNumber;
   uint16_t result = 0;
   for (const std::string& path : {HeaderPath(), TextPath()}) {
     DosFile file;
@@ -24,40 +26,40 @@ uint16_t TEzycomMsgBase::CreateAreaFiles(bool empty) {
     if (error == 0) error = CloseFile(file);
     if (result == 0) result = error;
   }
-  if (!FileExists(BasePath(EzyFastFileName))) {
+  if (!FileExists(BasePath(kFastFileName))) {
     DosFile file;
-    file.Assign(BasePath(EzyFastFileName));
+    file.Assign(BasePath(kFastFileName));
     if (OpenOrCreateRetry(file, 1) == 0) CloseFile(file);
   }
-  if (!FileExists(BasePath(EzyExportFileName)))
-    ExtendFile(BasePath(EzyExportFileName), EzyExportSize);
-  if (!FileExists(BasePath(EzyCountFileName))) ExtendFile(BasePath(EzyCountFileName), EzyCountSize);
+  if (!FileExists(BasePath(kExportFileName)))
+    ExtendFile(BasePath(kExportFileName), kExportSize);
+  if (!FileExists(BasePath(kCountFileName))) ExtendFile(BasePath(kCountFileName), kCountSize);
   return result;
 }
 
 bool TEzycomMsgBase::StartNewMessage() {
-  s_.text.clear();
-  s_.textPos = 0;
-  s_.header.fill(0);
-  s_.headerNumber = 0;  // the header is the new message's now
+  S.Text.clear();
+  S.TextPos = 0;
+  S.Header.fill(0);
+  S.HeaderNumber = 0;  // the header is the new message's now
   return true;
 }
 
 void TEzycomMsgBase::AppendChar(uint8_t ch) {
-  if (s_.textPos >= INT32_MAX - 1) return;
-  size_t pos = static_cast<size_t>(s_.textPos);
+  if (S.TextPos >= INT32_MAX - 1) return;
+  size_t pos = static_cast<size_t>(S.TextPos);
   try {
-    if (pos >= s_.text.size()) s_.text.resize(pos + 1);
+    if (pos >= S.Text.size()) S.Text.resize(pos + 1);
   } catch (const std::bad_alloc&) {
     return;
   }
   if (ch == 13) {
-    s_.lastAppendedCr = true;
+    S.LastAppendedCr = true;
   } else if (ch != 10) {
-    s_.lastAppendedCr = false;
+    S.LastAppendedCr = false;
   }
-  s_.text[pos] = ch;
-  ++s_.textPos;
+  S.Text[pos] = ch;
+  ++S.TextPos;
 }
 
 void TEzycomMsgBase::AppendText(const std::string& text) {
@@ -74,28 +76,28 @@ void TEzycomMsgBase::AppendLine(const std::string& text) {
 uint16_t TEzycomMsgBase::WriteText(DosFile& textFile) {
   int64_t start = FileSizeBytes(textFile);
   if (start < 0) return DosErrReadFault;
-  int64_t length = s_.textPos;
-  if (start + length > INT32_MAX) return EzyErrTextFull;
+  int64_t length = S.TextPos;
+  if (start + length > INT32_MAX) return EzycomErrTextFull;
   if (uint16_t error =
-          WriteRecordsAt(textFile, start, s_.text.data(), static_cast<uint32_t>(length))) {
+          WriteRecordsAt(textFile, start, S.Text.data(), static_cast<uint32_t>(length))) {
     return error;
   }
-  PutI32(s_.header.data() + EzyOffTextStart, static_cast<int32_t>(start));
-  PutI32(s_.header.data() + EzyOffTextLength, static_cast<int32_t>(length));
+  PutI32(S.Header.data() + kOffTextStart, static_cast<int32_t>(start));
+  PutI32(S.Header.data() + kOffTextLength, static_cast<int32_t>(length));
   return 0;
 }
 
 // The recipient index, the export flag and the message count. Their
 // failures leave the message saved.
 void TEzycomMsgBase::UpdateIndexes() {
-  if (!GetReceivedFlag() && FileExists(BasePath(EzyFastFileName))) {
+  if (!GetReceivedFlag() && FileExists(BasePath(kFastFileName))) {
     DosFile file;
-    file.Assign(BasePath(EzyFastFileName));
-    if (ResetRetry(file, EzyFastEntrySize) == 0) {
-      uint8_t entry[EzyFastEntrySize];
-      PutU32(entry, EzyNameCrc(GetToName()));
-      PutU16(entry + 4, static_cast<uint16_t>(s_.area));
-      PutU16(entry + 6, static_cast<uint16_t>(s_.number));
+    file.Assign(BasePath(kFastFileName));
+    if (ResetRetry(file, kFastEntrySize) == 0) {
+      uint8_t entry[kFastEntrySize];
+      PutU32(entry, NameCrc(GetToName()));
+      PutU16(entry + 4, static_cast<uint16_t>(S.Area));
+      PutU16(entry + 6, static_cast<uint16_t>(S.Number));
       int64_t records = FileSizeRecords(file);
       if (records >= 0) WriteRecordsAt(file, records, entry, 1);
       CloseFile(file);
@@ -103,34 +105,34 @@ void TEzycomMsgBase::UpdateIndexes() {
   }
   if (GetEchoedFlag()) {
     DosFile file;
-    file.Assign(BasePath(EzyExportFileName));
+    file.Assign(BasePath(kExportFileName));
     if (ResetRetry(file, 1) == 0) {
       const uint8_t one = 1;
-      WriteRecordsAt(file, s_.area - 1, &one, 1);
+      WriteRecordsAt(file, S.Area - 1, &one, 1);
       CloseFile(file);
     }
   }
   DosFile file;
-  file.Assign(BasePath(EzyCountFileName));
+  file.Assign(BasePath(kCountFileName));
   if (ResetRetry(file, 2) == 0) {
     uint8_t word[2] = {0, 0};
     uint32_t got = 0;
-    if (ReadRecordsAt(file, s_.area - 1, word, 1, &got) != 0 || got != 1) word[0] = word[1] = 0;
+    if (ReadRecordsAt(file, S.Area - 1, word, 1, &got) != 0 || got != 1) word[0] = word[1] = 0;
     PutU16(word, static_cast<uint16_t>(GetU16(word) + 1));
-    WriteRecordsAt(file, s_.area - 1, word, 1);
+    WriteRecordsAt(file, S.Area - 1, word, 1);
     CloseFile(file);
   }
 }
 
 uint16_t TEzycomMsgBase::SaveMessage() {
-  if (!EzyAreaValid(s_.area)) return EzyErrAreaNumber;
-  if (!s_.headerFile.IsOpen()) return EzyErrNotOpen;
-  if (!s_.lastAppendedCr) AppendChar(13);
+  if (!AreaValid(S.Area)) return EzycomErrAreaNumber;
+  if (!S.HeaderFile.IsOpen()) return EzycomErrNotOpen;
+  if (!S.LastAppendedCr) AppendChar(13);
   AppendChar(0);
 
-  DosDateTime written = PackDateTime(FieldsFromDateTimeText(s_.dateText, s_.timeText));
-  PutU32(s_.header.data() + EzyOffWritten, written);
-  PutU32(s_.header.data() + EzyOffWrittenCopy, written);
+  DosDateTime written = PackDateTime(FieldsFromDateTimeText(S.DateText, S.TimeText));
+  PutU32(S.Header.data() + kOffWritten, written);
+  PutU32(S.Header.data() + kOffWrittenCopy, written);
 
   DosFile textOut;
   textOut.Assign(TextPath());
@@ -139,15 +141,15 @@ uint16_t TEzycomMsgBase::SaveMessage() {
 
   uint16_t result = WriteText(textOut);
   if (result == 0) {
-    int64_t records = FileSizeRecords(s_.headerFile);
+    int64_t records = FileSizeRecords(S.HeaderFile);
     if (records < 0) {
       result = DosErrReadFault;
     } else if (records >= INT32_MAX) {
-      result = EzyErrTextFull;
-    } else if ((result = WriteRecordsAt(s_.headerFile, records, s_.header.data(), 1)) == 0) {
-      s_.number = static_cast<int32_t>(records) + 1;
-      s_.headerNumber = s_.number;
-      s_.found = true;
+      result = EzycomErrTextFull;
+    } else if ((result = WriteRecordsAt(S.HeaderFile, records, S.Header.data(), 1)) == 0) {
+      S.Number = static_cast<int32_t>(records) + 1;
+      S.HeaderNumber = S.Number;
+      S.Found = true;
     }
   }
   if (result == 0) UpdateIndexes();
@@ -156,22 +158,22 @@ uint16_t TEzycomMsgBase::SaveMessage() {
 }
 
 uint16_t TEzycomMsgBase::WriteHeader() {
-  if (s_.headerNumber < 1 || s_.headerNumber != s_.number || s_.number > HeaderRecords()) return 0;
-  return WriteRecordsAt(s_.headerFile, s_.number - 1, s_.header.data(), 1);
+  if (S.HeaderNumber < 1 || S.HeaderNumber != S.Number || S.Number > HeaderRecords()) return 0;
+  return WriteRecordsAt(S.HeaderFile, S.Number - 1, S.Header.data(), 1);
 }
 
 void TEzycomMsgBase::RewriteHeader() { WriteHeader(); }
 
 uint16_t TEzycomMsgBase::DeleteMessage() {
-  if (!s_.found || s_.number < 1 || s_.number > HeaderRecords()) return EzyErrNoMessage;
-  if (s_.headerNumber == s_.number) {
-    SetBit(EzyOffMsgAttr, EzyMsgDeleted, true);
+  if (!S.Found || S.Number < 1 || S.Number > HeaderRecords()) return EzycomErrNoMessage;
+  if (S.HeaderNumber == S.Number) {
+    SetBit(kOffMsgAttr, kMsgDeleted, true);
     return WriteHeader();
   }
   // Only the cursor was moved: mark the record on disk and leave the
   // header in memory (perhaps a message being composed) alone.
-  std::array<uint8_t, EzyHeaderSize> record{};
-  if (uint16_t error = ReadRecord(s_.number, &record)) return error;
-  record[EzyOffMsgAttr] = static_cast<uint8_t>(record[EzyOffMsgAttr] | EzyMsgDeleted);
-  return WriteRecordsAt(s_.headerFile, s_.number - 1, record.data(), 1);
+  std::array<uint8_t, kHeaderSize> record{};
+  if (uint16_t error = ReadRecord(S.Number, &record)) return error;
+  record[kOffMsgAttr] = static_cast<uint8_t>(record[kOffMsgAttr] | kMsgDeleted);
+  return WriteRecordsAt(S.HeaderFile, S.Number - 1, record.data(), 1);
 }

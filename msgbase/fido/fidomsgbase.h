@@ -29,25 +29,25 @@ inline constexpr uint16_t FidoErrNumbersExhausted = 1004;  // the highest number
 
 // Offsets in the stored message.
 namespace fido {
-constexpr int64_t kFromOffset = 0;
-constexpr int64_t kToOffset = 36;
-constexpr int64_t kSubjectOffset = 72;
-constexpr int64_t kDateOffset = 144;
-constexpr int64_t kTimeOffset = 155;
-constexpr int64_t kDestNodeOffset = 166;
-constexpr int64_t kOrigNodeOffset = 168;
-constexpr int64_t kCostOffset = 170;
-constexpr int64_t kOrigNetOffset = 172;
-constexpr int64_t kDestNetOffset = 174;
-constexpr int64_t kDateWrittenOffset = 176;
-constexpr int64_t kDateArrivedOffset = 180;
-constexpr int64_t kReplyToOffset = 184;
-constexpr int64_t kAttributeOffset = 186;
-constexpr int64_t kReplyNextOffset = 188;
-constexpr int64_t kTextStart = 190;
-constexpr uint32_t kWindowSize = 4000;
-constexpr size_t kNameLength = 35;
-constexpr size_t kSubjectLength = 71;
+inline constexpr int64_t kFromOffset = 0;
+inline constexpr int64_t kToOffset = 36;
+inline constexpr int64_t kSubjectOffset = 72;
+inline constexpr int64_t kDateOffset = 144;
+inline constexpr int64_t kTimeOffset = 155;
+inline constexpr int64_t kDestNodeOffset = 166;
+inline constexpr int64_t kOrigNodeOffset = 168;
+inline constexpr int64_t kCostOffset = 170;
+inline constexpr int64_t kOrigNetOffset = 172;
+inline constexpr int64_t kDestNetOffset = 174;
+inline constexpr int64_t kDateWrittenOffset = 176;
+inline constexpr int64_t kDateArrivedOffset = 180;
+inline constexpr int64_t kReplyToOffset = 184;
+inline constexpr int64_t kAttributeOffset = 186;
+inline constexpr int64_t kReplyNextOffset = 188;
+inline constexpr int64_t kTextStart = 190;
+inline constexpr uint32_t kWindowSize = 4000;
+inline constexpr size_t kNameLength = 35;
+inline constexpr size_t kSubjectLength = 71;
 }  // namespace fido
 
 class TFidoMsgBase : public TMsgBase {

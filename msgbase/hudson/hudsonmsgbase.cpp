@@ -210,9 +210,9 @@ int32_t THudsonMsgBase::GetIndexRecordCount() {
   return size < 0 ? 0 : size / static_cast<int32_t>(kIdxSize);
 }
 
-int32_t THudsonMsgBase::GetTotalMessages() { return GetU16(S.Counters.data() + info::Total); }
-int32_t THudsonMsgBase::GetLowMsgNumber() { return GetU16(S.Counters.data() + info::LowMsg); }
-int32_t THudsonMsgBase::GetHighMsgNumber() { return GetU16(S.Counters.data() + info::HighMsg); }
+int32_t THudsonMsgBase::GetTotalMessages() { return GetU16(S.Counters.data() + info::kTotal); }
+int32_t THudsonMsgBase::GetLowMsgNumber() { return GetU16(S.Counters.data() + info::kLowMsg); }
+int32_t THudsonMsgBase::GetHighMsgNumber() { return GetU16(S.Counters.data() + info::kHighMsg); }
 
 int32_t THudsonMsgBase::CountMessages() {
   if (!ValidBoard(S.Board)) return 0;
@@ -242,6 +242,6 @@ void THudsonMsgBase::GetHighestPerBoard(std::array<uint16_t, kBoards>& highest) 
 }
 
 void THudsonMsgBase::PutMailType(uint8_t kind) { S.MailType = kind; }
-uint16_t THudsonMsgBase::GetSubArea() { return S.Header[hdr::Board]; }
+uint16_t THudsonMsgBase::GetSubArea() { return S.Header[hdr::kBoard]; }
 void THudsonMsgBase::PutEcho(bool value) { S.Echo = value; }
 bool THudsonMsgBase::GetEchoedFlag() { return S.Echo; }

@@ -19,7 +19,7 @@
 
 // Result codes of this format besides the operating system's.
 inline constexpr uint16_t HudsonErrCounters = 1;       // counters unreadable, or no directory
-inline constexpr uint16_t HudsonErrLock = 5;           // lock not taken or not released
+inline constexpr uint16_t HudsonErrLock = DosErrAccessDenied;  // lock not taken or not released
 inline constexpr uint16_t HudsonErrTextFull = 99;      // MSGTXT.BBS (or MSGHDR.BBS) is full
 inline constexpr uint16_t HudsonErrDamaged = 5000;     // the five files do not fit together
 inline constexpr uint16_t HudsonErrBadBoard = 5001;    // board outside 1..200
@@ -125,7 +125,8 @@ class THudsonMsgBase : public TMsgBase {
   virtual int32_t GetIndexRecordCount();                                    // 94
   virtual int32_t GetTotalMessages();                                       // 95
   virtual int32_t GetLowMsgNumber();                                        // 96
-  virtual void ReadLastReadRecord(int32_t user, std::array<uint8_t, hudson::kLastReadSize>& record);  // 97
+  virtual void ReadLastReadRecord(int32_t user,
+                                  std::array<uint8_t, hudson::kLastReadSize>& record);  // 97
   virtual void GetHighestPerBoard(std::array<uint16_t, hudson::kBoards>& highest);  // 98
 
  private:

@@ -8,7 +8,7 @@ using namespace hudson;
 
 namespace {
 std::string SearchName(const std::string& name) {
-  return CutText(TrimChar(UpperText(name), ' '), hdr::NameCap);
+  return CutText(TrimChar(UpperText(name), ' '), hdr::kNameCap);
 }
 }  // namespace
 
@@ -39,12 +39,12 @@ void THudsonMsgBase::FindPersonalNext() {
     if (S.PersonalCount == 0) return;
     const uint8_t* record =
         S.PersonalChunk.data() + static_cast<size_t>(S.PersonalCursor - 1) * kToIdxSize;
-    std::string name = UpperText(GetPascalString(record, hdr::NameCap));
+    std::string name = UpperText(GetPascalString(record, hdr::kNameCap));
     if (name == S.PersonalName2 || name == S.PersonalName1) {
       S.Position = S.PersonalBase + S.PersonalCursor - 1;
       ReadHeader();
       // The recipient index covers every board; this object serves one.
-      if (S.HeaderPosition == S.Position && S.Header[hdr::Board] == S.Board &&
+      if (S.HeaderPosition == S.Position && S.Header[hdr::kBoard] == S.Board &&
           !GetReceivedFlag()) {
         S.PersonalFound = true;
         return;

@@ -11,7 +11,9 @@ using namespace hudson;
 
 namespace {
 
-uint16_t Raised(uint16_t value) { return value == 0xFFFF ? value : static_cast<uint16_t>(value + 1); }
+uint16_t Raised(uint16_t value) {
+  return value == 0xFFFF ? value : static_cast<uint16_t>(value + 1);
+}
 uint16_t Lowered(uint16_t value) { return value == 0 ? value : static_cast<uint16_t>(value - 1); }
 
 void TruncateRecords(DosFile& file, int64_t records) {
@@ -45,11 +47,11 @@ uint16_t THudsonMsgBase::WriteMessageRecords(const Header& header, const std::st
                                              uint16_t indexNumber) {
   if (uint16_t r = WriteRecords(S.Hdr, header.data(), 1)) return r;
   uint8_t toIdx[kToIdxSize];
-  PutPascalString(toIdx, hdr::NameCap, name);
+  PutPascalString(toIdx, hdr::kNameCap, name);
   if (uint16_t r = WriteRecords(S.ToIdx, toIdx, 1)) return r;
   uint8_t idx[kIdxSize];
   PutU16(idx, indexNumber);
-  idx[2] = header[hdr::Board];
+  idx[2] = header[hdr::kBoard];
   return WriteRecords(S.Idx, idx, 1);
 }
 
@@ -78,9 +80,9 @@ uint16_t THudsonMsgBase::SaveMessage() {
   if (!S.LastWasCr && !FullText()) AppendChar(13);
 
   Header& h = S.Header;
-  PutU16(h.data() + hdr::NumBlocks, static_cast<uint16_t>(S.WriteCursor.Block));
+  PutU16(h.data() + hdr::kNumBlocks, static_cast<uint16_t>(S.WriteCursor.Block));
   WriteByte(S.WriteCursor.Block, 0) = static_cast<uint8_t>(S.WriteCursor.Char);
-  uint8_t& attr = h[hdr::MsgAttr];
+  uint8_t& attr = h[hdr::kMsgAttr];
   switch (S.MailType) {
     case MailTypeLocal:
       attr &= static_cast<uint8_t>(~(kMsgNetPending | kMsgNetmail | kMsgEchoPending));
@@ -97,7 +99,7 @@ uint16_t THudsonMsgBase::SaveMessage() {
     default:
       break;
   }
-  h[hdr::Board] = static_cast<uint8_t>(S.Board);
+  h[hdr::kBoard] = static_cast<uint8_t>(S.Board);
 
   const bool wasLocked = S.Locked;
   if (!wasLocked && !LockBase()) return HudsonErrLock;
@@ -117,21 +119,23 @@ uint16_t THudsonMsgBase::SaveMessage() {
   // The start block and the export lists hold 16-bit record numbers.
   if (txtBlocks > kMaxTextBlocks || hdrRecords > 0xFFFF) return giveUp(HudsonErrTextFull);
   // 0xFFFF marks a deleted index record, so 65534 is the last number to give.
-  if (GetU16(S.Counters.data() + info::HighMsg) >= kDeletedNumber - 1) return giveUp(HudsonErrNoNumber);
+  if (GetU16(S.Counters.data() + info::kHighMsg) >= kDeletedNumber - 1) {
+    return giveUp(HudsonErrNoNumber);
+  }
   if (uint16_t r = SeekFilesToEnd()) return giveUp(r);
 
   const Counters before = S.Counters;
   const int64_t newPosition = hdrRecords;
-  PutU16(h.data() + hdr::StartBlock, static_cast<uint16_t>(txtBlocks));
-  uint16_t number = static_cast<uint16_t>(GetU16(S.Counters.data() + info::HighMsg) + 1);
-  PutU16(S.Counters.data() + info::HighMsg, number);
-  PutU16(h.data() + hdr::Number, number);
-  PutU16(S.Counters.data() + info::Total, Raised(GetU16(S.Counters.data() + info::Total)));
+  PutU16(h.data() + hdr::kStartBlock, static_cast<uint16_t>(txtBlocks));
+  uint16_t number = static_cast<uint16_t>(GetU16(S.Counters.data() + info::kHighMsg) + 1);
+  PutU16(S.Counters.data() + info::kHighMsg, number);
+  PutU16(h.data() + hdr::kNumber, number);
+  PutU16(S.Counters.data() + info::kTotal, Raised(GetU16(S.Counters.data() + info::kTotal)));
   SetBoardCount(S.Counters, S.Board, Raised(BoardCount(S.Counters, S.Board)));
 
   uint16_t error =
-      WriteMessageRecords(h, GetPascalString(h.data() + hdr::To, hdr::NameCap), number);
-  const uint32_t blocks = GetU16(h.data() + hdr::NumBlocks);
+      WriteMessageRecords(h, GetPascalString(h.data() + hdr::kTo, hdr::kNameCap), number);
+  const uint32_t blocks = GetU16(h.data() + hdr::kNumBlocks);
   if (error == 0) error = WriteRecords(S.Txt, S.WriteText.data(), blocks);
 
   const char* list = S.MailType == MailTypeEcho  ? kEchoMailName
@@ -176,10 +180,11 @@ void THudsonMsgBase::RewriteHeader() {
   if (!S.Open || S.Position < 0 || S.HeaderPosition != S.Position) return;
   if (S.Position >= StoredRecords()) return;
   const Header& h = S.Header;
-  std::string name = (h[hdr::MsgAttr] & kMsgReceived) ? std::string(kReceivedName)
-                                                       : GetPascalString(h.data() + hdr::To, hdr::NameCap);
-  uint16_t indexNumber = GetU16(h.data() + hdr::Number);
-  if (h[hdr::MsgAttr] & kMsgDeleted) {
+  std::string name = (h[hdr::kMsgAttr] & kMsgReceived)
+                         ? std::string(kReceivedName)
+                         : GetPascalString(h.data() + hdr::kTo, hdr::kNameCap);
+  uint16_t indexNumber = GetU16(h.data() + hdr::kNumber);
+  if (h[hdr::kMsgAttr] & kMsgDeleted) {
     name = kDeletedName;
     indexNumber = kDeletedNumber;
   }
@@ -212,12 +217,12 @@ uint16_t THudsonMsgBase::DeleteMessage() {
 
   const Counters before = S.Counters;
   Header deleted = original;
-  if (!(deleted[hdr::MsgAttr] & kMsgDeleted)) {
-    PutU16(S.Counters.data() + info::Total, Lowered(GetU16(S.Counters.data() + info::Total)));
-    int board = deleted[hdr::Board];
+  if (!(deleted[hdr::kMsgAttr] & kMsgDeleted)) {
+    PutU16(S.Counters.data() + info::kTotal, Lowered(GetU16(S.Counters.data() + info::kTotal)));
+    int board = deleted[hdr::kBoard];
     SetBoardCount(S.Counters, board, Lowered(BoardCount(S.Counters, board)));
   }
-  deleted[hdr::MsgAttr] |= kMsgDeleted;
+  deleted[hdr::kMsgAttr] |= kMsgDeleted;
 
   uint16_t error = SeekRecord(static_cast<int32_t>(position));
   if (error == 0) error = WriteMessageRecords(deleted, kDeletedName, kDeletedNumber);
