@@ -168,36 +168,21 @@ uint8_t TEzycomMsgBase::EchoBit() const {
   }
 }
 
-void TEzycomMsgBase::PutLocalFlag(bool v) { SetBit(kOffMsgAttr, kMsgLocal, v); }
-void TEzycomMsgBase::PutReceivedFlag(bool v) { SetBit(kOffMsgAttr, kMsgReceived, v); }
-void TEzycomMsgBase::PutPrivateFlag(bool v) { SetBit(kOffMsgAttr, kMsgPrivate, v); }
-void TEzycomMsgBase::PutCrashFlag(bool v) { SetBit(kOffNetAttr, kNetCrash, v); }
-void TEzycomMsgBase::PutKillSentFlag(bool v) { SetBit(kOffNetAttr, kNetKillSent, v); }
-void TEzycomMsgBase::PutSentFlag(bool v) { SetBit(kOffNetAttr, kNetSent, v); }
-void TEzycomMsgBase::PutFileAttachFlag(bool v) { SetBit(kOffNetAttr, kNetFileAttach, v); }
-void TEzycomMsgBase::PutReceiptReqFlag(bool v) { SetBit(kOffNetAttr, kNetReceiptRequest, v); }
-void TEzycomMsgBase::PutAuditReqFlag(bool) {}  // not stored in this format
-void TEzycomMsgBase::PutIsReceiptFlag(bool v) { SetBit(kOffNetAttr, kNetIsReceipt, v); }
-void TEzycomMsgBase::PutFileRequestFlag(bool v) { SetBit(kOffNetAttr, kNetFileRequest, v); }
-void TEzycomMsgBase::PutEcho(bool v) {
-  if (uint8_t bit = EchoBit()) SetBit(kOffMsgAttr, bit, v);
+uint32_t TEzycomMsgBase::AttributeWord(uint8_t word) {
+  return S.Header[word == 0 ? kOffMsgAttr : kOffNetAttr];
 }
 
-bool TEzycomMsgBase::GetLocalFlag() { return GetBit(kOffMsgAttr, kMsgLocal); }
-bool TEzycomMsgBase::GetCrashFlag() { return GetBit(kOffNetAttr, kNetCrash); }
-bool TEzycomMsgBase::GetKillSentFlag() { return GetBit(kOffNetAttr, kNetKillSent); }
-bool TEzycomMsgBase::GetSentFlag() { return GetBit(kOffNetAttr, kNetSent); }
-bool TEzycomMsgBase::GetFileAttachFlag() { return GetBit(kOffNetAttr, kNetFileAttach); }
-bool TEzycomMsgBase::GetReceiptReqFlag() { return GetBit(kOffNetAttr, kNetReceiptRequest); }
-bool TEzycomMsgBase::GetAuditReqFlag() { return false; }
-bool TEzycomMsgBase::GetIsReceiptFlag() { return GetBit(kOffNetAttr, kNetIsReceipt); }
-bool TEzycomMsgBase::GetFileRequestFlag() { return GetBit(kOffNetAttr, kNetFileRequest); }
-bool TEzycomMsgBase::GetReceivedFlag() { return GetBit(kOffMsgAttr, kMsgReceived); }
-bool TEzycomMsgBase::GetPrivateFlag() { return GetBit(kOffMsgAttr, kMsgPrivate); }
-bool TEzycomMsgBase::GetDeletedFlag() { return GetBit(kOffMsgAttr, kMsgDeleted); }
-bool TEzycomMsgBase::GetEchoedFlag() {
+void TEzycomMsgBase::SetAttributeWord(uint8_t word, uint32_t value) {
+  S.Header[word == 0 ? kOffMsgAttr : kOffNetAttr] = static_cast<uint8_t>(value);
+}
+
+bool TEzycomMsgBase::EchoMark(MsgAttribute) {
   uint8_t bit = EchoBit();
   return bit != 0 && GetBit(kOffMsgAttr, bit);
+}
+
+void TEzycomMsgBase::PutEcho(bool v) {
+  if (uint8_t bit = EchoBit()) SetBit(kOffMsgAttr, bit, v);
 }
 
 // Seeking: every record is a message, deleted ones included.

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "msgbase/core/attributeslots.h"
 #include "msgbase/core/fileio.h"
-#include "msgbase/core/msgbase.h"
 #include "msgbase/ezycom/ezycomlayout.h"
 
 // Result codes of this format besides the operating system's.
@@ -23,7 +23,7 @@ inline constexpr uint16_t EzycomErrAreaNumber = 401;  // area number outside 1..
 inline constexpr uint16_t EzycomErrNoMessage = 402;   // no current message to change
 inline constexpr uint16_t EzycomErrTextFull = 403;    // the text file would pass 2 GiB
 
-class TEzycomMsgBase : public TMsgBase {
+class TEzycomMsgBase : public TAttributeSlots<TEzycomMsgBase> {
  public:
   TEzycomMsgBase() = default;
   ~TEzycomMsgBase() override = default;
@@ -43,17 +43,6 @@ class TEzycomMsgBase : public TMsgBase {
   void PutReplyNext(int32_t number) override;
   void PutDateText(const std::string& date) override;
   void PutTimeText(const std::string& time) override;
-  void PutLocalFlag(bool value) override;
-  void PutReceivedFlag(bool value) override;
-  void PutPrivateFlag(bool value) override;
-  void PutCrashFlag(bool value) override;
-  void PutKillSentFlag(bool value) override;
-  void PutSentFlag(bool value) override;
-  void PutFileAttachFlag(bool value) override;
-  void PutReceiptReqFlag(bool value) override;
-  void PutAuditReqFlag(bool value) override;
-  void PutIsReceiptFlag(bool value) override;
-  void PutFileRequestFlag(bool value) override;
   void AppendText(const std::string& text) override;
   void AppendChar(uint8_t ch) override;
   void AppendLine(const std::string& text) override;
@@ -71,19 +60,6 @@ class TEzycomMsgBase : public TMsgBase {
   int32_t GetMsgNumber() override;
   void GetOrigAddr(FidoAddress& address) override;
   void GetDestAddr(FidoAddress& address) override;
-  bool GetLocalFlag() override;
-  bool GetCrashFlag() override;
-  bool GetKillSentFlag() override;
-  bool GetSentFlag() override;
-  bool GetFileAttachFlag() override;
-  bool GetReceiptReqFlag() override;
-  bool GetAuditReqFlag() override;
-  bool GetIsReceiptFlag() override;
-  bool GetFileRequestFlag() override;
-  bool GetReceivedFlag() override;
-  bool GetPrivateFlag() override;
-  bool GetDeletedFlag() override;
-  bool GetEchoedFlag() override;
   int32_t GetMsgPosition() override;
   void PutMsgPosition(int32_t position) override;
   void ReadHeader() override;
@@ -148,9 +124,32 @@ class TEzycomMsgBase : public TMsgBase {
   uint8_t EchoBit() const;
   void SetBit(size_t offset, uint8_t bit, bool value);
   bool GetBit(size_t offset, uint8_t bit) const;
+  // Word 0 is the message attribute byte, word 1 the net attribute byte.
+  uint32_t AttributeWord(uint8_t word);
+  void SetAttributeWord(uint8_t word, uint32_t value);
+  // Echoed is the echo bit of the area's mail type.
+  bool EchoMark(MsgAttribute);
   std::string BasePath(const char* name) const;
   uint16_t WriteText(DosFile& textFile);
   void UpdateIndexes();
+
+  friend class TAttributeSlots<TEzycomMsgBase>;
+
+  static constexpr AttributeRules<TEzycomMsgBase> kAttributeRules = {
+      Bit(MsgAttribute::Local, 0, ezycom::kMsgLocal),
+      Bit(MsgAttribute::Crash, 1, ezycom::kNetCrash),
+      Bit(MsgAttribute::KillSent, 1, ezycom::kNetKillSent),
+      Bit(MsgAttribute::Sent, 1, ezycom::kNetSent),
+      Bit(MsgAttribute::FileAttach, 1, ezycom::kNetFileAttach),
+      NotStored(MsgAttribute::AuditRequest, false),  // not stored in this format
+      Bit(MsgAttribute::ReceiptRequest, 1, ezycom::kNetReceiptRequest),
+      Bit(MsgAttribute::IsReceipt, 1, ezycom::kNetIsReceipt),
+      Bit(MsgAttribute::Private, 0, ezycom::kMsgPrivate),
+      Bit(MsgAttribute::Deleted, 0, ezycom::kMsgDeleted),
+      Bit(MsgAttribute::Received, 0, ezycom::kMsgReceived),
+      Bit(MsgAttribute::FileRequest, 1, ezycom::kNetFileRequest),
+      Member(MsgAttribute::Echoed, &TEzycomMsgBase::EchoMark),
+  };
 
   State S;
 };

@@ -110,12 +110,6 @@ void TFidoMsgBase::RewriteHeader() {}
 
 void TFidoMsgBase::PutDefaultZone(uint16_t zone) { S.DefaultZone = zone; }
 
-bool TFidoMsgBase::GetDeletedFlag() {
-  return S.CurrentNumber <= 0 || !FileExists(MessagePath(S.CurrentNumber));
-}
-
-bool TFidoMsgBase::GetEchoedFlag() { return true; }
-
 uint16_t TFidoMsgBase::DeleteMessage() {
   CloseMessageFile();
   // Without a current message there is nothing to erase (a stray file such

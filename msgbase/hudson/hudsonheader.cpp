@@ -127,40 +127,10 @@ std::string THudsonMsgBase::GetTimeText() {
   return GetPascalString(S.Header.data() + hdr::kTime, hdr::kTimeCap);
 }
 
-bool THudsonMsgBase::MsgBit(uint8_t bit) const { return (S.Header[hdr::kMsgAttr] & bit) != 0; }
-bool THudsonMsgBase::NetBit(uint8_t bit) const { return (S.Header[hdr::kNetAttr] & bit) != 0; }
-
-void THudsonMsgBase::SetMsgBit(uint8_t bit, bool value) {
-  uint8_t& b = S.Header[hdr::kMsgAttr];
-  b = static_cast<uint8_t>(value ? (b | bit) : (b & ~bit));
+uint32_t THudsonMsgBase::AttributeWord(uint8_t word) {
+  return S.Header[word == 0 ? hdr::kMsgAttr : hdr::kNetAttr];
 }
 
-void THudsonMsgBase::SetNetBit(uint8_t bit, bool value) {
-  uint8_t& b = S.Header[hdr::kNetAttr];
-  b = static_cast<uint8_t>(value ? (b | bit) : (b & ~bit));
+void THudsonMsgBase::SetAttributeWord(uint8_t word, uint32_t value) {
+  S.Header[word == 0 ? hdr::kMsgAttr : hdr::kNetAttr] = static_cast<uint8_t>(value);
 }
-
-void THudsonMsgBase::PutLocalFlag(bool value) { SetMsgBit(kMsgLocal, value); }
-void THudsonMsgBase::PutReceivedFlag(bool value) { SetMsgBit(kMsgReceived, value); }
-void THudsonMsgBase::PutPrivateFlag(bool value) { SetMsgBit(kMsgPrivate, value); }
-void THudsonMsgBase::PutCrashFlag(bool value) { SetNetBit(kNetCrash, value); }
-void THudsonMsgBase::PutKillSentFlag(bool value) { SetNetBit(kNetKillSent, value); }
-void THudsonMsgBase::PutSentFlag(bool value) { SetNetBit(kNetSent, value); }
-void THudsonMsgBase::PutFileAttachFlag(bool value) { SetNetBit(kNetFileAttach, value); }
-void THudsonMsgBase::PutReceiptReqFlag(bool value) { SetNetBit(kNetReceiptReq, value); }
-void THudsonMsgBase::PutAuditReqFlag(bool value) { SetNetBit(kNetAuditReq, value); }
-void THudsonMsgBase::PutIsReceiptFlag(bool value) { SetNetBit(kNetIsReceipt, value); }
-void THudsonMsgBase::PutFileRequestFlag(bool value) { SetNetBit(kNetFileRequest, value); }
-
-bool THudsonMsgBase::GetLocalFlag() { return MsgBit(kMsgLocal); }
-bool THudsonMsgBase::GetCrashFlag() { return NetBit(kNetCrash); }
-bool THudsonMsgBase::GetKillSentFlag() { return NetBit(kNetKillSent); }
-bool THudsonMsgBase::GetSentFlag() { return NetBit(kNetSent); }
-bool THudsonMsgBase::GetFileAttachFlag() { return NetBit(kNetFileAttach); }
-bool THudsonMsgBase::GetReceiptReqFlag() { return NetBit(kNetReceiptReq); }
-bool THudsonMsgBase::GetAuditReqFlag() { return NetBit(kNetAuditReq); }
-bool THudsonMsgBase::GetIsReceiptFlag() { return NetBit(kNetIsReceipt); }
-bool THudsonMsgBase::GetFileRequestFlag() { return NetBit(kNetFileRequest); }
-bool THudsonMsgBase::GetReceivedFlag() { return MsgBit(kMsgReceived); }
-bool THudsonMsgBase::GetPrivateFlag() { return MsgBit(kMsgPrivate); }
-bool THudsonMsgBase::GetDeletedFlag() { return MsgBit(kMsgDeleted); }

@@ -244,4 +244,4 @@ void THudsonMsgBase::GetHighestPerBoard(std::array<uint16_t, kBoards>& highest) 
 void THudsonMsgBase::PutMailType(uint8_t kind) { S.MailType = kind; }
 uint16_t THudsonMsgBase::GetSubArea() { return S.Header[hdr::kBoard]; }
 void THudsonMsgBase::PutEcho(bool value) { S.Echo = value; }
-bool THudsonMsgBase::GetEchoedFlag() { return S.Echo; }
+bool THudsonMsgBase::EchoRequested(MsgAttribute) { return S.Echo; }

@@ -67,18 +67,6 @@ void TJamMsgBase::PutNextSeeAlso(int32_t number) {
 void TJamMsgBase::PutDateText(const std::string& date) { S.DateText = CutText(date, 8); }
 void TJamMsgBase::PutTimeText(const std::string& time) { S.TimeText = CutText(time, 5); }
 
-void TJamMsgBase::PutLocalFlag(bool value) { SetAttr(jam::kAttrLocal, value); }
-void TJamMsgBase::PutReceivedFlag(bool value) { SetAttr(jam::kAttrReceived, value); }
-void TJamMsgBase::PutPrivateFlag(bool value) { SetAttr(jam::kAttrPrivate, value); }
-void TJamMsgBase::PutCrashFlag(bool value) { SetAttr(jam::kAttrCrash, value); }
-void TJamMsgBase::PutKillSentFlag(bool value) { SetAttr(jam::kAttrKillSent, value); }
-void TJamMsgBase::PutSentFlag(bool value) { SetAttr(jam::kAttrSent, value); }
-void TJamMsgBase::PutFileAttachFlag(bool value) { SetAttr(jam::kAttrFileAttach, value); }
-void TJamMsgBase::PutReceiptReqFlag(bool value) { SetAttr(jam::kAttrReceiptRequest, value); }
-void TJamMsgBase::PutAuditReqFlag(bool value) { SetAttr(jam::kAttrConfirmRequest, value); }
-void TJamMsgBase::PutIsReceiptFlag(bool) {}
-void TJamMsgBase::PutFileRequestFlag(bool value) { SetAttr(jam::kAttrFileRequest, value); }
-
 void TJamMsgBase::AppendText(const std::string& text) {
   for (char c : text) AppendChar(static_cast<uint8_t>(c));
 }

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "msgbase/core/attributeslots.h"
 #include "msgbase/core/fileio.h"
-#include "msgbase/core/msgbase.h"
 #include "msgbase/jam/jamlayout.h"
 
 // Result codes of this format besides the operating system's.
@@ -30,7 +30,7 @@ inline constexpr uint16_t JamErrNoHeader = DosErrReadFault;  // a header outside
 inline constexpr uint16_t JamErrBaseFull = DosErrDiskFull;   // past what the 32-bit fields address
 inline constexpr uint16_t JamErrExists = DosErrFileExists;   // CreateBase where a base exists
 
-class TJamMsgBase : public TMsgBase {
+class TJamMsgBase : public TAttributeSlots<TJamMsgBase> {
  public:
   TJamMsgBase();
   ~TJamMsgBase() override;
@@ -52,17 +52,6 @@ class TJamMsgBase : public TMsgBase {
   void PutReplyNext(int32_t number) override;
   void PutDateText(const std::string& date) override;
   void PutTimeText(const std::string& time) override;
-  void PutLocalFlag(bool value) override;
-  void PutReceivedFlag(bool value) override;
-  void PutPrivateFlag(bool value) override;
-  void PutCrashFlag(bool value) override;
-  void PutKillSentFlag(bool value) override;
-  void PutSentFlag(bool value) override;
-  void PutFileAttachFlag(bool value) override;
-  void PutReceiptReqFlag(bool value) override;
-  void PutAuditReqFlag(bool value) override;
-  void PutIsReceiptFlag(bool value) override;
-  void PutFileRequestFlag(bool value) override;
   void AppendText(const std::string& text) override;
   void AppendChar(uint8_t ch) override;
   void AppendLine(const std::string& text) override;
@@ -84,19 +73,6 @@ class TJamMsgBase : public TMsgBase {
   int32_t GetMsgNumber() override;
   void GetOrigAddr(FidoAddress& address) override;
   void GetDestAddr(FidoAddress& address) override;
-  bool GetLocalFlag() override;
-  bool GetCrashFlag() override;
-  bool GetKillSentFlag() override;
-  bool GetSentFlag() override;
-  bool GetFileAttachFlag() override;
-  bool GetReceiptReqFlag() override;
-  bool GetAuditReqFlag() override;
-  bool GetIsReceiptFlag() override;
-  bool GetFileRequestFlag() override;
-  bool GetReceivedFlag() override;
-  bool GetPrivateFlag() override;
-  bool GetDeletedFlag() override;
-  bool GetEchoedFlag() override;
   int32_t GetMsgPosition() override;
   void PutMsgPosition(int32_t position) override;
   void ReadHeader() override;
@@ -160,6 +136,8 @@ class TJamMsgBase : public TMsgBase {
   void SetField(size_t offset, uint32_t value);
   bool HasAttr(uint32_t bit) const { return (Field(jam::kMhAttributes) & bit) != 0; }
   void SetAttr(uint32_t bit, bool value);
+  uint32_t AttributeWord(uint8_t) { return Field(jam::kMhAttributes); }
+  void SetAttributeWord(uint8_t, uint32_t value) { SetField(jam::kMhAttributes, value); }
   // Reads the header and subfields at the offset; an error code, or 30
   // when not even the fixed header lies inside the file.
   uint16_t ReadRawHeader(uint32_t offset, RawHeader* raw);
@@ -232,6 +210,24 @@ class TJamMsgBase : public TMsgBase {
     uint32_t SearchCrc2 = 0;
 
     uint16_t LastResult = 0;
+  };
+
+  friend class TAttributeSlots<TJamMsgBase>;
+
+  static constexpr AttributeRules<TJamMsgBase> kAttributeRules = {
+      Bit(MsgAttribute::Local, 0, jam::kAttrLocal),
+      Bit(MsgAttribute::Crash, 0, jam::kAttrCrash),
+      Bit(MsgAttribute::KillSent, 0, jam::kAttrKillSent),
+      Bit(MsgAttribute::Sent, 0, jam::kAttrSent),
+      Bit(MsgAttribute::FileAttach, 0, jam::kAttrFileAttach),
+      Bit(MsgAttribute::AuditRequest, 0, jam::kAttrConfirmRequest),
+      Bit(MsgAttribute::ReceiptRequest, 0, jam::kAttrReceiptRequest),
+      NotStored(MsgAttribute::IsReceipt, false),  // JAM has no bit for it
+      Bit(MsgAttribute::Private, 0, jam::kAttrPrivate),
+      Bit(MsgAttribute::Deleted, 0, jam::kAttrDeleted),
+      Bit(MsgAttribute::Received, 0, jam::kAttrReceived),
+      Bit(MsgAttribute::FileRequest, 0, jam::kAttrFileRequest),
+      NotStored(MsgAttribute::Echoed, true),  // every message counts as exported
   };
 
   State S;

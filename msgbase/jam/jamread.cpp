@@ -252,17 +252,3 @@ int32_t TJamMsgBase::GetReplyNext() { return static_cast<int32_t>(Field(jam::kMh
 int32_t TJamMsgBase::GetNextSeeAlso() { return static_cast<int32_t>(Field(jam::kMhNextReply)); }
 void TJamMsgBase::GetOrigAddr(FidoAddress& address) { address = S.OrigAddr; }
 void TJamMsgBase::GetDestAddr(FidoAddress& address) { address = S.DestAddr; }
-
-bool TJamMsgBase::GetLocalFlag() { return HasAttr(jam::kAttrLocal); }
-bool TJamMsgBase::GetCrashFlag() { return HasAttr(jam::kAttrCrash); }
-bool TJamMsgBase::GetKillSentFlag() { return HasAttr(jam::kAttrKillSent); }
-bool TJamMsgBase::GetSentFlag() { return HasAttr(jam::kAttrSent); }
-bool TJamMsgBase::GetFileAttachFlag() { return HasAttr(jam::kAttrFileAttach); }
-bool TJamMsgBase::GetReceiptReqFlag() { return HasAttr(jam::kAttrReceiptRequest); }
-bool TJamMsgBase::GetAuditReqFlag() { return HasAttr(jam::kAttrConfirmRequest); }
-bool TJamMsgBase::GetIsReceiptFlag() { return false; }
-bool TJamMsgBase::GetFileRequestFlag() { return HasAttr(jam::kAttrFileRequest); }
-bool TJamMsgBase::GetReceivedFlag() { return HasAttr(jam::kAttrReceived); }
-bool TJamMsgBase::GetPrivateFlag() { return HasAttr(jam::kAttrPrivate); }
-bool TJamMsgBase::GetDeletedFlag() { return HasAttr(jam::kAttrDeleted); }
-bool TJamMsgBase::GetEchoedFlag() { return true; }
