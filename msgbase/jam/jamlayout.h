@@ -111,10 +111,6 @@ inline constexpr uint32_t kAttrTypeEcho = 0x01000000;
 inline constexpr uint32_t kAttrTypeNet = 0x02000000;
 inline constexpr uint32_t kAttrDeleted = 0x80000000;
 
-// The bit that carries an attribute, 0 where the format has none
-// (IsReceipt, Echoed).
-uint32_t AttributeBit(MsgAttribute attribute);
-
 // CRC-32 of the lower-cased text without final inversion; the key of the
 // recipient in the index and of MSGID and REPLY in the header.
 uint32_t NameCrc(const std::string& text);
