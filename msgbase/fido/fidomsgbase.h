@@ -168,6 +168,7 @@ class TFidoMsgBase : public TAttributeSlots<TFidoMsgBase> {
   void SetAttributeWord(uint8_t byte, uint32_t value);
   // A message is deleted when its file is gone.
   bool MessageFileGone(MsgAttribute);
+
   void AddAddressLine(const std::string& line);
   void CloseMessageFile();
   // Closes MsgFile; a file that cannot be closed cleanly is released all
