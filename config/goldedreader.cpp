@@ -169,7 +169,7 @@ class GoldedReader {
     }
     const bool hudson = area.BaseType == "Hudson";
     if (hudson || area.BaseType == "Ezycom") {
-      const int32_t highest = hudson ? hudson::kBoards : EzyLastArea;
+      const int32_t highest = hudson ? hudson::kBoards : ezycom::kLastArea;
       if (!TextToInt(location, &area.AreaNr) || area.AreaNr < 1 || area.AreaNr > highest) {
         return Fail(path, number,
                     std::string("AREADEF mit ungültiger ") + (hudson ? "Board" : "Area") +

@@ -81,23 +81,6 @@ void RecordingMsgBase::PutTimeText(const std::string& v) {
   Log("PutTimeText", v);
   composed_.Time = v;
 }
-void RecordingMsgBase::PutLocalFlag(bool v) {
-  Log("PutLocalFlag", v ? "1" : "0");
-  composed_.Local = v;
-}
-void RecordingMsgBase::PutPrivateFlag(bool v) {
-  Log("PutPrivateFlag", v ? "1" : "0");
-  composed_.Private = v;
-}
-void RecordingMsgBase::PutCrashFlag(bool v) { Log("PutCrashFlag", v ? "1" : "0"); }
-void RecordingMsgBase::PutReceiptReqFlag(bool v) { Log("PutReceiptReqFlag", v ? "1" : "0"); }
-void RecordingMsgBase::PutIsReceiptFlag(bool v) { Log("PutIsReceiptFlag", v ? "1" : "0"); }
-void RecordingMsgBase::PutReceivedFlag(bool v) { Log("PutReceivedFlag", v ? "1" : "0"); }
-void RecordingMsgBase::PutSentFlag(bool v) { Log("PutSentFlag", v ? "1" : "0"); }
-void RecordingMsgBase::PutKillSentFlag(bool v) { Log("PutKillSentFlag", v ? "1" : "0"); }
-void RecordingMsgBase::PutFileAttachFlag(bool v) { Log("PutFileAttachFlag", v ? "1" : "0"); }
-void RecordingMsgBase::PutAuditReqFlag(bool v) { Log("PutAuditReqFlag", v ? "1" : "0"); }
-void RecordingMsgBase::PutFileRequestFlag(bool v) { Log("PutFileRequestFlag", v ? "1" : "0"); }
 void RecordingMsgBase::AppendLine(const std::string& text) {
   Log("AppendLine", text);
   composed_.Lines.push_back(text);
@@ -155,11 +138,56 @@ void RecordingMsgBase::GetDestAddr(FidoAddress& address) {
   Log("GetDestAddr");
   address = Current() != nullptr ? Current()->Dest : FidoAddress{};
 }
-bool RecordingMsgBase::GetLocalFlag() { return Current() != nullptr && Current()->Local; }
-bool RecordingMsgBase::GetPrivateFlag() { return Current() != nullptr && Current()->Private; }
-bool RecordingMsgBase::GetReceivedFlag() { return Current() != nullptr && Current()->Received; }
-bool RecordingMsgBase::GetSentFlag() { return Current() != nullptr && Current()->Sent; }
-bool RecordingMsgBase::GetCrashFlag() { return Current() != nullptr && Current()->Crash; }
+
+namespace {
+
+// The name of each attribute's setter slot ("" for the two without one).
+constexpr const char* kPutSlotNames[kMsgAttributeCount] = {
+    "PutLocalFlag",
+    "PutCrashFlag",
+    "PutKillSentFlag",
+    "PutSentFlag",
+    "PutFileAttachFlag",
+    "PutAuditReqFlag",
+    "PutReceiptReqFlag",
+    "PutIsReceiptFlag",
+    "PutPrivateFlag",
+    "",
+    "PutReceivedFlag",
+    "PutFileRequestFlag",
+    "",
+};
+
+// The attributes a sample message keeps.
+bool SampleMessage::*SampleFlag(MsgAttribute attribute) {
+  switch (attribute) {
+    case MsgAttribute::Local:
+      return &SampleMessage::Local;
+    case MsgAttribute::Private:
+      return &SampleMessage::Private;
+    case MsgAttribute::Received:
+      return &SampleMessage::Received;
+    case MsgAttribute::Sent:
+      return &SampleMessage::Sent;
+    case MsgAttribute::Crash:
+      return &SampleMessage::Crash;
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+bool RecordingMsgBase::GetFlag(MsgAttribute attribute) {
+  bool SampleMessage::*flag = SampleFlag(attribute);
+  return Current() != nullptr && flag != nullptr && Current()->*flag;
+}
+
+void RecordingMsgBase::PutFlag(MsgAttribute attribute, bool value) {
+  Log(kPutSlotNames[static_cast<size_t>(attribute)], value ? "1" : "0");
+  if (bool SampleMessage::*flag = SampleFlag(attribute)) composed_.*flag = value;
+}
+
 void RecordingMsgBase::ReadHeader() { Log("ReadHeader"); }
 void RecordingMsgBase::RewindText() {
   Log("RewindText");

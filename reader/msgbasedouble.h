@@ -71,17 +71,6 @@ class RecordingMsgBase : public TStubMsgBase {
   void PutSubject(const std::string& subject) override;
   void PutDateText(const std::string& date) override;
   void PutTimeText(const std::string& time) override;
-  void PutLocalFlag(bool value) override;
-  void PutPrivateFlag(bool value) override;
-  void PutCrashFlag(bool value) override;
-  void PutReceiptReqFlag(bool value) override;
-  void PutIsReceiptFlag(bool value) override;
-  void PutReceivedFlag(bool value) override;
-  void PutSentFlag(bool value) override;
-  void PutKillSentFlag(bool value) override;
-  void PutFileAttachFlag(bool value) override;
-  void PutAuditReqFlag(bool value) override;
-  void PutFileRequestFlag(bool value) override;
   void AppendLine(const std::string& text) override;
   uint16_t SaveMessage() override;
   bool TextEnded() override;
@@ -95,11 +84,6 @@ class RecordingMsgBase : public TStubMsgBase {
   int32_t GetMsgNumber() override;
   void GetOrigAddr(FidoAddress& address) override;
   void GetDestAddr(FidoAddress& address) override;
-  bool GetLocalFlag() override;
-  bool GetPrivateFlag() override;
-  bool GetReceivedFlag() override;
-  bool GetSentFlag() override;
-  bool GetCrashFlag() override;
   void ReadHeader() override;
   void RewindText() override;
   bool StartNewMessage() override;
@@ -112,6 +96,12 @@ class RecordingMsgBase : public TStubMsgBase {
   void PutEcho(bool value) override;
   int32_t GetLastRead(int32_t user) override;
   void PutLastRead(int32_t user, int32_t number) override;
+
+ protected:
+  // The attribute slots: the setters log and compose, the getters read the
+  // current message.
+  bool GetFlag(MsgAttribute attribute) override;
+  void PutFlag(MsgAttribute attribute, bool value) override;
 
  private:
   void Log(const std::string& name, const std::string& arg = "");

@@ -13,11 +13,11 @@ TBufferedFile::~TBufferedFile() {
 bool TBufferedFile::Open(const std::string& path, OpenAccess mode) {
   bool result = true;
   if (Open_) result = Close();
-  if (result && !FileExists(path)) result = WriteFileAt(path, nullptr, 0, 0) == 0;
+  if (result && !FileExists(path)) result = Succeeded(WriteFileAt(path, nullptr, 0, 0));
   if (result) {
     File.Assign(path);
-    File.Mode = mode;
-    Open_ = ResetRetry(File, 1);
+    File.SetMode(mode);
+    Open_ = Succeeded(ResetRetry(File, 1));
     CurPos = 0;
     BufStart = 0;
     BufCount = 0;
@@ -31,7 +31,7 @@ bool TBufferedFile::Open(const std::string& path, OpenAccess mode) {
 bool TBufferedFile::Close() {
   bool result = Dirty ? Flush() : true;
   if (result && Open_) {
-    result = CloseFile(File) == 0;
+    result = Succeeded(CloseFile(File));
     if (result) Open_ = false;
   }
   if (!Open_) {
@@ -113,8 +113,8 @@ bool TBufferedFile::Write(const void* buffer, uint32_t count) {
 }
 
 bool TBufferedFile::Flush() {
-  bool result = SeekFile(File, BufStart) == 0;
-  if (result) result = BlockWriteRetry(File, Buffer.data(), static_cast<uint32_t>(BufCount));
+  bool result =
+      Succeeded(WriteRecordsAt(File, BufStart, Buffer.data(), static_cast<uint32_t>(BufCount)));
   if (BufStart + BufCount > KnownSize) KnownSize = BufStart + BufCount;
   if (result) Dirty = false;
   return result;
@@ -122,14 +122,14 @@ bool TBufferedFile::Flush() {
 
 bool TBufferedFile::Fill() {
   if (Dirty) Flush();
-  bool result = SeekFile(File, BufStart) == 0;
+  bool result = Succeeded(SeekFile(File, BufStart));
   if (result) {
     int64_t size = FileSize();
     // A file shortened by another program: its end is what counts now.
     if (size >= 0 && size < KnownSize) KnownSize = size;
     if (size > BufStart) {
       uint32_t got = 0;
-      result = BlockReadRetry(File, Buffer.data(), static_cast<uint32_t>(BufSize), &got);
+      result = Succeeded(ReadRecords(File, Buffer.data(), static_cast<uint32_t>(BufSize), &got));
       BufCount = got;
     } else {
       BufCount = 0;
@@ -139,3 +139,8 @@ bool TBufferedFile::Fill() {
 }
 
 int64_t TBufferedFile::FileSize() { return FileSizeBytes(File); }
+
+bool TBufferedFile::Succeeded(uint16_t code) {
+  if (code != 0) LastErrorCode = code;
+  return code == 0;
+}

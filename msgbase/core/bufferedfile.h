@@ -35,6 +35,9 @@ class TBufferedFile {
 
   bool IsOpen() const { return Open_; }
   int64_t KnownSizeValue() const { return KnownSize; }
+  // The error code of the file access that failed last (opening, loading or
+  // writing back the window, closing), 0 while none has.
+  uint16_t LastError() const { return LastErrorCode; }
 
  private:
   DosFile File;
@@ -46,4 +49,8 @@ class TBufferedFile {
   bool Dirty = false;
   bool Open_ = false;
   int64_t CurPos = 0;
+  uint16_t LastErrorCode = 0;
+
+  // Keeps a failed access's code; true when it succeeded.
+  bool Succeeded(uint16_t code);
 };

@@ -125,7 +125,7 @@ TEST_F(BufferedFileTest, FailedWriteBackIsReported) {
   ASSERT_TRUE(f.Write(data.data(), 50));
   fs.FailAt(1, 39, FsOp::Write);
   EXPECT_FALSE(f.Seek(5000));  // moving the window needs the write-back
-  EXPECT_EQ(LastIoError, 39);
+  EXPECT_EQ(f.LastError(), 39);
 }
 
 TEST_F(BufferedFileTest, SeekPastTheEndNeverHidesTheFilesBytes) {

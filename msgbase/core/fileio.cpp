@@ -7,17 +7,15 @@
 #include "msgbase/core/hooks.h"
 #include "msgbase/core/text.h"
 
-uint16_t LastIoError = 0;
-
 namespace {
 
-// Runs op while it fails with 5, at most ShareRetries times, without pause.
+// Runs op while it fails with 5, at most ShareRetries times, without pause;
+// the last error.
 template <typename Op>
-bool RetryShared(Op op) {
-  uint16_t error = 5;
-  for (int tries = ShareRetries; error == 5 && tries > 0; --tries) error = op();
-  LastIoError = error;
-  return error == 0;
+uint16_t RetryShared(Op op) {
+  uint16_t error = DosErrAccessDenied;
+  for (int tries = ShareRetries; error == DosErrAccessDenied && tries > 0; --tries) error = op();
+  return error;
 }
 
 // Splits "a/b/c" into "a/b" and "c"; "/c" into "/" and "c"; "c" into "" and "c".
@@ -43,16 +41,6 @@ bool Exists(const std::string& path) {
   return Fs().Stat(path, &info) == 0;
 }
 
-uint16_t OpenWith(DosFile& file, uint32_t recordSize, OpenAccess access,
-                  OpenDisposition disposition) {
-  file.handle_.reset();
-  file.position_ = 0;
-  file.recordSize_ = recordSize == 0 ? 1 : recordSize;
-  std::string path = ResolvePathCase(file.Path());
-  bool ok = RetryShared([&] { return Fs().Open(path, access, disposition, &file.handle_); });
-  return ok ? 0 : LastIoError;
-}
-
 }  // namespace
 
 std::string ResolvePathCase(const std::string& input) {
@@ -75,48 +63,64 @@ std::string ResolvePathCase(const std::string& input) {
   return result;
 }
 
-bool ResetRetry(DosFile& file, uint32_t recordSize) {
-  return OpenWith(file, recordSize, file.Mode, OpenDisposition::Existing) == 0;
+uint16_t DosFile::Open(uint32_t recordSize, OpenAccess access, OpenDisposition disposition) {
+  handle_.reset();
+  position_ = 0;
+  recordSize_ = recordSize == 0 ? 1 : recordSize;
+  std::string path = ResolvePathCase(path_);
+  return RetryShared([&] { return Fs().Open(path, access, disposition, &handle_); });
 }
 
-bool RewriteRetry(DosFile& file, uint32_t recordSize) {
-  return OpenWith(file, recordSize, OpenAccess::ReadWrite, OpenDisposition::CreateOrEmpty) == 0;
+uint16_t ResetRetry(DosFile& file, uint32_t recordSize) {
+  return file.Open(recordSize, file.mode_, OpenDisposition::Existing);
 }
 
-bool OpenOrCreateRetry(DosFile& file, uint32_t recordSize) {
-  return OpenWith(file, recordSize, OpenAccess::ReadWrite, OpenDisposition::CreateIfMissing) == 0;
+uint16_t RewriteRetry(DosFile& file, uint32_t recordSize) {
+  return file.Open(recordSize, OpenAccess::ReadWrite, OpenDisposition::CreateOrEmpty);
 }
 
-bool BlockReadRetry(DosFile& file, void* buffer, uint32_t count, uint32_t* numRead) {
+uint16_t OpenOrCreateRetry(DosFile& file, uint32_t recordSize) {
+  return file.Open(recordSize, OpenAccess::ReadWrite, OpenDisposition::CreateIfMissing);
+}
+
+uint16_t ReadRecords(DosFile& file, void* buffer, uint32_t count, uint32_t* numRead) {
   if (numRead) *numRead = 0;
-  if (!file.IsOpen()) {
-    LastIoError = 103;  // file not open
-    return false;
-  }
+  if (!file.IsOpen()) return DosErrFileNotOpen;
   size_t bytes = static_cast<size_t>(count) * file.recordSize_;
   size_t done = 0;
-  bool ok = RetryShared([&] { return file.handle_->ReadAt(file.position_, buffer, bytes, &done); });
-  if (!ok) return false;
+  uint16_t error =
+      RetryShared([&] { return file.handle_->ReadAt(file.position_, buffer, bytes, &done); });
+  if (error != 0) return error;
   uint32_t records = static_cast<uint32_t>(done / file.recordSize_);
   file.position_ += static_cast<int64_t>(records) * file.recordSize_;
   if (numRead) *numRead = records;
-  return true;
+  return 0;
 }
 
-bool BlockWriteRetry(DosFile& file, const void* buffer, uint32_t count) {
-  if (!file.IsOpen()) {
-    LastIoError = 103;
-    return false;
-  }
+uint16_t WriteRecords(DosFile& file, const void* buffer, uint32_t count) {
+  if (!file.IsOpen()) return DosErrFileNotOpen;
   size_t bytes = static_cast<size_t>(count) * file.recordSize_;
-  bool ok = RetryShared([&] { return file.handle_->WriteAt(file.position_, buffer, bytes); });
-  if (ok) file.position_ += static_cast<int64_t>(bytes);
-  return ok;
+  uint16_t error =
+      RetryShared([&] { return file.handle_->WriteAt(file.position_, buffer, bytes); });
+  if (error == 0) file.position_ += static_cast<int64_t>(bytes);
+  return error;
+}
+
+uint16_t ReadRecordsAt(DosFile& file, int64_t record, void* buffer, uint32_t count,
+                       uint32_t* numRead) {
+  if (numRead) *numRead = 0;
+  if (uint16_t error = SeekFile(file, record)) return error;
+  return ReadRecords(file, buffer, count, numRead);
+}
+
+uint16_t WriteRecordsAt(DosFile& file, int64_t record, const void* buffer, uint32_t count) {
+  if (uint16_t error = SeekFile(file, record)) return error;
+  return WriteRecords(file, buffer, count);
 }
 
 uint16_t SeekFile(DosFile& file, int64_t record) {
-  if (!file.IsOpen()) return 103;
-  if (record < 0) return 131;  // negative seek
+  if (!file.IsOpen()) return DosErrFileNotOpen;
+  if (record < 0) return DosErrNegativeSeek;
   file.position_ = record * file.recordSize_;
   return 0;
 }
@@ -138,12 +142,12 @@ int64_t FileSizeRecords(DosFile& file) {
 }
 
 uint16_t TruncateFile(DosFile& file) {
-  if (!file.IsOpen()) return 103;
+  if (!file.IsOpen()) return DosErrFileNotOpen;
   return file.handle_->Truncate(file.position_);
 }
 
 uint16_t CloseFile(DosFile& file) {
-  if (!file.IsOpen()) return 103;
+  if (!file.IsOpen()) return DosErrFileNotOpen;
   uint16_t r = file.handle_->Close();
   file.handle_.reset();
   file.position_ = 0;
@@ -151,22 +155,22 @@ uint16_t CloseFile(DosFile& file) {
 }
 
 uint16_t LockRegion(DosFile& file, uint32_t offset, uint32_t length) {
-  if (!file.IsOpen()) return 6;
+  if (!file.IsOpen()) return DosErrBadHandle;
   uint16_t r = file.handle_->Lock(offset, length);
-  return r == 1 ? 0 : r;
+  return r == DosErrInvalidFunction ? 0 : r;
 }
 
 uint16_t UnlockRegion(DosFile& file, uint32_t offset, uint32_t length) {
-  if (!file.IsOpen()) return 6;
+  if (!file.IsOpen()) return DosErrBadHandle;
   uint16_t r = file.handle_->Unlock(offset, length);
-  return r == 1 ? 0 : r;
+  return r == DosErrInvalidFunction ? 0 : r;
 }
 
 uint16_t LockRegionRetry(DosFile& file, uint32_t offset, uint32_t length) {
-  uint16_t error = 33;
-  for (int tries = ShareRetries; error == 33 && tries > 0; --tries) {
+  uint16_t error = DosErrLockViolation;
+  for (int tries = ShareRetries; error == DosErrLockViolation && tries > 0; --tries) {
     error = LockRegion(file, offset, length);
-    if (error == 33) PumpingDelay(LockRetryDelayMs);
+    if (error == DosErrLockViolation) PumpingDelay(LockRetryDelayMs);
   }
   return error;
 }
@@ -179,11 +183,10 @@ uint16_t ReadFileAt(const std::string& path, void* buffer, uint32_t count, int64
   if (!FileExists(path)) return ErrFileMissing;
   DosFile file;
   file.Assign(path);
-  file.Mode = OpenAccess::ReadOnly;
-  if (!ResetRetry(file, 1)) return LastIoError;
-  uint16_t result = SeekFile(file, offset);
+  file.SetMode(OpenAccess::ReadOnly);
+  if (uint16_t error = ResetRetry(file, 1)) return error;
   uint32_t got = 0;
-  if (result == 0 && !BlockReadRetry(file, buffer, count, &got)) result = LastIoError;
+  uint16_t result = ReadRecordsAt(file, offset, buffer, count, &got);
   CloseFile(file);
   return result;
 }
@@ -191,9 +194,9 @@ uint16_t ReadFileAt(const std::string& path, void* buffer, uint32_t count, int64
 uint16_t WriteFileAt(const std::string& path, const void* buffer, uint32_t count, int64_t offset) {
   DosFile file;
   file.Assign(path);
-  if (!OpenOrCreateRetry(file, 1)) return LastIoError;
+  if (uint16_t error = OpenOrCreateRetry(file, 1)) return error;
   uint16_t result = SeekFile(file, offset);
-  if (result == 0 && count != 0 && !BlockWriteRetry(file, buffer, count)) result = LastIoError;
+  if (result == 0 && count != 0) result = WriteRecords(file, buffer, count);
   uint16_t closed = CloseFile(file);
   return result != 0 ? result : closed;
 }
@@ -204,17 +207,15 @@ uint16_t ExtendFile(const std::string& path, int64_t size) {
   if (!zeros) return ErrNoMemory;
   DosFile file;
   file.Assign(path);
-  if (!OpenOrCreateRetry(file, 1)) return LastIoError;
+  if (uint16_t error = OpenOrCreateRetry(file, 1)) return error;
   int64_t length = FileSizeBytes(file);
-  uint16_t result = length < 0 ? 30 : SeekFile(file, length);
+  uint16_t result = length < 0 ? DosErrReadFault : SeekFile(file, length);
   while (result == 0 && length < size - kChunk) {
-    if (!BlockWriteRetry(file, zeros.get(), kChunk)) result = LastIoError;
+    result = WriteRecords(file, zeros.get(), kChunk);
     length += kChunk;
   }
   if (result == 0 && length < size) {
-    if (!BlockWriteRetry(file, zeros.get(), static_cast<uint32_t>(size - length))) {
-      result = LastIoError;
-    }
+    result = WriteRecords(file, zeros.get(), static_cast<uint32_t>(size - length));
   }
   uint16_t closed = CloseFile(file);
   return result != 0 ? result : closed;
@@ -269,7 +270,7 @@ uint16_t EraseFile(const std::string& path) { return Fs().Remove(ResolvePathCase
 
 uint16_t RenameFile(const std::string& from, const std::string& to) {
   std::string target = ResolvePathCase(to);
-  if (Exists(target)) return 80;
+  if (Exists(target)) return DosErrFileExists;
   return Fs().Rename(ResolvePathCase(from), target);
 }
 

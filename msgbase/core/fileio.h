@@ -1,7 +1,8 @@
 // File helpers shared by every format, with the retry and lock policy for
 // bases that tossers and mailers use at the same time: every open is shared,
 // access conflicts (5) are retried, lock conflicts (33) wait between tries
-// while the user interface keeps running.
+// while the user interface keeps running. Results are DOS error codes
+// (doserrors.h), 0 = success; nothing here keeps state between calls.
 //
 // Paths are matched without regard to letter case: a helper given
 // MSGINFO.BBS works on msginfo.bbs when only that exists. A file that does
@@ -16,17 +17,57 @@
 
 #include "msgbase/core/filesystem.h"
 
-constexpr int ShareRetries = 150;
-constexpr int LockRetryDelayMs = 100;
-constexpr uint16_t ErrFileMissing = 8888;
-constexpr uint16_t ErrNoMemory = 10;
+inline constexpr int ShareRetries = 150;
+inline constexpr int LockRetryDelayMs = 100;
+inline constexpr uint16_t ErrFileMissing = 8888;
+inline constexpr uint16_t ErrNoMemory = 10;
 
-// The error code of the last retried open, read or write (0 after success).
-extern uint16_t LastIoError;
+class DosFile;
+
+// Opening, each retried while it fails with 5 (at most ShareRetries times in
+// a row, without pause); the result is the last error, 0 once open.
+// ResetRetry opens an existing file with the file's mode.
+uint16_t ResetRetry(DosFile& file, uint32_t recordSize);
+// Creates the file, or empties an existing one, read/write.
+uint16_t RewriteRetry(DosFile& file, uint32_t recordSize);
+// Opens the file read/write, creating it empty when missing.
+uint16_t OpenOrCreateRetry(DosFile& file, uint32_t recordSize);
+
+// Record I/O at the file position, which moves past the records done; each
+// retried like opening. A read gives up to count records (*numRead of them,
+// fewer at the end of the file, which is no error; a partial record at the
+// end is not counted); a write all count records or an error.
+uint16_t ReadRecords(DosFile& file, void* buffer, uint32_t count, uint32_t* numRead);
+uint16_t WriteRecords(DosFile& file, const void* buffer, uint32_t count);
+// The same at a record position: SeekFile, then the read or write.
+uint16_t ReadRecordsAt(DosFile& file, int64_t record, void* buffer, uint32_t count,
+                       uint32_t* numRead);
+uint16_t WriteRecordsAt(DosFile& file, int64_t record, const void* buffer, uint32_t count);
+
+// Positioning and size in records. On a closed file seeking, truncating,
+// closing, reading and writing give 103, position and sizes -1.
+uint16_t SeekFile(DosFile& file, int64_t record);
+int64_t FilePosition(const DosFile& file);
+int64_t FileSizeRecords(DosFile& file);
+int64_t FileSizeBytes(DosFile& file);
+// Cuts the file at its position.
+uint16_t TruncateFile(DosFile& file);
+uint16_t CloseFile(DosFile& file);
+
+// One-byte-range lock and unlock (byte offsets); 1 (no locking) counts as 0,
+// a closed file gives 6.
+uint16_t LockRegion(DosFile& file, uint32_t offset, uint32_t length);
+uint16_t UnlockRegion(DosFile& file, uint32_t offset, uint32_t length);
+// LockRegion retried while it reports 33, with a PumpingDelay after each
+// failed try: 33 after ShareRetries tries (about 15 seconds).
+uint16_t LockRegionRetry(DosFile& file, uint32_t offset, uint32_t length);
+// Forces the written data of an open file to disk.
+void CommitFile(DosFile& file);
 
 // A file as the formats use it: assigned to a path, opened with a record
 // size, positioned in records. Seek, read, write and size count records of
-// RecordSize bytes, as the file layouts of the formats are described.
+// the record size, as the file layouts of the formats are described. Only
+// the helpers above reach its handle and position.
 class DosFile {
  public:
   DosFile() = default;
@@ -39,44 +80,36 @@ class DosFile {
   const std::string& Path() const { return path_; }
   bool IsOpen() const { return handle_ != nullptr; }
 
-  // Access used by the next ResetRetry (the Pascal file mode).
-  OpenAccess Mode = OpenAccess::ReadWrite;
+  // Access used by the next ResetRetry (the Pascal file mode); read/write
+  // until set.
+  void SetMode(OpenAccess mode) { mode_ = mode; }
+  OpenAccess Mode() const { return mode_; }
 
-  // Internals for the helpers below.
+ private:
+  friend uint16_t ResetRetry(DosFile&, uint32_t);
+  friend uint16_t RewriteRetry(DosFile&, uint32_t);
+  friend uint16_t OpenOrCreateRetry(DosFile&, uint32_t);
+  friend uint16_t ReadRecords(DosFile&, void*, uint32_t, uint32_t*);
+  friend uint16_t WriteRecords(DosFile&, const void*, uint32_t);
+  friend uint16_t SeekFile(DosFile&, int64_t);
+  friend int64_t FilePosition(const DosFile&);
+  friend int64_t FileSizeRecords(DosFile&);
+  friend int64_t FileSizeBytes(DosFile&);
+  friend uint16_t TruncateFile(DosFile&);
+  friend uint16_t CloseFile(DosFile&);
+  friend uint16_t LockRegion(DosFile&, uint32_t, uint32_t);
+  friend uint16_t UnlockRegion(DosFile&, uint32_t, uint32_t);
+  friend void CommitFile(DosFile&);
+
+  // Opening as the three helpers do it, retried while it fails with 5.
+  uint16_t Open(uint32_t recordSize, OpenAccess access, OpenDisposition disposition);
+
   std::unique_ptr<FsFile> handle_;
   std::string path_;
+  OpenAccess mode_ = OpenAccess::ReadWrite;
   uint32_t recordSize_ = 1;
   int64_t position_ = 0;  // bytes
 };
-
-// Opens an existing file (Mode), retried while it fails with 5.
-bool ResetRetry(DosFile& file, uint32_t recordSize);
-// Creates the file, or empties an existing one, read/write; retried likewise.
-bool RewriteRetry(DosFile& file, uint32_t recordSize);
-// Opens the file read/write, creating it empty when missing; retried likewise.
-bool OpenOrCreateRetry(DosFile& file, uint32_t recordSize);
-// Reads up to count records at the position; a short read is no error.
-bool BlockReadRetry(DosFile& file, void* buffer, uint32_t count, uint32_t* numRead);
-// Writes count records at the position.
-bool BlockWriteRetry(DosFile& file, const void* buffer, uint32_t count);
-
-// Positioning and size in records; a closed file gives 6 (or -1).
-uint16_t SeekFile(DosFile& file, int64_t record);
-int64_t FilePosition(const DosFile& file);
-int64_t FileSizeRecords(DosFile& file);
-int64_t FileSizeBytes(DosFile& file);
-// Cuts the file at its position.
-uint16_t TruncateFile(DosFile& file);
-uint16_t CloseFile(DosFile& file);
-
-// One-byte-range lock and unlock (byte offsets); 1 (no locking) counts as 0.
-uint16_t LockRegion(DosFile& file, uint32_t offset, uint32_t length);
-uint16_t UnlockRegion(DosFile& file, uint32_t offset, uint32_t length);
-// LockRegion retried while it reports 33, with a PumpingDelay after each
-// failed try: 33 after ShareRetries tries (about 15 seconds).
-uint16_t LockRegionRetry(DosFile& file, uint32_t offset, uint32_t length);
-// Forces the written data of an open file to disk.
-void CommitFile(DosFile& file);
 
 // One-shot access by name.
 uint16_t ReadFileAt(const std::string& path, void* buffer, uint32_t count, int64_t offset);

@@ -82,21 +82,18 @@ TEST(FileIoTest, SharingConflictsAreRetried) {
   DosFile file;
   file.Assign(path);
   fs.FailAt(1, 5, FsOp::Open);  // one conflict, then the open works
-  EXPECT_TRUE(ResetRetry(file, 1));
-  EXPECT_EQ(LastIoError, 0);
+  EXPECT_EQ(ResetRetry(file, 1), 0);
   EXPECT_EQ(fs.Count(FsOp::Open), 2);
   CloseFile(file);
 
   fs.ResetCounts();
   fs.FailAt(1, 5, FsOp::Open, /*persistent=*/true);
-  EXPECT_FALSE(ResetRetry(file, 1));
-  EXPECT_EQ(LastIoError, 5);
+  EXPECT_EQ(ResetRetry(file, 1), 5);
   EXPECT_EQ(fs.Count(FsOp::Open), ShareRetries);
 
   fs.ResetCounts();
   fs.FailAt(1, 2, FsOp::Open, true);  // any other error ends at once
-  EXPECT_FALSE(ResetRetry(file, 1));
-  EXPECT_EQ(LastIoError, 2);
+  EXPECT_EQ(ResetRetry(file, 1), 2);
   EXPECT_EQ(fs.Count(FsOp::Open), 1);
 }
 
@@ -106,22 +103,61 @@ TEST(FileIoTest, RecordsCountInRecordSize) {
   WriteWholeFile(path, std::string("aaabbbcccd"));
   DosFile file;
   file.Assign(path);
-  ASSERT_TRUE(ResetRetry(file, 3));
+  ASSERT_EQ(ResetRetry(file, 3), 0);
   EXPECT_EQ(FileSizeRecords(file), 3);
   EXPECT_EQ(SeekFile(file, 1), 0);
   char buf[9] = {};
   uint32_t got = 0;
-  ASSERT_TRUE(BlockReadRetry(file, buf, 3, &got));
+  ASSERT_EQ(ReadRecords(file, buf, 3, &got), 0);
   EXPECT_EQ(got, 2u);  // two whole records, the partial one is not counted
   EXPECT_EQ(std::string(buf, 6), "bbbccc");
   ASSERT_EQ(SeekFile(file, 3), 0);
-  ASSERT_TRUE(BlockWriteRetry(file, "XYZ", 1));
+  ASSERT_EQ(WriteRecords(file, "XYZ", 1), 0);
   EXPECT_EQ(FilePosition(file), 4);
   ASSERT_EQ(SeekFile(file, 2), 0);
   EXPECT_EQ(TruncateFile(file), 0);
   EXPECT_EQ(FileSizeBytes(file), 6);
   EXPECT_EQ(CloseFile(file), 0);
-  EXPECT_FALSE(BlockReadRetry(file, buf, 1, &got));  // closed
+  got = 7;
+  EXPECT_EQ(ReadRecords(file, buf, 1, &got), 103);  // closed
+  EXPECT_EQ(got, 0u);
+  EXPECT_EQ(WriteRecords(file, "XYZ", 1), 103);
+  EXPECT_EQ(SeekFile(file, 0), 103);
+  EXPECT_EQ(LockRegion(file, 0, 1), 6);
+}
+
+TEST(FileIoTest, RecordsAtAPositionGiveTheirCode) {
+  TestDir dir;
+  const std::string path = dir.File("records");
+  WriteWholeFile(path, std::string("aaabbbccc"));
+  FaultInjectingFileSystem fs;
+  ScopedFileSystem use(&fs);
+  DosFile file;
+  file.Assign(path);
+  ASSERT_EQ(ResetRetry(file, 3), 0);
+  char buf[6] = {};
+  uint32_t got = 0;
+  ASSERT_EQ(ReadRecordsAt(file, 2, buf, 2, &got), 0);
+  EXPECT_EQ(got, 1u);
+  EXPECT_EQ(std::string(buf, 3), "ccc");
+  EXPECT_EQ(FilePosition(file), 3);
+  ASSERT_EQ(WriteRecordsAt(file, 1, "XYZ", 1), 0);
+  EXPECT_EQ(FilePosition(file), 2);
+
+  got = 7;
+  EXPECT_EQ(ReadRecordsAt(file, -1, buf, 1, &got), 131);  // nothing read before 0
+  EXPECT_EQ(got, 0u);
+  EXPECT_EQ(WriteRecordsAt(file, -1, "XYZ", 1), 131);
+  fs.FailAt(1, 30, FsOp::Read);
+  EXPECT_EQ(ReadRecordsAt(file, 0, buf, 1, &got), 30);
+  fs.FailAt(1, 5, FsOp::Write, /*persistent=*/true);  // a conflict that never ends
+  fs.ResetCounts();
+  EXPECT_EQ(WriteRecordsAt(file, 0, "XYZ", 1), 5);
+  EXPECT_EQ(fs.Count(FsOp::Write), ShareRetries);
+  fs.ClearFault();
+  EXPECT_EQ(CloseFile(file), 0);
+  EXPECT_EQ(ReadWholeFile(path),
+            (std::vector<uint8_t>{'a', 'a', 'a', 'X', 'Y', 'Z', 'c', 'c', 'c'}));
 }
 
 TEST(FileIoTest, NamesMatchWithoutRegardToCase) {
@@ -188,8 +224,8 @@ TEST(FileLockTest, LockHeldByAnotherHandleGivesUpWith33) {
   DosFile holder, waiter;
   holder.Assign(path);
   waiter.Assign(path);
-  ASSERT_TRUE(ResetRetry(holder, 1));
-  ASSERT_TRUE(ResetRetry(waiter, 1));
+  ASSERT_EQ(ResetRetry(holder, 1), 0);
+  ASSERT_EQ(ResetRetry(waiter, 1), 0);
   ASSERT_EQ(LockRegion(holder, 406, 1), 0);
 
   CountingPump pump;
@@ -212,7 +248,7 @@ TEST(FileLockTest, LockHeldByAnotherProcess) {
 
   DosFile file;
   file.Assign(path);
-  ASSERT_TRUE(ResetRetry(file, 1));
+  ASSERT_EQ(ResetRetry(file, 1), 0);
   CountingPump pump;
   EXPECT_EQ(LockRegionRetry(file, 0, 1), 33);
   EXPECT_EQ(pump.calls, ShareRetries);
@@ -228,7 +264,7 @@ TEST(FileLockTest, MissingLockSupportCountsAsSuccess) {
   ScopedFileSystem use(&fs);
   DosFile file;
   file.Assign(dir.File("f"));
-  ASSERT_TRUE(ResetRetry(file, 1));
+  ASSERT_EQ(ResetRetry(file, 1), 0);
   fs.FailAt(1, 1, FsOp::Lock);
   EXPECT_EQ(LockRegionRetry(file, 0, 1), 0);
   fs.FailAt(1, 1, FsOp::Unlock);

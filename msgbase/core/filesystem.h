@@ -1,6 +1,6 @@
 // The file-system seam: every file access of the message-base layer goes
 // through one FileSystem object, so tests can count operations and make the
-// n-th one fail. Results are DOS error codes (0 = success).
+// n-th one fail. Results are DOS error codes (0 = success, doserrors.h).
 #pragma once
 
 #include <cstddef>
@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "msgbase/core/doserrors.h"
 
 enum class OpenAccess : uint8_t { ReadOnly, ReadWrite };
 
@@ -29,8 +31,12 @@ class FsFile {
   virtual uint16_t GetSize(int64_t* size) = 0;
   virtual uint16_t Truncate(int64_t size) = 0;
   virtual uint16_t Sync() = 0;
-  // Non-blocking exclusive lock of a byte range: 0, 33 (held elsewhere),
-  // 1 (locking not available here) or another error.
+  // Non-blocking lock of a byte range: an exclusive (write) lock on a file
+  // opened for writing, a shared (read) lock on a read-only one. 0, 33 (held
+  // elsewhere), 1 (locking not available here) or another error.
+  // Open-file-description locks: two handles in one process exclude each
+  // other as on DOS, they conflict with the classic POSIX locks other Linux
+  // tools take, and closing one descriptor never drops another handle's lock.
   virtual uint16_t Lock(int64_t offset, int64_t length) = 0;
   virtual uint16_t Unlock(int64_t offset, int64_t length) = 0;
   // Closes the file and reports the error of closing; later calls fail with 6.
@@ -72,6 +78,8 @@ class FileSystem {
 };
 
 // The file system in use: the POSIX one unless a test installed another.
+// The POSIX one keeps no state, so any thread may use it; an installed one is
+// seen by every thread.
 FileSystem& Fs();
 FileSystem& PosixFileSystem();
 // Installs another file system; nullptr restores the POSIX one.

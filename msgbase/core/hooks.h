@@ -1,5 +1,10 @@
 // The two places where the core reaches the user interface. The program
 // installs them; without them the core stays silent and sleeps.
+//
+// A hook belongs to the thread that installed it, the thread of the user
+// interface, and runs only there: on any other thread (a worker counting
+// unread mail or searching on its own message-base objects) NotifyUser is
+// silent and PumpingDelay plainly sleeps.
 #pragma once
 
 #include <functional>
@@ -10,6 +15,7 @@ using UserNotifier = std::function<void(const std::string& text, const std::stri
 // Keeps the user interface running for about the given milliseconds.
 using EventPump = std::function<void(int milliseconds)>;
 
+// Installs a hook for the calling thread; an empty one removes it.
 void SetUserNotifier(UserNotifier notifier);
 void SetEventPump(EventPump pump);
 

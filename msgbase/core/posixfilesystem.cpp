@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -15,19 +16,19 @@
 uint16_t ErrnoToDos(int error, bool writing) {
   switch (error) {
     case 0: return 0;
-    case ENOENT: return 2;
-    case ENOTDIR: return 3;
+    case ENOENT: return DosErrFileNotFound;
+    case ENOTDIR: return DosErrPathNotFound;
     case EMFILE:
-    case ENFILE: return 4;
+    case ENFILE: return DosErrTooManyFiles;
     case EACCES:
     case EPERM:
-    case EROFS: return 5;
-    case EBADF: return 6;
-    case ENOMEM: return 8;
-    case EEXIST: return 80;
-    case ENOSPC: return 39;
-    case EIO: return writing ? 29 : 30;
-    default: return 31;
+    case EROFS: return DosErrAccessDenied;
+    case EBADF: return DosErrBadHandle;
+    case ENOMEM: return DosErrNoMemory;
+    case EEXIST: return DosErrFileExists;
+    case ENOSPC: return DosErrDiskFull;
+    case EIO: return writing ? DosErrWriteFault : DosErrReadFault;
+    default: return DosErrGeneralFailure;
   }
 }
 
@@ -42,8 +43,8 @@ class PosixFile : public FsFile {
 
   uint16_t ReadAt(int64_t offset, void* buffer, size_t count, size_t* done) override {
     *done = 0;
-    if (fd_ < 0) return 6;
-    if (offset < 0) return 25;  // seek error
+    if (fd_ < 0) return DosErrBadHandle;
+    if (offset < 0) return DosErrSeek;
     char* p = static_cast<char*>(buffer);
     while (*done < count) {
       ssize_t n = ::pread(fd_, p + *done, count - *done, offset + static_cast<int64_t>(*done));
@@ -58,9 +59,9 @@ class PosixFile : public FsFile {
   }
 
   uint16_t WriteAt(int64_t offset, const void* buffer, size_t count) override {
-    if (fd_ < 0) return 6;
-    if (!writable_) return 5;
-    if (offset < 0) return 25;
+    if (fd_ < 0) return DosErrBadHandle;
+    if (!writable_) return DosErrAccessDenied;
+    if (offset < 0) return DosErrSeek;
     const char* p = static_cast<const char*>(buffer);
     size_t written = 0;
     while (written < count) {
@@ -69,7 +70,7 @@ class PosixFile : public FsFile {
         if (errno == EINTR) continue;
         return ErrnoToDos(errno, true);
       }
-      if (n == 0) return 29;
+      if (n == 0) return DosErrWriteFault;
       written += static_cast<size_t>(n);
     }
     return 0;
@@ -77,7 +78,7 @@ class PosixFile : public FsFile {
 
   uint16_t GetSize(int64_t* size) override {
     *size = 0;
-    if (fd_ < 0) return 6;
+    if (fd_ < 0) return DosErrBadHandle;
     struct stat st {};
     if (::fstat(fd_, &st) != 0) return ErrnoToDos(errno, false);
     *size = st.st_size;
@@ -85,14 +86,14 @@ class PosixFile : public FsFile {
   }
 
   uint16_t Truncate(int64_t size) override {
-    if (fd_ < 0) return 6;
-    if (!writable_) return 5;
+    if (fd_ < 0) return DosErrBadHandle;
+    if (!writable_) return DosErrAccessDenied;
     if (::ftruncate(fd_, size) != 0) return ErrnoToDos(errno, true);
     return 0;
   }
 
   uint16_t Sync() override {
-    if (fd_ < 0) return 6;
+    if (fd_ < 0) return DosErrBadHandle;
     if (::fdatasync(fd_) != 0 && errno != EINVAL) return ErrnoToDos(errno, true);
     return 0;
   }
@@ -106,7 +107,7 @@ class PosixFile : public FsFile {
   }
 
   uint16_t Close() override {
-    if (fd_ < 0) return 6;
+    if (fd_ < 0) return DosErrBadHandle;
     int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0 && errno != EINTR) return ErrnoToDos(errno, true);
@@ -115,7 +116,7 @@ class PosixFile : public FsFile {
 
  private:
   uint16_t SetLock(short type, int64_t offset, int64_t length) {
-    if (fd_ < 0) return 6;
+    if (fd_ < 0) return DosErrBadHandle;
     struct flock fl {};
     fl.l_type = type;
     fl.l_whence = SEEK_SET;
@@ -125,10 +126,10 @@ class PosixFile : public FsFile {
     if (::fcntl(fd_, F_OFD_SETLK, &fl) == 0) return 0;
     switch (errno) {
       case EAGAIN:
-      case EACCES: return 33;
+      case EACCES: return DosErrLockViolation;
       case ENOLCK:
       case EINVAL:
-      case EOPNOTSUPP: return 1;
+      case EOPNOTSUPP: return DosErrInvalidFunction;
       default: return ErrnoToDos(errno, true);
     }
   }
@@ -253,7 +254,7 @@ class PosixFs : public FileSystem {
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
       ::close(fd);
-      return 5;
+      return DosErrAccessDenied;
     }
     *file = std::make_unique<PosixFile>(fd, access == OpenAccess::ReadWrite);
     return 0;
@@ -318,7 +319,7 @@ class PosixFs : public FileSystem {
       if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) return ErrnoToDos(errno, true);
       // Without hard links (FAT shares) test for the target, then rename.
       struct stat st {};
-      if (::lstat(to.c_str(), &st) == 0) return 80;
+      if (::lstat(to.c_str(), &st) == 0) return DosErrFileExists;
       if (::rename(from.c_str(), to.c_str()) != 0) return ErrnoToDos(errno, true);
       return 0;
     }
@@ -366,10 +367,8 @@ class PosixFs : public FileSystem {
   }
 };
 
-FileSystem*& Current() {
-  static FileSystem* current = nullptr;
-  return current;
-}
+// Read by every thread that opens a file; set only by tests.
+std::atomic<FileSystem*> installed{nullptr};
 
 }  // namespace
 
@@ -378,9 +377,15 @@ FileSystem& PosixFileSystem() {
   return fs;
 }
 
-FileSystem& Fs() { return Current() ? *Current() : PosixFileSystem(); }
+FileSystem& Fs() {
+  FileSystem* fs = installed.load(std::memory_order_acquire);
+  return fs ? *fs : PosixFileSystem();
+}
 
-void SetFileSystem(FileSystem* fs) { Current() = fs; }
+void SetFileSystem(FileSystem* fs) { installed.store(fs, std::memory_order_release); }
 
-ScopedFileSystem::ScopedFileSystem(FileSystem* fs) : previous_(Current()) { SetFileSystem(fs); }
+ScopedFileSystem::ScopedFileSystem(FileSystem* fs)
+    : previous_(installed.load(std::memory_order_acquire)) {
+  SetFileSystem(fs);
+}
 ScopedFileSystem::~ScopedFileSystem() { SetFileSystem(previous_); }

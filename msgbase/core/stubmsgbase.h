@@ -1,13 +1,19 @@
-// A message base that does nothing: every slot gives its neutral result.
-// Tests derive from it and override what they exercise (a text over a byte
-// string, a recorder of slot calls).
+// A message base that does nothing: every slot gives its neutral result,
+// and the attributes are a plain flag store (all clear at first). Tests
+// derive from it and override what they exercise (a text over a byte
+// string, a recorder of slot calls: GetFlag and PutFlag serve all 24
+// attribute slots). A double with an attribute table of its own derives
+// from TNeutralSlots<itself>.
 #pragma once
 
+#include <array>
 #include <string>
 
-#include "msgbase/core/msgbase.h"
+#include "msgbase/core/attributeslots.h"
 
-class TStubMsgBase : public TMsgBase {
+// Every slot but the attribute slots, neutral.
+template <class Format>
+class TNeutralSlots : public TAttributeSlots<Format> {
  public:
   void AssignPath(const std::string& /*path*/) override {}
   uint16_t OpenBase() override { return 0; }
@@ -23,17 +29,6 @@ class TStubMsgBase : public TMsgBase {
   void PutReplyNext(int32_t /*number*/) override {}
   void PutDateText(const std::string& /*date*/) override {}
   void PutTimeText(const std::string& /*time*/) override {}
-  void PutLocalFlag(bool /*value*/) override {}
-  void PutReceivedFlag(bool /*value*/) override {}
-  void PutPrivateFlag(bool /*value*/) override {}
-  void PutCrashFlag(bool /*value*/) override {}
-  void PutKillSentFlag(bool /*value*/) override {}
-  void PutSentFlag(bool /*value*/) override {}
-  void PutFileAttachFlag(bool /*value*/) override {}
-  void PutReceiptReqFlag(bool /*value*/) override {}
-  void PutAuditReqFlag(bool /*value*/) override {}
-  void PutIsReceiptFlag(bool /*value*/) override {}
-  void PutFileRequestFlag(bool /*value*/) override {}
   void AppendText(const std::string& /*text*/) override {}
   void AppendChar(uint8_t /*ch*/) override {}
   void AppendLine(const std::string& /*text*/) override {}
@@ -50,19 +45,6 @@ class TStubMsgBase : public TMsgBase {
   int32_t GetMsgNumber() override { return 0; }
   void GetOrigAddr(FidoAddress& address) override { address = FidoAddress{}; }
   void GetDestAddr(FidoAddress& address) override { address = FidoAddress{}; }
-  bool GetLocalFlag() override { return false; }
-  bool GetCrashFlag() override { return false; }
-  bool GetKillSentFlag() override { return false; }
-  bool GetSentFlag() override { return false; }
-  bool GetFileAttachFlag() override { return false; }
-  bool GetReceiptReqFlag() override { return false; }
-  bool GetAuditReqFlag() override { return false; }
-  bool GetIsReceiptFlag() override { return false; }
-  bool GetFileRequestFlag() override { return false; }
-  bool GetReceivedFlag() override { return false; }
-  bool GetPrivateFlag() override { return false; }
-  bool GetDeletedFlag() override { return false; }
-  bool GetEchoedFlag() override { return false; }
   int32_t GetMsgPosition() override { return 0; }
   void PutMsgPosition(int32_t /*position*/) override {}
   void ReadHeader() override {}
@@ -85,4 +67,19 @@ class TStubMsgBase : public TMsgBase {
   void PutLastRead(int32_t /*user*/, int32_t /*number*/) override {}
   int32_t GetTextPos() override { return 0; }
   void PutTextPos(int32_t /*position*/) override {}
+};
+
+class TStubMsgBase : public TNeutralSlots<TStubMsgBase> {
+ protected:
+  virtual bool GetFlag(MsgAttribute attribute) { return Flags[static_cast<size_t>(attribute)]; }
+  virtual void PutFlag(MsgAttribute attribute, bool value) {
+    Flags[static_cast<size_t>(attribute)] = value;
+  }
+
+ private:
+  friend class TAttributeSlots<TStubMsgBase>;
+  static constexpr AttributeRules<TStubMsgBase> kAttributeRules =
+      EveryAttribute(&TStubMsgBase::GetFlag, &TStubMsgBase::PutFlag);
+
+  std::array<bool, kMsgAttributeCount> Flags{};
 };

@@ -1,6 +1,7 @@
 // FidoNet vocabulary shared by every message-base format and the windows.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // One node address. The all-zero address stands for "no address".
@@ -30,10 +31,28 @@ enum class MsgAttribute : uint8_t {
   FileRequest,
   Echoed,
 };
+inline constexpr size_t kMsgAttributeCount = 13;
 
 // The bit of an attribute in the FTS-0001 attribute word, 0 where it has none
 // (Deleted, Echoed).
-uint16_t Fts0001AttributeMask(MsgAttribute attribute);
+constexpr uint16_t Fts0001AttributeMask(MsgAttribute attribute) {
+  switch (attribute) {
+    case MsgAttribute::Private: return 0x0001;
+    case MsgAttribute::Crash: return 0x0002;
+    case MsgAttribute::Received: return 0x0004;
+    case MsgAttribute::Sent: return 0x0008;
+    case MsgAttribute::FileAttach: return 0x0010;
+    case MsgAttribute::KillSent: return 0x0080;
+    case MsgAttribute::Local: return 0x0100;
+    case MsgAttribute::FileRequest: return 0x0800;
+    case MsgAttribute::ReceiptRequest: return 0x1000;
+    case MsgAttribute::IsReceipt: return 0x2000;
+    case MsgAttribute::AuditRequest: return 0x4000;
+    case MsgAttribute::Deleted:
+    case MsgAttribute::Echoed: return 0;
+  }
+  return 0;
+}
 
 // Packed DOS date and time: high word date (year-1980, month, day),
 // low word time (hour, minute, seconds/2).

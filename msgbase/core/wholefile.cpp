@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "msgbase/core/doserrors.h"
 #include "msgbase/core/filesystem.h"
 
 namespace {
@@ -20,7 +21,7 @@ uint16_t ReadFileWhole(const std::string& path, std::string* bytes, bool* exists
   *exists = false;
   std::unique_ptr<FsFile> file;
   uint16_t code = Fs().Open(path, OpenAccess::ReadOnly, OpenDisposition::Existing, &file);
-  if (code == 2 || code == 3) return 0;
+  if (code == DosErrFileNotFound || code == DosErrPathNotFound) return 0;
   if (code != 0) return code;
   *exists = true;
   constexpr size_t kChunk = 64 * 1024;

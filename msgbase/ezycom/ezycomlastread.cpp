@@ -4,29 +4,30 @@
 #include "msgbase/core/bytes.h"
 #include "msgbase/ezycom/ezycommsgbase.h"
 
+using namespace ezycom;
+
 int32_t TEzycomMsgBase::GetLastRead(int32_t /*user*/) {
-  if (!EzyAreaValid(s_.area)) return 0;
+  if (!AreaValid(S.Area)) return 0;
   DosFile file;
-  file.Assign(BasePath(EzyLastReadFileName));
-  file.Mode = OpenAccess::ReadOnly;
-  if (!ResetRetry(file, 1)) return 0;
+  file.Assign(BasePath(kLastReadFileName));
+  file.SetMode(OpenAccess::ReadOnly);
+  if (ResetRetry(file, 1) != 0) return 0;
   uint8_t word[2] = {0, 0};
   uint32_t got = 0;
-  bool ok = SeekFile(file, EzyLastReadOffset(s_.area)) == 0 &&
-            BlockReadRetry(file, word, 2, &got) && got == 2;
+  bool ok = ReadRecordsAt(file, LastReadOffset(S.Area), word, 2, &got) == 0 && got == 2;
   CloseFile(file);
   uint16_t stored = ok ? GetU16(word) : 0;
   return stored == 0 ? 0 : stored - 1;
 }
 
 void TEzycomMsgBase::PutLastRead(int32_t /*user*/, int32_t number) {
-  if (!EzyAreaValid(s_.area)) return;
+  if (!AreaValid(S.Area)) return;
   DosFile file;
-  file.Assign(BasePath(EzyLastReadFileName));
-  file.Mode = OpenAccess::ReadWrite;
-  if (!ResetRetry(file, 1)) return;
+  file.Assign(BasePath(kLastReadFileName));
+  file.SetMode(OpenAccess::ReadWrite);
+  if (ResetRetry(file, 1) != 0) return;
   uint8_t word[2];
   PutU16(word, static_cast<uint16_t>(static_cast<uint32_t>(number) + 1));
-  if (SeekFile(file, EzyLastReadOffset(s_.area)) == 0) BlockWriteRetry(file, word, 2);
+  WriteRecordsAt(file, LastReadOffset(S.Area), word, 2);
   CloseFile(file);
 }

@@ -155,31 +155,31 @@ TEST(EzycomLayoutTest, FilesAreFoundInAnyLetterCase) {
 
 TEST(EzycomLayoutTest, RecipientKeyIsTheCrcOfTheUpperCasedName) {
   // CRC-32 of "JOE USER" from 0xFFFFFFFF without the final inversion.
-  EXPECT_EQ(EzyNameCrc("JOE USER"), 0x94D5AB19u);
-  EXPECT_EQ(EzyNameCrc("Joe User"), 0x94D5AB19u);
-  EXPECT_EQ(EzyNameCrc(""), 0xFFFFFFFFu);
+  EXPECT_EQ(ezycom::NameCrc("JOE USER"), 0x94D5AB19u);
+  EXPECT_EQ(ezycom::NameCrc("Joe User"), 0x94D5AB19u);
+  EXPECT_EQ(ezycom::NameCrc(""), 0xFFFFFFFFu);
   // Only a..z are upper-cased.
-  EXPECT_NE(EzyNameCrc("j\xf6rg"), EzyNameCrc("J\xd6RG"));
+  EXPECT_NE(ezycom::NameCrc("j\xf6rg"), ezycom::NameCrc("J\xd6RG"));
 }
 
 TEST(EzycomLayoutTest, LastReadWordSkipsTheFirstWordOfEachGroup) {
   const std::pair<int, int64_t> cases[] = {
       {1, 2}, {7, 14}, {16, 32}, {17, 36}, {32, 66}, {33, 70}, {1024, 2 * (1024 + 63)}};
-  for (auto [area, offset] : cases) EXPECT_EQ(EzyLastReadOffset(area), offset) << area;
+  for (auto [area, offset] : cases) EXPECT_EQ(ezycom::LastReadOffset(area), offset) << area;
 }
 
 TEST(EzycomLayoutTest, StringFieldsAreCutAndCheckedAgainstTheirCapacity) {
   uint8_t field[36];
   std::fill(std::begin(field), std::end(field), 0xEE);
-  EzyPutString(field, 35, std::string(40, 'x'));
+  ezycom::PutString(field, 35, std::string(40, 'x'));
   EXPECT_EQ(field[0], 35);
-  EXPECT_EQ(EzyGetString(field, 35), std::string(35, 'x'));
-  EzyPutString(field, 35, "ab");
+  EXPECT_EQ(ezycom::GetString(field, 35), std::string(35, 'x'));
+  ezycom::PutString(field, 35, "ab");
   EXPECT_EQ(field[0], 2);
   EXPECT_EQ(field[3], 0);  // the rest is cleared
   EXPECT_EQ(field[35], 0);
   field[0] = 200;  // damaged length byte
-  EXPECT_EQ(EzyGetString(field, 35).size(), 35u);
+  EXPECT_EQ(ezycom::GetString(field, 35).size(), 35u);
 }
 
 TEST(EzycomLayoutTest, OpeningKeepsAnOrphanedTextFileWhileCreateBaseEmptiesTheArea) {

@@ -10,43 +10,43 @@
 #include "msgbase/core/datetime.h"
 #include "msgbase/core/text.h"
 
+using namespace ezycom;
+
 void TEzycomMsgBase::AssignPath(const std::string& path) {
   // Four area digits, then the base directory, taken whole.
-  s_.area = StrToIntDef0(path.substr(0, 4));
-  s_.baseDir = AddBackslash(path.size() > 4 ? path.substr(4) : std::string());
-  s_.areaDir = EzyAreaValid(s_.area) ? EzyAreaDirectory(s_.baseDir, s_.area) : std::string();
+  S.Area = StrToIntDef0(path.substr(0, 4));
+  S.BaseDir = AddBackslash(path.size() > 4 ? path.substr(4) : std::string());
+  S.AreaDir = AreaValid(S.Area) ? ezycom::AreaDirectory(S.BaseDir, S.Area) : std::string();
 }
 
 std::string TEzycomMsgBase::HeaderPath() const {
-  return EzyAreaValid(s_.area) ? s_.areaDir + EzyHeaderFileName(s_.area) : std::string();
+  return AreaValid(S.Area) ? S.AreaDir + HeaderFileName(S.Area) : std::string();
 }
 
 std::string TEzycomMsgBase::TextPath() const {
-  return EzyAreaValid(s_.area) ? s_.areaDir + EzyTextFileName(s_.area) : std::string();
+  return AreaValid(S.Area) ? S.AreaDir + TextFileName(S.Area) : std::string();
 }
 
-std::string TEzycomMsgBase::BasePath(const char* name) const { return s_.baseDir + name; }
+std::string TEzycomMsgBase::BasePath(const char* name) const { return S.BaseDir + name; }
 
 uint16_t TEzycomMsgBase::OpenBase() {
   CloseBase();
-  s_.number = 0;
-  s_.headerNumber = 0;
-  s_.found = false;
-  if (!EzyAreaValid(s_.area)) return EzyErrAreaNumber;
+  S.Number = 0;
+  S.HeaderNumber = 0;
+  S.Found = false;
+  if (!AreaValid(S.Area)) return EzycomErrAreaNumber;
   // A new area gets its files; a text file already there (or a header
   // file that only looked missing) keeps its contents.
   if (!FileExists(HeaderPath())) CreateAreaFiles(/*empty=*/false);
-  s_.headerFile.Assign(HeaderPath());
-  s_.headerFile.Mode = OpenAccess::ReadWrite;
-  if (!ResetRetry(s_.headerFile, EzyHeaderSize)) {
-    uint16_t error = LastIoError;
+  S.HeaderFile.Assign(HeaderPath());
+  S.HeaderFile.SetMode(OpenAccess::ReadWrite);
+  if (uint16_t error = ResetRetry(S.HeaderFile, kHeaderSize)) {
     CloseBase();
     return error;
   }
-  s_.textFile.Assign(TextPath());
-  s_.textFile.Mode = OpenAccess::ReadOnly;
-  if (!ResetRetry(s_.textFile, 1)) {
-    uint16_t error = LastIoError;
+  S.TextFile.Assign(TextPath());
+  S.TextFile.SetMode(OpenAccess::ReadOnly);
+  if (uint16_t error = ResetRetry(S.TextFile, 1)) {
     CloseBase();
     return error;
   }
@@ -54,17 +54,17 @@ uint16_t TEzycomMsgBase::OpenBase() {
 }
 
 uint16_t TEzycomMsgBase::CloseBase() {
-  if (s_.headerFile.IsOpen()) CloseFile(s_.headerFile);
-  if (s_.textFile.IsOpen()) CloseFile(s_.textFile);
+  if (S.HeaderFile.IsOpen()) CloseFile(S.HeaderFile);
+  if (S.TextFile.IsOpen()) CloseFile(S.TextFile);
   return 0;
 }
 
-bool TEzycomMsgBase::BaseExists() { return EzyAreaValid(s_.area) && FileExists(HeaderPath()); }
+bool TEzycomMsgBase::BaseExists() { return AreaValid(S.Area) && FileExists(HeaderPath()); }
 
 // Header fields.
 
 void TEzycomMsgBase::PutDestAddr(const FidoAddress& a) {
-  uint8_t* p = s_.header.data() + EzyOffDestAddr;
+  uint8_t* p = S.Header.data() + kOffDestAddr;
   PutU16(p, a.Zone);
   PutU16(p + 2, a.Net);
   PutU16(p + 4, a.Node);
@@ -72,7 +72,7 @@ void TEzycomMsgBase::PutDestAddr(const FidoAddress& a) {
 }
 
 void TEzycomMsgBase::PutOrigAddr(const FidoAddress& a) {
-  uint8_t* p = s_.header.data() + EzyOffOrigAddr;
+  uint8_t* p = S.Header.data() + kOffOrigAddr;
   PutU16(p, a.Zone);
   PutU16(p + 2, a.Net);
   PutU16(p + 4, a.Node);
@@ -80,253 +80,235 @@ void TEzycomMsgBase::PutOrigAddr(const FidoAddress& a) {
 }
 
 void TEzycomMsgBase::GetDestAddr(FidoAddress& a) {
-  const uint8_t* p = s_.header.data() + EzyOffDestAddr;
+  const uint8_t* p = S.Header.data() + kOffDestAddr;
   a = FidoAddress{GetU16(p), GetU16(p + 2), GetU16(p + 4), GetU16(p + 6)};
 }
 
 void TEzycomMsgBase::GetOrigAddr(FidoAddress& a) {
-  const uint8_t* p = s_.header.data() + EzyOffOrigAddr;
+  const uint8_t* p = S.Header.data() + kOffOrigAddr;
   a = FidoAddress{GetU16(p), GetU16(p + 2), GetU16(p + 4), GetU16(p + 6)};
 }
 
 void TEzycomMsgBase::PutFromName(const std::string& name) {
-  EzyPutString(s_.header.data() + EzyOffFromName, EzyNameCapacity, name);
+  PutString(S.Header.data() + kOffFromName, kNameCapacity, name);
 }
 void TEzycomMsgBase::PutToName(const std::string& name) {
-  EzyPutString(s_.header.data() + EzyOffToName, EzyNameCapacity, name);
+  PutString(S.Header.data() + kOffToName, kNameCapacity, name);
 }
 void TEzycomMsgBase::PutSubject(const std::string& subject) {
-  EzyPutString(s_.header.data() + EzyOffSubject, EzySubjectCapacity, subject);
+  PutString(S.Header.data() + kOffSubject, kSubjectCapacity, subject);
 }
 std::string TEzycomMsgBase::GetFromName() {
-  return EzyGetString(s_.header.data() + EzyOffFromName, EzyNameCapacity);
+  return GetString(S.Header.data() + kOffFromName, kNameCapacity);
 }
 std::string TEzycomMsgBase::GetToName() {
-  return EzyGetString(s_.header.data() + EzyOffToName, EzyNameCapacity);
+  return GetString(S.Header.data() + kOffToName, kNameCapacity);
 }
 std::string TEzycomMsgBase::GetSubject() {
-  return EzyGetString(s_.header.data() + EzyOffSubject, EzySubjectCapacity);
+  return GetString(S.Header.data() + kOffSubject, kSubjectCapacity);
 }
 
-void TEzycomMsgBase::PutCost(uint16_t cost) { PutU16(s_.header.data() + EzyOffCost, cost); }
-uint16_t TEzycomMsgBase::GetCost() { return GetU16(s_.header.data() + EzyOffCost); }
+void TEzycomMsgBase::PutCost(uint16_t cost) { PutU16(S.Header.data() + kOffCost, cost); }
+uint16_t TEzycomMsgBase::GetCost() { return GetU16(S.Header.data() + kOffCost); }
 
 void TEzycomMsgBase::PutReplyTo(int32_t number) {
-  PutU16(s_.header.data() + EzyOffReplyTo, static_cast<uint16_t>(number));
+  PutU16(S.Header.data() + kOffReplyTo, static_cast<uint16_t>(number));
 }
 void TEzycomMsgBase::PutReplyNext(int32_t number) {
-  PutU16(s_.header.data() + EzyOffReplyNext, static_cast<uint16_t>(number));
+  PutU16(S.Header.data() + kOffReplyNext, static_cast<uint16_t>(number));
 }
-int32_t TEzycomMsgBase::GetReplyTo() { return GetU16(s_.header.data() + EzyOffReplyTo); }
-int32_t TEzycomMsgBase::GetReplyNext() { return GetU16(s_.header.data() + EzyOffReplyNext); }
+int32_t TEzycomMsgBase::GetReplyTo() { return GetU16(S.Header.data() + kOffReplyTo); }
+int32_t TEzycomMsgBase::GetReplyNext() { return GetU16(S.Header.data() + kOffReplyNext); }
 
-void TEzycomMsgBase::PutDateText(const std::string& date) { s_.dateText = CutText(date, 8); }
-void TEzycomMsgBase::PutTimeText(const std::string& time) { s_.timeText = CutText(time, 5); }
+void TEzycomMsgBase::PutDateText(const std::string& date) { S.DateText = CutText(date, 8); }
+void TEzycomMsgBase::PutTimeText(const std::string& time) { S.TimeText = CutText(time, 5); }
 
 std::string TEzycomMsgBase::GetDateText() {
-  return PackedToDateText(GetU32(s_.header.data() + EzyOffWritten));
+  return PackedToDateText(GetU32(S.Header.data() + kOffWritten));
 }
 std::string TEzycomMsgBase::GetTimeText() {
-  return PackedToTimeText(GetU32(s_.header.data() + EzyOffWritten)).substr(0, 5);
+  return PackedToTimeText(GetU32(S.Header.data() + kOffWritten)).substr(0, 5);
 }
 
-int32_t TEzycomMsgBase::GetMsgNumber() { return s_.number; }
-int32_t TEzycomMsgBase::GetMsgPosition() { return s_.number; }
+int32_t TEzycomMsgBase::GetMsgNumber() { return S.Number; }
+int32_t TEzycomMsgBase::GetMsgPosition() { return S.Number; }
 
 void TEzycomMsgBase::PutMsgPosition(int32_t position) {
-  s_.number = position;
-  s_.found = position >= 1 && position <= HeaderRecords();
+  S.Number = position;
+  S.Found = position >= 1 && position <= HeaderRecords();
 }
 
-uint16_t TEzycomMsgBase::GetSubArea() { return static_cast<uint16_t>(s_.area); }
-void TEzycomMsgBase::PutMailType(uint8_t kind) { s_.mailType = kind; }
+uint16_t TEzycomMsgBase::GetSubArea() { return static_cast<uint16_t>(S.Area); }
+void TEzycomMsgBase::PutMailType(uint8_t kind) { S.MailType = kind; }
 
 // Attributes.
 
 void TEzycomMsgBase::SetBit(size_t offset, uint8_t bit, bool value) {
   if (value) {
-    s_.header[offset] = static_cast<uint8_t>(s_.header[offset] | bit);
+    S.Header[offset] = static_cast<uint8_t>(S.Header[offset] | bit);
   } else {
-    s_.header[offset] = static_cast<uint8_t>(s_.header[offset] & ~bit);
+    S.Header[offset] = static_cast<uint8_t>(S.Header[offset] & ~bit);
   }
 }
 
 bool TEzycomMsgBase::GetBit(size_t offset, uint8_t bit) const {
-  return (s_.header[offset] & bit) != 0;
+  return (S.Header[offset] & bit) != 0;
 }
 
 // The echo mark lies in a different bit for echomail and netmail areas;
 // local areas have none.
 uint8_t TEzycomMsgBase::EchoBit() const {
-  switch (s_.mailType) {
+  switch (S.MailType) {
     case MailTypeEcho:
-      return EzyMsgEchoEchoed;
+      return kMsgEchoEchoed;
     case MailTypeNet:
-      return EzyMsgNetEchoed;
+      return kMsgNetEchoed;
     default:
       return 0;
   }
 }
 
-void TEzycomMsgBase::PutLocalFlag(bool v) { SetBit(EzyOffMsgAttr, EzyMsgLocal, v); }
-void TEzycomMsgBase::PutReceivedFlag(bool v) { SetBit(EzyOffMsgAttr, EzyMsgReceived, v); }
-void TEzycomMsgBase::PutPrivateFlag(bool v) { SetBit(EzyOffMsgAttr, EzyMsgPrivate, v); }
-void TEzycomMsgBase::PutCrashFlag(bool v) { SetBit(EzyOffNetAttr, EzyNetCrash, v); }
-void TEzycomMsgBase::PutKillSentFlag(bool v) { SetBit(EzyOffNetAttr, EzyNetKillSent, v); }
-void TEzycomMsgBase::PutSentFlag(bool v) { SetBit(EzyOffNetAttr, EzyNetSent, v); }
-void TEzycomMsgBase::PutFileAttachFlag(bool v) { SetBit(EzyOffNetAttr, EzyNetFileAttach, v); }
-void TEzycomMsgBase::PutReceiptReqFlag(bool v) { SetBit(EzyOffNetAttr, EzyNetReceiptRequest, v); }
-void TEzycomMsgBase::PutAuditReqFlag(bool) {}  // not stored in this format
-void TEzycomMsgBase::PutIsReceiptFlag(bool v) { SetBit(EzyOffNetAttr, EzyNetIsReceipt, v); }
-void TEzycomMsgBase::PutFileRequestFlag(bool v) { SetBit(EzyOffNetAttr, EzyNetFileRequest, v); }
-void TEzycomMsgBase::PutEcho(bool v) {
-  if (uint8_t bit = EchoBit()) SetBit(EzyOffMsgAttr, bit, v);
+uint32_t TEzycomMsgBase::AttributeWord(uint8_t word) {
+  return S.Header[word == 0 ? kOffMsgAttr : kOffNetAttr];
 }
 
-bool TEzycomMsgBase::GetLocalFlag() { return GetBit(EzyOffMsgAttr, EzyMsgLocal); }
-bool TEzycomMsgBase::GetCrashFlag() { return GetBit(EzyOffNetAttr, EzyNetCrash); }
-bool TEzycomMsgBase::GetKillSentFlag() { return GetBit(EzyOffNetAttr, EzyNetKillSent); }
-bool TEzycomMsgBase::GetSentFlag() { return GetBit(EzyOffNetAttr, EzyNetSent); }
-bool TEzycomMsgBase::GetFileAttachFlag() { return GetBit(EzyOffNetAttr, EzyNetFileAttach); }
-bool TEzycomMsgBase::GetReceiptReqFlag() { return GetBit(EzyOffNetAttr, EzyNetReceiptRequest); }
-bool TEzycomMsgBase::GetAuditReqFlag() { return false; }
-bool TEzycomMsgBase::GetIsReceiptFlag() { return GetBit(EzyOffNetAttr, EzyNetIsReceipt); }
-bool TEzycomMsgBase::GetFileRequestFlag() { return GetBit(EzyOffNetAttr, EzyNetFileRequest); }
-bool TEzycomMsgBase::GetReceivedFlag() { return GetBit(EzyOffMsgAttr, EzyMsgReceived); }
-bool TEzycomMsgBase::GetPrivateFlag() { return GetBit(EzyOffMsgAttr, EzyMsgPrivate); }
-bool TEzycomMsgBase::GetDeletedFlag() { return GetBit(EzyOffMsgAttr, EzyMsgDeleted); }
-bool TEzycomMsgBase::GetEchoedFlag() {
+void TEzycomMsgBase::SetAttributeWord(uint8_t word, uint32_t value) {
+  S.Header[word == 0 ? kOffMsgAttr : kOffNetAttr] = static_cast<uint8_t>(value);
+}
+
+bool TEzycomMsgBase::EchoMark(MsgAttribute) {
   uint8_t bit = EchoBit();
-  return bit != 0 && GetBit(EzyOffMsgAttr, bit);
+  return bit != 0 && GetBit(kOffMsgAttr, bit);
+}
+
+void TEzycomMsgBase::PutEcho(bool v) {
+  if (uint8_t bit = EchoBit()) SetBit(kOffMsgAttr, bit, v);
 }
 
 // Seeking: every record is a message, deleted ones included.
 
 int32_t TEzycomMsgBase::HeaderRecords() {
-  int64_t records = FileSizeRecords(s_.headerFile);
+  int64_t records = FileSizeRecords(S.HeaderFile);
   if (records < 0) return 0;
   return records > INT32_MAX ? INT32_MAX : static_cast<int32_t>(records);
 }
 
 void TEzycomMsgBase::SeekFrom(int32_t number) {
-  s_.number = number <= 0 ? 0 : number - 1;
+  S.Number = number <= 0 ? 0 : number - 1;
   SeekNext();
 }
 
 void TEzycomMsgBase::SeekNext() {
-  s_.found = true;
-  if (HeaderRecords() > s_.number) {
-    ++s_.number;
+  S.Found = true;
+  if (HeaderRecords() > S.Number) {
+    ++S.Number;
   } else {
-    s_.found = false;
+    S.Found = false;
   }
 }
 
 void TEzycomMsgBase::SeekPrevious() {
   // Below a number past the end lies the last message.
-  if (s_.number > 0) s_.number = std::min(s_.number - 1, HeaderRecords());
-  s_.found = s_.number >= 1;
+  if (S.Number > 0) S.Number = std::min(S.Number - 1, HeaderRecords());
+  S.Found = S.Number >= 1;
 }
 
-bool TEzycomMsgBase::Found() { return s_.found; }
+bool TEzycomMsgBase::Found() { return S.Found; }
 
 int32_t TEzycomMsgBase::GetHighMsgNumber() {
-  if (!EzyAreaValid(s_.area)) return 0;
+  if (!AreaValid(S.Area)) return 0;
   int32_t size = FileSizeByName(HeaderPath());
-  return size < 0 ? 0 : size / static_cast<int32_t>(EzyHeaderSize);
+  return size < 0 ? 0 : size / static_cast<int32_t>(kHeaderSize);
 }
 
 int32_t TEzycomMsgBase::CountMessages() { return HeaderRecords(); }
 
 // Reading.
 
-bool TEzycomMsgBase::ReadRecord(int32_t number, std::array<uint8_t, EzyHeaderSize>* record) {
+uint16_t TEzycomMsgBase::ReadRecord(int32_t number, std::array<uint8_t, kHeaderSize>* record) {
   uint32_t got = 0;
-  return SeekFile(s_.headerFile, number - 1) == 0 &&
-         BlockReadRetry(s_.headerFile, record->data(), 1, &got) && got == 1;
+  uint16_t error = ReadRecordsAt(S.HeaderFile, number - 1, record->data(), 1, &got);
+  return error != 0 ? error : (got == 1 ? 0 : DosErrReadFault);
 }
 
 void TEzycomMsgBase::ReadHeader() {
-  if (s_.number < 1 || s_.number > HeaderRecords()) return;
+  if (S.Number < 1 || S.Number > HeaderRecords()) return;
   LineWrapped = false;
-  s_.textEnded = false;
-  if (ReadRecord(s_.number, &s_.header)) {
-    s_.headerNumber = s_.number;
+  S.TextEnded = false;
+  if (ReadRecord(S.Number, &S.Header) == 0) {
+    S.HeaderNumber = S.Number;
   } else {
     // A header that cannot be read reads as empty and is never written back.
-    s_.header.fill(0);
-    s_.headerNumber = 0;
+    S.Header.fill(0);
+    S.HeaderNumber = 0;
   }
 }
 
 void TEzycomMsgBase::RewindText() {
-  s_.text.clear();
-  s_.textPos = 0;
-  s_.textEnded = false;
+  S.Text.clear();
+  S.TextPos = 0;
+  S.TextEnded = false;
   LineWrapped = false;
   // The header is untrusted: a start outside the text file gives no text, a
   // length past its end gives what is there.
-  int32_t start = GetI32(s_.header.data() + EzyOffTextStart);
-  int32_t length = GetI32(s_.header.data() + EzyOffTextLength);
-  int64_t size = FileSizeBytes(s_.textFile);
+  int32_t start = GetI32(S.Header.data() + kOffTextStart);
+  int32_t length = GetI32(S.Header.data() + kOffTextLength);
+  int64_t size = FileSizeBytes(S.TextFile);
   if (start < 0 || length <= 0 || size < 0 || start > size) return;
   uint32_t count = static_cast<uint32_t>(std::min<int64_t>(length, size - start));
   try {
-    s_.text.resize(count);
+    S.Text.resize(count);
   } catch (const std::bad_alloc&) {
-    s_.text.clear();
+    S.Text.clear();
     return;
   }
   uint32_t got = 0;
-  if (SeekFile(s_.textFile, start) != 0 ||
-      !BlockReadRetry(s_.textFile, s_.text.data(), count, &got)) {
-    got = 0;
-  }
-  s_.text.resize(got);
+  if (ReadRecordsAt(S.TextFile, start, S.Text.data(), count, &got) != 0) got = 0;
+  S.Text.resize(got);
 }
 
 uint8_t TEzycomMsgBase::NextTextChar() {
-  if (s_.textPos < 0 || static_cast<size_t>(s_.textPos) >= s_.text.size() ||
-      s_.text[static_cast<size_t>(s_.textPos)] == 0) {
-    s_.textEnded = true;
+  if (S.TextPos < 0 || static_cast<size_t>(S.TextPos) >= S.Text.size() ||
+      S.Text[static_cast<size_t>(S.TextPos)] == 0) {
+    S.TextEnded = true;
     return 0;
   }
-  return s_.text[static_cast<size_t>(s_.textPos++)];
+  return S.Text[static_cast<size_t>(S.TextPos++)];
 }
 
-bool TEzycomMsgBase::TextEnded() { return s_.textEnded; }
+bool TEzycomMsgBase::TextEnded() { return S.TextEnded; }
 
-int32_t TEzycomMsgBase::GetTextPos() { return s_.textPos; }
+int32_t TEzycomMsgBase::GetTextPos() { return S.TextPos; }
 
 void TEzycomMsgBase::PutTextPos(int32_t position) {
-  int32_t end = static_cast<int32_t>(std::min<size_t>(s_.text.size(), INT32_MAX));
-  s_.textPos = std::clamp(position, 0, end);
+  int32_t end = static_cast<int32_t>(std::min<size_t>(S.Text.size(), INT32_MAX));
+  S.TextPos = std::clamp(position, 0, end);
 }
 
 // The personal search: the next message addressed to one of two names that
 // has not been received.
 
 void TEzycomMsgBase::FindPersonalFirst(const std::string& name1, const std::string& name2) {
-  s_.search1 = CutText(UpperText(name1), EzyNameCapacity);
-  s_.search2 = CutText(UpperText(name2), EzyNameCapacity);
-  s_.number = 0;
+  S.Search1 = CutText(UpperText(name1), kNameCapacity);
+  S.Search2 = CutText(UpperText(name2), kNameCapacity);
+  S.Number = 0;
   FindPersonalNext();
 }
 
 void TEzycomMsgBase::FindPersonalNext() {
   int32_t high = GetHighMsgNumber();
-  if (s_.number >= INT32_MAX - 1) {
-    s_.found = false;
+  if (S.Number >= INT32_MAX - 1) {
+    S.Found = false;
     return;
   }
-  SeekFrom(s_.number + 1);
-  while (s_.found && s_.number <= high) {
+  SeekFrom(S.Number + 1);
+  while (S.Found && S.Number <= high) {
     ReadHeader();
     std::string to = UpperText(GetToName());
-    if ((to == s_.search2 || to == s_.search1) && !GetReceivedFlag()) return;
+    if ((to == S.Search2 || to == S.Search1) && !GetReceivedFlag()) return;
     SeekNext();
   }
-  s_.found = false;
+  S.Found = false;
 }
 
-bool TEzycomMsgBase::PersonalFound() { return s_.found; }
+bool TEzycomMsgBase::PersonalFound() { return S.Found; }

@@ -12,11 +12,18 @@
 #include <string>
 #include <vector>
 
+#include "msgbase/core/attributeslots.h"
 #include "msgbase/core/fileio.h"
-#include "msgbase/core/msgbase.h"
 #include "msgbase/ezycom/ezycomlayout.h"
 
-class TEzycomMsgBase : public TMsgBase {
+// Result codes of this format besides the operating system's.
+inline constexpr uint16_t EzycomErrNotOpen = DosErrFileNotOpen;  // the base is not open
+inline constexpr uint16_t EzycomErrTextStart = 400;   // a header's text lies outside the text file
+inline constexpr uint16_t EzycomErrAreaNumber = 401;  // area number outside 1..1024
+inline constexpr uint16_t EzycomErrNoMessage = 402;   // no current message to change
+inline constexpr uint16_t EzycomErrTextFull = 403;    // the text file would pass 2 GiB
+
+class TEzycomMsgBase : public TAttributeSlots<TEzycomMsgBase> {
  public:
   TEzycomMsgBase() = default;
   ~TEzycomMsgBase() override = default;
@@ -36,17 +43,6 @@ class TEzycomMsgBase : public TMsgBase {
   void PutReplyNext(int32_t number) override;
   void PutDateText(const std::string& date) override;
   void PutTimeText(const std::string& time) override;
-  void PutLocalFlag(bool value) override;
-  void PutReceivedFlag(bool value) override;
-  void PutPrivateFlag(bool value) override;
-  void PutCrashFlag(bool value) override;
-  void PutKillSentFlag(bool value) override;
-  void PutSentFlag(bool value) override;
-  void PutFileAttachFlag(bool value) override;
-  void PutReceiptReqFlag(bool value) override;
-  void PutAuditReqFlag(bool value) override;
-  void PutIsReceiptFlag(bool value) override;
-  void PutFileRequestFlag(bool value) override;
   void AppendText(const std::string& text) override;
   void AppendChar(uint8_t ch) override;
   void AppendLine(const std::string& text) override;
@@ -64,19 +60,6 @@ class TEzycomMsgBase : public TMsgBase {
   int32_t GetMsgNumber() override;
   void GetOrigAddr(FidoAddress& address) override;
   void GetDestAddr(FidoAddress& address) override;
-  bool GetLocalFlag() override;
-  bool GetCrashFlag() override;
-  bool GetKillSentFlag() override;
-  bool GetSentFlag() override;
-  bool GetFileAttachFlag() override;
-  bool GetReceiptReqFlag() override;
-  bool GetAuditReqFlag() override;
-  bool GetIsReceiptFlag() override;
-  bool GetFileRequestFlag() override;
-  bool GetReceivedFlag() override;
-  bool GetPrivateFlag() override;
-  bool GetDeletedFlag() override;
-  bool GetEchoedFlag() override;
   int32_t GetMsgPosition() override;
   void PutMsgPosition(int32_t position) override;
   void ReadHeader() override;
@@ -102,8 +85,8 @@ class TEzycomMsgBase : public TMsgBase {
   void PutTextPos(int32_t position) override;
 
   // Where the object looks; for tests and tools.
-  const std::string& BaseDirectory() const { return s_.baseDir; }
-  const std::string& AreaDirectory() const { return s_.areaDir; }
+  const std::string& BaseDirectory() const { return S.BaseDir; }
+  const std::string& AreaDirectory() const { return S.AreaDir; }
   std::string HeaderPath() const;
   std::string TextPath() const;
 
@@ -113,35 +96,60 @@ class TEzycomMsgBase : public TMsgBase {
 
  private:
   struct State {
-    int area = 0;
-    std::string baseDir;  // ends in "/" unless empty
-    std::string areaDir;
-    DosFile headerFile;  // read and write while the base is open
-    DosFile textFile;    // read only while the base is open
-    std::array<uint8_t, EzyHeaderSize> header{};
-    int32_t number = 0;        // the current message, record + 1
-    int32_t headerNumber = 0;  // whose record the header holds, 0 none
-    bool found = false;
-    std::vector<uint8_t> text;  // the text read or being composed
-    int32_t textPos = 0;
-    bool textEnded = false;
-    std::string dateText;
-    std::string timeText;
-    uint8_t mailType = MailTypeLocal;
-    bool lastAppendedCr = false;
-    std::string search1;
-    std::string search2;
+    int Area = 0;
+    std::string BaseDir;  // ends in "/" unless empty
+    std::string AreaDir;
+    DosFile HeaderFile;  // read and write while the base is open
+    DosFile TextFile;    // read only while the base is open
+    std::array<uint8_t, ezycom::kHeaderSize> Header{};
+    int32_t Number = 0;        // the current message, record + 1
+    int32_t HeaderNumber = 0;  // whose record the header holds, 0 none
+    bool Found = false;
+    std::vector<uint8_t> Text;  // the text read or being composed
+    int32_t TextPos = 0;
+    bool TextEnded = false;
+    std::string DateText;
+    std::string TimeText;
+    uint8_t MailType = MailTypeLocal;
+    bool LastAppendedCr = false;
+    std::string Search1;
+    std::string Search2;
   };
 
   uint16_t CreateAreaFiles(bool empty);
   int32_t HeaderRecords();
-  bool ReadRecord(int32_t number, std::array<uint8_t, EzyHeaderSize>* record);
+  // Reads the header record of a message: 0, or the error (30 when the
+  // record is not whole in the file).
+  uint16_t ReadRecord(int32_t number, std::array<uint8_t, ezycom::kHeaderSize>* record);
   uint8_t EchoBit() const;
   void SetBit(size_t offset, uint8_t bit, bool value);
   bool GetBit(size_t offset, uint8_t bit) const;
+  // Word 0 is the message attribute byte, word 1 the net attribute byte.
+  uint32_t AttributeWord(uint8_t word);
+  void SetAttributeWord(uint8_t word, uint32_t value);
+  // Echoed is the echo bit of the area's mail type.
+  bool EchoMark(MsgAttribute);
   std::string BasePath(const char* name) const;
   uint16_t WriteText(DosFile& textFile);
   void UpdateIndexes();
 
-  State s_;
+  friend class TAttributeSlots<TEzycomMsgBase>;
+
+  static constexpr AttributeRules<TEzycomMsgBase> kAttributeRules = {
+      Bit(MsgAttribute::Local, 0, ezycom::kMsgLocal),
+      Bit(MsgAttribute::Crash, 1, ezycom::kNetCrash),
+      Bit(MsgAttribute::KillSent, 1, ezycom::kNetKillSent),
+      Bit(MsgAttribute::Sent, 1, ezycom::kNetSent),
+      Bit(MsgAttribute::FileAttach, 1, ezycom::kNetFileAttach),
+      NotStored(MsgAttribute::AuditRequest, false),  // not stored in this format
+      Bit(MsgAttribute::ReceiptRequest, 1, ezycom::kNetReceiptRequest),
+      Bit(MsgAttribute::IsReceipt, 1, ezycom::kNetIsReceipt),
+      Bit(MsgAttribute::Private, 0, ezycom::kMsgPrivate),
+      Bit(MsgAttribute::Deleted, 0, ezycom::kMsgDeleted),
+      Bit(MsgAttribute::Received, 0, ezycom::kMsgReceived),
+      Bit(MsgAttribute::FileRequest, 1, ezycom::kNetFileRequest),
+      Member(MsgAttribute::Echoed, &TEzycomMsgBase::EchoMark),
+  };
+
+  State S;
 };

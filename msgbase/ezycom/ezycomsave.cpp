@@ -7,6 +7,8 @@
 #include "msgbase/core/datetime.h"
 #include "msgbase/ezycom/ezycommsgbase.h"
 
+using namespace ezycom;
+
 uint16_t TEzycomMsgBase::CreateBase(uint16_t /*maxMsgs*/, uint16_t /*keepDays*/) {
   return CreateAreaFiles(/*empty=*/true);
 }
@@ -15,49 +17,49 @@ uint16_t TEzycomMsgBase::CreateBase(uint16_t /*maxMsgs*/, uint16_t /*keepDays*/)
 // and the shared index files that are missing. The area directory is the
 // tosser's; a missing one makes this fail.
 uint16_t TEzycomMsgBase::CreateAreaFiles(bool empty) {
-  if (!EzyAreaValid(s_.area)) return EzyErrAreaNumber;
+  if (!AreaValid(S.Area)) return EzycomErrAreaNumber;
   uint16_t result = 0;
   for (const std::string& path : {HeaderPath(), TextPath()}) {
     DosFile file;
     file.Assign(path);
-    bool made = empty ? RewriteRetry(file, 1) : OpenOrCreateRetry(file, 1);
-    uint16_t error = made ? CloseFile(file) : LastIoError;
+    uint16_t error = empty ? RewriteRetry(file, 1) : OpenOrCreateRetry(file, 1);
+    if (error == 0) error = CloseFile(file);
     if (result == 0) result = error;
   }
-  if (!FileExists(BasePath(EzyFastFileName))) {
+  if (!FileExists(BasePath(kFastFileName))) {
     DosFile file;
-    file.Assign(BasePath(EzyFastFileName));
-    if (OpenOrCreateRetry(file, 1)) CloseFile(file);
+    file.Assign(BasePath(kFastFileName));
+    if (OpenOrCreateRetry(file, 1) == 0) CloseFile(file);
   }
-  if (!FileExists(BasePath(EzyExportFileName)))
-    ExtendFile(BasePath(EzyExportFileName), EzyExportSize);
-  if (!FileExists(BasePath(EzyCountFileName))) ExtendFile(BasePath(EzyCountFileName), EzyCountSize);
+  if (!FileExists(BasePath(kExportFileName)))
+    ExtendFile(BasePath(kExportFileName), kExportSize);
+  if (!FileExists(BasePath(kCountFileName))) ExtendFile(BasePath(kCountFileName), kCountSize);
   return result;
 }
 
 bool TEzycomMsgBase::StartNewMessage() {
-  s_.text.clear();
-  s_.textPos = 0;
-  s_.header.fill(0);
-  s_.headerNumber = 0;  // the header is the new message's now
+  S.Text.clear();
+  S.TextPos = 0;
+  S.Header.fill(0);
+  S.HeaderNumber = 0;  // the header is the new message's now
   return true;
 }
 
 void TEzycomMsgBase::AppendChar(uint8_t ch) {
-  if (s_.textPos >= INT32_MAX - 1) return;
-  size_t pos = static_cast<size_t>(s_.textPos);
+  if (S.TextPos >= INT32_MAX - 1) return;
+  size_t pos = static_cast<size_t>(S.TextPos);
   try {
-    if (pos >= s_.text.size()) s_.text.resize(pos + 1);
+    if (pos >= S.Text.size()) S.Text.resize(pos + 1);
   } catch (const std::bad_alloc&) {
     return;
   }
   if (ch == 13) {
-    s_.lastAppendedCr = true;
+    S.LastAppendedCr = true;
   } else if (ch != 10) {
-    s_.lastAppendedCr = false;
+    S.LastAppendedCr = false;
   }
-  s_.text[pos] = ch;
-  ++s_.textPos;
+  S.Text[pos] = ch;
+  ++S.TextPos;
 }
 
 void TEzycomMsgBase::AppendText(const std::string& text) {
@@ -73,85 +75,81 @@ void TEzycomMsgBase::AppendLine(const std::string& text) {
 // place in the header.
 uint16_t TEzycomMsgBase::WriteText(DosFile& textFile) {
   int64_t start = FileSizeBytes(textFile);
-  if (start < 0) return 30;
-  int64_t length = s_.textPos;
-  if (start + length > INT32_MAX) return EzyErrTextFull;
-  if (uint16_t error = SeekFile(textFile, start)) return error;
-  if (!BlockWriteRetry(textFile, s_.text.data(), static_cast<uint32_t>(length))) return LastIoError;
-  PutI32(s_.header.data() + EzyOffTextStart, static_cast<int32_t>(start));
-  PutI32(s_.header.data() + EzyOffTextLength, static_cast<int32_t>(length));
+  if (start < 0) return DosErrReadFault;
+  int64_t length = S.TextPos;
+  if (start + length > INT32_MAX) return EzycomErrTextFull;
+  if (uint16_t error =
+          WriteRecordsAt(textFile, start, S.Text.data(), static_cast<uint32_t>(length))) {
+    return error;
+  }
+  PutI32(S.Header.data() + kOffTextStart, static_cast<int32_t>(start));
+  PutI32(S.Header.data() + kOffTextLength, static_cast<int32_t>(length));
   return 0;
 }
 
 // The recipient index, the export flag and the message count. Their
 // failures leave the message saved.
 void TEzycomMsgBase::UpdateIndexes() {
-  if (!GetReceivedFlag() && FileExists(BasePath(EzyFastFileName))) {
+  if (!GetReceivedFlag() && FileExists(BasePath(kFastFileName))) {
     DosFile file;
-    file.Assign(BasePath(EzyFastFileName));
-    if (ResetRetry(file, EzyFastEntrySize)) {
-      uint8_t entry[EzyFastEntrySize];
-      PutU32(entry, EzyNameCrc(GetToName()));
-      PutU16(entry + 4, static_cast<uint16_t>(s_.area));
-      PutU16(entry + 6, static_cast<uint16_t>(s_.number));
+    file.Assign(BasePath(kFastFileName));
+    if (ResetRetry(file, kFastEntrySize) == 0) {
+      uint8_t entry[kFastEntrySize];
+      PutU32(entry, NameCrc(GetToName()));
+      PutU16(entry + 4, static_cast<uint16_t>(S.Area));
+      PutU16(entry + 6, static_cast<uint16_t>(S.Number));
       int64_t records = FileSizeRecords(file);
-      if (records >= 0 && SeekFile(file, records) == 0) BlockWriteRetry(file, entry, 1);
+      if (records >= 0) WriteRecordsAt(file, records, entry, 1);
       CloseFile(file);
     }
   }
   if (GetEchoedFlag()) {
     DosFile file;
-    file.Assign(BasePath(EzyExportFileName));
-    if (ResetRetry(file, 1)) {
+    file.Assign(BasePath(kExportFileName));
+    if (ResetRetry(file, 1) == 0) {
       const uint8_t one = 1;
-      if (SeekFile(file, s_.area - 1) == 0) BlockWriteRetry(file, &one, 1);
+      WriteRecordsAt(file, S.Area - 1, &one, 1);
       CloseFile(file);
     }
   }
   DosFile file;
-  file.Assign(BasePath(EzyCountFileName));
-  if (ResetRetry(file, 2)) {
+  file.Assign(BasePath(kCountFileName));
+  if (ResetRetry(file, 2) == 0) {
     uint8_t word[2] = {0, 0};
     uint32_t got = 0;
-    if (SeekFile(file, s_.area - 1) != 0 || !BlockReadRetry(file, word, 1, &got) || got != 1) {
-      word[0] = word[1] = 0;
-    }
+    if (ReadRecordsAt(file, S.Area - 1, word, 1, &got) != 0 || got != 1) word[0] = word[1] = 0;
     PutU16(word, static_cast<uint16_t>(GetU16(word) + 1));
-    if (SeekFile(file, s_.area - 1) == 0) BlockWriteRetry(file, word, 1);
+    WriteRecordsAt(file, S.Area - 1, word, 1);
     CloseFile(file);
   }
 }
 
 uint16_t TEzycomMsgBase::SaveMessage() {
-  if (!EzyAreaValid(s_.area)) return EzyErrAreaNumber;
-  if (!s_.headerFile.IsOpen()) return EzyErrNotOpen;
-  if (!s_.lastAppendedCr) AppendChar(13);
+  if (!AreaValid(S.Area)) return EzycomErrAreaNumber;
+  if (!S.HeaderFile.IsOpen()) return EzycomErrNotOpen;
+  if (!S.LastAppendedCr) AppendChar(13);
   AppendChar(0);
 
-  DosDateTime written = PackDateTime(FieldsFromDateTimeText(s_.dateText, s_.timeText));
-  PutU32(s_.header.data() + EzyOffWritten, written);
-  PutU32(s_.header.data() + EzyOffWrittenCopy, written);
+  DosDateTime written = PackDateTime(FieldsFromDateTimeText(S.DateText, S.TimeText));
+  PutU32(S.Header.data() + kOffWritten, written);
+  PutU32(S.Header.data() + kOffWrittenCopy, written);
 
   DosFile textOut;
   textOut.Assign(TextPath());
-  textOut.Mode = OpenAccess::ReadWrite;
-  if (!ResetRetry(textOut, 1)) return 5;
+  textOut.SetMode(OpenAccess::ReadWrite);
+  if (ResetRetry(textOut, 1) != 0) return DosErrAccessDenied;
 
   uint16_t result = WriteText(textOut);
   if (result == 0) {
-    int64_t records = FileSizeRecords(s_.headerFile);
+    int64_t records = FileSizeRecords(S.HeaderFile);
     if (records < 0) {
-      result = 30;
+      result = DosErrReadFault;
     } else if (records >= INT32_MAX) {
-      result = EzyErrTextFull;
-    } else if ((result = SeekFile(s_.headerFile, records)) == 0) {
-      if (BlockWriteRetry(s_.headerFile, s_.header.data(), 1)) {
-        s_.number = static_cast<int32_t>(records) + 1;
-        s_.headerNumber = s_.number;
-        s_.found = true;
-      } else {
-        result = LastIoError;
-      }
+      result = EzycomErrTextFull;
+    } else if ((result = WriteRecordsAt(S.HeaderFile, records, S.Header.data(), 1)) == 0) {
+      S.Number = static_cast<int32_t>(records) + 1;
+      S.HeaderNumber = S.Number;
+      S.Found = true;
     }
   }
   if (result == 0) UpdateIndexes();
@@ -160,24 +158,22 @@ uint16_t TEzycomMsgBase::SaveMessage() {
 }
 
 uint16_t TEzycomMsgBase::WriteHeader() {
-  if (s_.headerNumber < 1 || s_.headerNumber != s_.number || s_.number > HeaderRecords()) return 0;
-  if (uint16_t error = SeekFile(s_.headerFile, s_.number - 1)) return error;
-  return BlockWriteRetry(s_.headerFile, s_.header.data(), 1) ? 0 : LastIoError;
+  if (S.HeaderNumber < 1 || S.HeaderNumber != S.Number || S.Number > HeaderRecords()) return 0;
+  return WriteRecordsAt(S.HeaderFile, S.Number - 1, S.Header.data(), 1);
 }
 
 void TEzycomMsgBase::RewriteHeader() { WriteHeader(); }
 
 uint16_t TEzycomMsgBase::DeleteMessage() {
-  if (!s_.found || s_.number < 1 || s_.number > HeaderRecords()) return EzyErrNoMessage;
-  if (s_.headerNumber == s_.number) {
-    SetBit(EzyOffMsgAttr, EzyMsgDeleted, true);
+  if (!S.Found || S.Number < 1 || S.Number > HeaderRecords()) return EzycomErrNoMessage;
+  if (S.HeaderNumber == S.Number) {
+    SetBit(kOffMsgAttr, kMsgDeleted, true);
     return WriteHeader();
   }
   // Only the cursor was moved: mark the record on disk and leave the
   // header in memory (perhaps a message being composed) alone.
-  std::array<uint8_t, EzyHeaderSize> record{};
-  if (!ReadRecord(s_.number, &record)) return LastIoError != 0 ? LastIoError : 30;
-  record[EzyOffMsgAttr] = static_cast<uint8_t>(record[EzyOffMsgAttr] | EzyMsgDeleted);
-  if (uint16_t error = SeekFile(s_.headerFile, s_.number - 1)) return error;
-  return BlockWriteRetry(s_.headerFile, record.data(), 1) ? 0 : LastIoError;
+  std::array<uint8_t, kHeaderSize> record{};
+  if (uint16_t error = ReadRecord(S.Number, &record)) return error;
+  record[kOffMsgAttr] = static_cast<uint8_t>(record[kOffMsgAttr] | kMsgDeleted);
+  return WriteRecordsAt(S.HeaderFile, S.Number - 1, record.data(), 1);
 }

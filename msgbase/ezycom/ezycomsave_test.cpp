@@ -141,7 +141,7 @@ TEST_F(EzycomSaveTest, RecipientIndexGetsAnEntryUnlessReceived) {
   EXPECT_EQ(GetU32(&fast[0]), 0x94D5AB19u);  // CRC of "JOE USER"
   EXPECT_EQ(GetU16(&fast[4]), 7);
   EXPECT_EQ(GetU16(&fast[6]), 1);
-  EXPECT_EQ(GetU32(&fast[8]), EzyNameCrc("SYSOP"));
+  EXPECT_EQ(GetU32(&fast[8]), ezycom::NameCrc("SYSOP"));
   EXPECT_EQ(GetU16(&fast[14]), 3);
 }
 
@@ -335,7 +335,7 @@ TEST_F(EzycomSaveTest, ATextFileNearTwoGibibytesIsNotOverrun) {
   base = dir.Open();
   ASSERT_NE(base, nullptr);
   std::vector<uint8_t> headers = Headers();
-  EXPECT_EQ(EzyTestSave(*base, MailTypeLocal, "B", std::string(100, 'x')), EzyErrTextFull);
+  EXPECT_EQ(EzyTestSave(*base, MailTypeLocal, "B", std::string(100, 'x')), EzycomErrTextFull);
   EXPECT_EQ(Headers(), headers);
   EXPECT_EQ(std::filesystem::file_size(dir.TextPath()), 0x7FFFFFF0u);
   std::filesystem::resize_file(dir.TextPath(), 8);

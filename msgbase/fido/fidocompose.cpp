@@ -120,7 +120,7 @@ uint16_t TFidoMsgBase::StoreUnderNextNumber() {
     BuildNumberMap();
     n = GetHighMsgNumber() + 1;
   }
-  uint16_t result = 80;
+  uint16_t result = DosErrFileExists;
   for (int attempt = 0; attempt < kStoreAttempts; ++attempt) {
     if (n > FidoNumberMap::kHighest) {
       result = FidoErrNumbersExhausted;
@@ -133,7 +133,7 @@ uint16_t TFidoMsgBase::StoreUnderNextNumber() {
       // Another program stored the same number in another letter case at
       // the same moment: its file stays, ours moves on to a further number.
       S.TempName = ResolvePathCase(target);
-      result = 80;
+      result = DosErrFileExists;
     }
     if (result == 0) {
       S.NumberMap.Add(n);
@@ -142,7 +142,7 @@ uint16_t TFidoMsgBase::StoreUnderNextNumber() {
       S.TempName.clear();
       return 0;
     }
-    if (result != 80) break;
+    if (result != DosErrFileExists) break;
     // Taken in the meantime: the message goes after whatever is there now.
     BuildNumberMap();
     n = std::max(GetHighMsgNumber() + 1, n + 1);

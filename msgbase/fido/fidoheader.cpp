@@ -1,6 +1,7 @@
 // TFidoMsgBase: header fields and attributes, read from and written to
 // whatever file MsgFile holds (the current message after ReadHeader, the
 // new message after StartNewMessage).
+#include "msgbase/core/fileio.h"
 #include "msgbase/core/text.h"
 #include "msgbase/fido/fidodate.h"
 #include "msgbase/fido/fidomsgbase.h"
@@ -112,41 +113,14 @@ void TFidoMsgBase::GetDestAddr(FidoAddress& address) { address = S.DestAddr; }
 
 // Attributes: the FTS-0001 attribute word at offset 186, one byte at a time.
 
-bool TFidoMsgBase::GetAttribute(MsgAttribute attribute) {
-  uint16_t mask = Fts0001AttributeMask(attribute);
-  if (mask & 0x00FF) return ReadByteAt(fido::kAttributeOffset) & mask;
-  return ReadByteAt(fido::kAttributeOffset + 1) & (mask >> 8);
+uint32_t TFidoMsgBase::AttributeWord(uint8_t byte) {
+  return ReadByteAt(fido::kAttributeOffset + byte);
 }
 
-void TFidoMsgBase::PutAttribute(MsgAttribute attribute, bool value) {
-  uint16_t mask = Fts0001AttributeMask(attribute);
-  if (mask == 0) return;
-  int64_t offset = fido::kAttributeOffset + ((mask & 0x00FF) ? 0 : 1);
-  uint8_t bit = static_cast<uint8_t>((mask & 0x00FF) ? mask : mask >> 8);
-  uint8_t b = ReadByteAt(offset);
-  WriteByteAt(offset, value ? static_cast<uint8_t>(b | bit) : static_cast<uint8_t>(b & ~bit));
+void TFidoMsgBase::SetAttributeWord(uint8_t byte, uint32_t value) {
+  WriteByteAt(fido::kAttributeOffset + byte, static_cast<uint8_t>(value));
 }
 
-void TFidoMsgBase::PutLocalFlag(bool v) { PutAttribute(MsgAttribute::Local, v); }
-void TFidoMsgBase::PutReceivedFlag(bool v) { PutAttribute(MsgAttribute::Received, v); }
-void TFidoMsgBase::PutPrivateFlag(bool v) { PutAttribute(MsgAttribute::Private, v); }
-void TFidoMsgBase::PutCrashFlag(bool v) { PutAttribute(MsgAttribute::Crash, v); }
-void TFidoMsgBase::PutKillSentFlag(bool v) { PutAttribute(MsgAttribute::KillSent, v); }
-void TFidoMsgBase::PutSentFlag(bool v) { PutAttribute(MsgAttribute::Sent, v); }
-void TFidoMsgBase::PutFileAttachFlag(bool v) { PutAttribute(MsgAttribute::FileAttach, v); }
-void TFidoMsgBase::PutReceiptReqFlag(bool v) { PutAttribute(MsgAttribute::ReceiptRequest, v); }
-void TFidoMsgBase::PutAuditReqFlag(bool v) { PutAttribute(MsgAttribute::AuditRequest, v); }
-void TFidoMsgBase::PutIsReceiptFlag(bool v) { PutAttribute(MsgAttribute::IsReceipt, v); }
-void TFidoMsgBase::PutFileRequestFlag(bool v) { PutAttribute(MsgAttribute::FileRequest, v); }
-
-bool TFidoMsgBase::GetLocalFlag() { return GetAttribute(MsgAttribute::Local); }
-bool TFidoMsgBase::GetCrashFlag() { return GetAttribute(MsgAttribute::Crash); }
-bool TFidoMsgBase::GetKillSentFlag() { return GetAttribute(MsgAttribute::KillSent); }
-bool TFidoMsgBase::GetSentFlag() { return GetAttribute(MsgAttribute::Sent); }
-bool TFidoMsgBase::GetFileAttachFlag() { return GetAttribute(MsgAttribute::FileAttach); }
-bool TFidoMsgBase::GetReceiptReqFlag() { return GetAttribute(MsgAttribute::ReceiptRequest); }
-bool TFidoMsgBase::GetAuditReqFlag() { return GetAttribute(MsgAttribute::AuditRequest); }
-bool TFidoMsgBase::GetIsReceiptFlag() { return GetAttribute(MsgAttribute::IsReceipt); }
-bool TFidoMsgBase::GetFileRequestFlag() { return GetAttribute(MsgAttribute::FileRequest); }
-bool TFidoMsgBase::GetReceivedFlag() { return GetAttribute(MsgAttribute::Received); }
-bool TFidoMsgBase::GetPrivateFlag() { return GetAttribute(MsgAttribute::Private); }
+bool TFidoMsgBase::MessageFileGone(MsgAttribute) {
+  return S.CurrentNumber <= 0 || !FileExists(MessagePath(S.CurrentNumber));
+}

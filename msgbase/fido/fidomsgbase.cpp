@@ -24,7 +24,7 @@ uint16_t TFidoMsgBase::OpenBase() {
 uint16_t TFidoMsgBase::CloseBase() { return 0; }
 
 uint16_t TFidoMsgBase::CreateBase(uint16_t /*maxMsgs*/, uint16_t /*keepDays*/) {
-  return ForceDirectory(S.BasePath) ? 0 : 1;
+  return ForceDirectory(S.BasePath) ? 0 : FidoErrCannotCreate;
 }
 
 bool TFidoMsgBase::BaseExists() { return DirectoryExists(S.BasePath); }
@@ -110,18 +110,12 @@ void TFidoMsgBase::RewriteHeader() {}
 
 void TFidoMsgBase::PutDefaultZone(uint16_t zone) { S.DefaultZone = zone; }
 
-bool TFidoMsgBase::GetDeletedFlag() {
-  return S.CurrentNumber <= 0 || !FileExists(MessagePath(S.CurrentNumber));
-}
-
-bool TFidoMsgBase::GetEchoedFlag() { return true; }
-
 uint16_t TFidoMsgBase::DeleteMessage() {
   CloseMessageFile();
   // Without a current message there is nothing to erase (a stray file such
   // as 0.msg is not a message of this base).
   if (S.CurrentNumber < FidoNumberMap::kLowest || S.CurrentNumber > FidoNumberMap::kHighest) {
-    return 2;
+    return DosErrFileNotFound;
   }
   uint16_t result = EraseFile(MessagePath(S.CurrentNumber));
   S.NumberMap.Remove(S.CurrentNumber);

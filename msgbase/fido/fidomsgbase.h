@@ -12,44 +12,45 @@
 #include <memory>
 #include <string>
 
+#include "msgbase/core/attributeslots.h"
 #include "msgbase/core/bufferedfile.h"
-#include "msgbase/core/msgbase.h"
 #include "msgbase/fido/fidonumbermap.h"
 
 // Outcomes of ReadHeader / StartNewMessage, and the codes of SaveMessage
-// beyond the file system's own.
-constexpr uint16_t FidoErrMessageMissing = 200;    // the message file does not exist
-constexpr uint16_t FidoErrBaseMissing = 500;       // the area directory does not exist
-constexpr uint16_t FidoErrCannotOpen = 1000;       // the message file cannot be opened
-constexpr uint16_t FidoErrNoTempName = 1001;       // no temporary name for a new message
-constexpr uint16_t FidoErrCannotOpenTemp = 1002;   // the temporary file cannot be opened
-constexpr uint16_t FidoErrWriteFailed = 1003;      // writing the new message failed
-constexpr uint16_t FidoErrNumbersExhausted = 1004; // the highest number 31999 is taken
+// and CreateBase beyond the file system's own.
+inline constexpr uint16_t FidoErrCannotCreate = 1;         // CreateBase: no directory afterwards
+inline constexpr uint16_t FidoErrMessageMissing = 200;     // the message file does not exist
+inline constexpr uint16_t FidoErrBaseMissing = 500;        // the area directory does not exist
+inline constexpr uint16_t FidoErrCannotOpen = 1000;        // the message file cannot be opened
+inline constexpr uint16_t FidoErrNoTempName = 1001;        // no temporary name for a new message
+inline constexpr uint16_t FidoErrCannotOpenTemp = 1002;    // the temporary file cannot be opened
+inline constexpr uint16_t FidoErrWriteFailed = 1003;       // writing the new message failed
+inline constexpr uint16_t FidoErrNumbersExhausted = 1004;  // the highest number 31999 is taken
 
 // Offsets in the stored message.
 namespace fido {
-constexpr int64_t kFromOffset = 0;
-constexpr int64_t kToOffset = 36;
-constexpr int64_t kSubjectOffset = 72;
-constexpr int64_t kDateOffset = 144;
-constexpr int64_t kTimeOffset = 155;
-constexpr int64_t kDestNodeOffset = 166;
-constexpr int64_t kOrigNodeOffset = 168;
-constexpr int64_t kCostOffset = 170;
-constexpr int64_t kOrigNetOffset = 172;
-constexpr int64_t kDestNetOffset = 174;
-constexpr int64_t kDateWrittenOffset = 176;
-constexpr int64_t kDateArrivedOffset = 180;
-constexpr int64_t kReplyToOffset = 184;
-constexpr int64_t kAttributeOffset = 186;
-constexpr int64_t kReplyNextOffset = 188;
-constexpr int64_t kTextStart = 190;
-constexpr uint32_t kWindowSize = 4000;
-constexpr size_t kNameLength = 35;
-constexpr size_t kSubjectLength = 71;
+inline constexpr int64_t kFromOffset = 0;
+inline constexpr int64_t kToOffset = 36;
+inline constexpr int64_t kSubjectOffset = 72;
+inline constexpr int64_t kDateOffset = 144;
+inline constexpr int64_t kTimeOffset = 155;
+inline constexpr int64_t kDestNodeOffset = 166;
+inline constexpr int64_t kOrigNodeOffset = 168;
+inline constexpr int64_t kCostOffset = 170;
+inline constexpr int64_t kOrigNetOffset = 172;
+inline constexpr int64_t kDestNetOffset = 174;
+inline constexpr int64_t kDateWrittenOffset = 176;
+inline constexpr int64_t kDateArrivedOffset = 180;
+inline constexpr int64_t kReplyToOffset = 184;
+inline constexpr int64_t kAttributeOffset = 186;
+inline constexpr int64_t kReplyNextOffset = 188;
+inline constexpr int64_t kTextStart = 190;
+inline constexpr uint32_t kWindowSize = 4000;
+inline constexpr size_t kNameLength = 35;
+inline constexpr size_t kSubjectLength = 71;
 }  // namespace fido
 
-class TFidoMsgBase : public TMsgBase {
+class TFidoMsgBase : public TAttributeSlots<TFidoMsgBase> {
  public:
   TFidoMsgBase();
   ~TFidoMsgBase() override;
@@ -69,17 +70,6 @@ class TFidoMsgBase : public TMsgBase {
   void PutReplyNext(int32_t number) override;
   void PutDateText(const std::string& date) override;
   void PutTimeText(const std::string& time) override;
-  void PutLocalFlag(bool value) override;
-  void PutReceivedFlag(bool value) override;
-  void PutPrivateFlag(bool value) override;
-  void PutCrashFlag(bool value) override;
-  void PutKillSentFlag(bool value) override;
-  void PutSentFlag(bool value) override;
-  void PutFileAttachFlag(bool value) override;
-  void PutReceiptReqFlag(bool value) override;
-  void PutAuditReqFlag(bool value) override;
-  void PutIsReceiptFlag(bool value) override;
-  void PutFileRequestFlag(bool value) override;
   void AppendText(const std::string& text) override;
   void AppendChar(uint8_t ch) override;
   void AppendLine(const std::string& text) override;
@@ -98,19 +88,6 @@ class TFidoMsgBase : public TMsgBase {
   int32_t GetMsgNumber() override;
   void GetOrigAddr(FidoAddress& address) override;
   void GetDestAddr(FidoAddress& address) override;
-  bool GetLocalFlag() override;
-  bool GetCrashFlag() override;
-  bool GetKillSentFlag() override;
-  bool GetSentFlag() override;
-  bool GetFileAttachFlag() override;
-  bool GetReceiptReqFlag() override;
-  bool GetAuditReqFlag() override;
-  bool GetIsReceiptFlag() override;
-  bool GetFileRequestFlag() override;
-  bool GetReceivedFlag() override;
-  bool GetPrivateFlag() override;
-  bool GetDeletedFlag() override;
-  bool GetEchoedFlag() override;
   int32_t GetMsgPosition() override;
   void PutMsgPosition(int32_t position) override;
   void ReadHeader() override;
@@ -186,8 +163,12 @@ class TFidoMsgBase : public TMsgBase {
   void WriteBytesAt(int64_t offset, const uint8_t* bytes, uint32_t count);
   uint32_t ReadBytesAt(int64_t offset, uint8_t* bytes, uint32_t count);
 
-  bool GetAttribute(MsgAttribute attribute);
-  void PutAttribute(MsgAttribute attribute, bool value);
+  // The two bytes of the attribute word (0 low, 1 high) of the file held.
+  uint32_t AttributeWord(uint8_t byte);
+  void SetAttributeWord(uint8_t byte, uint32_t value);
+  // A message is deleted when its file is gone.
+  bool MessageFileGone(MsgAttribute);
+
   void AddAddressLine(const std::string& line);
   void CloseMessageFile();
   // Closes MsgFile; a file that cannot be closed cleanly is released all
@@ -200,6 +181,25 @@ class TFidoMsgBase : public TMsgBase {
   std::string LastReadPath() const;
   int64_t FindTextEnd(int64_t from, int64_t size);
   uint16_t StoreUnderNextNumber();
+
+  friend class TAttributeSlots<TFidoMsgBase>;
+
+  // The FTS-0001 attribute word as it stands; Deleted and Echoed have no bit.
+  static constexpr AttributeRules<TFidoMsgBase> kAttributeRules = {
+      Fts0001Bit(MsgAttribute::Local),
+      Fts0001Bit(MsgAttribute::Crash),
+      Fts0001Bit(MsgAttribute::KillSent),
+      Fts0001Bit(MsgAttribute::Sent),
+      Fts0001Bit(MsgAttribute::FileAttach),
+      Fts0001Bit(MsgAttribute::AuditRequest),
+      Fts0001Bit(MsgAttribute::ReceiptRequest),
+      Fts0001Bit(MsgAttribute::IsReceipt),
+      Fts0001Bit(MsgAttribute::Private),
+      Member(MsgAttribute::Deleted, &TFidoMsgBase::MessageFileGone),
+      Fts0001Bit(MsgAttribute::Received),
+      Fts0001Bit(MsgAttribute::FileRequest),
+      NotStored(MsgAttribute::Echoed, true),  // every message counts as exported
+  };
 
   State S;
 };

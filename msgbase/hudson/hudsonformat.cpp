@@ -21,7 +21,7 @@ void PutPascalString(uint8_t* field, size_t capacity, const std::string& text) {
 
 Counters EmptyCounters() {
   Counters c{};
-  PutU16(c.data() + info::LowMsg, 1);
+  PutU16(c.data() + info::kLowMsg, 1);
   return c;
 }
 

@@ -47,40 +47,40 @@ inline constexpr uint32_t kToIdxChunk = 100;
 
 // MSGINFO.BBS fields.
 namespace info {
-inline constexpr size_t LowMsg = 0;
-inline constexpr size_t HighMsg = 2;
-inline constexpr size_t Total = 4;
+inline constexpr size_t kLowMsg = 0;
+inline constexpr size_t kHighMsg = 2;
+inline constexpr size_t kTotal = 4;
 // Board b (1..200) at 4 + 2 * b.
 inline constexpr size_t BoardCount(int board) { return 4 + 2 * static_cast<size_t>(board); }
 }  // namespace info
 
 // MSGHDR.BBS fields.
 namespace hdr {
-inline constexpr size_t Number = 0;
-inline constexpr size_t ReplyTo = 2;
-inline constexpr size_t ReplyNext = 4;
-inline constexpr size_t TimesRead = 6;
-inline constexpr size_t StartBlock = 8;
-inline constexpr size_t NumBlocks = 10;
-inline constexpr size_t DestNet = 12;
-inline constexpr size_t DestNode = 14;
-inline constexpr size_t OrigNet = 16;
-inline constexpr size_t OrigNode = 18;
-inline constexpr size_t DestZone = 20;
-inline constexpr size_t OrigZone = 21;
-inline constexpr size_t Cost = 22;
-inline constexpr size_t MsgAttr = 24;
-inline constexpr size_t NetAttr = 25;
-inline constexpr size_t Board = 26;
-inline constexpr size_t Time = 27;     // string[5]
-inline constexpr size_t Date = 33;     // string[8]
-inline constexpr size_t To = 42;       // string[35]
-inline constexpr size_t From = 78;     // string[35]
-inline constexpr size_t Subject = 114; // string[72]
-inline constexpr size_t TimeCap = 5;
-inline constexpr size_t DateCap = 8;
-inline constexpr size_t NameCap = 35;
-inline constexpr size_t SubjectCap = 72;
+inline constexpr size_t kNumber = 0;
+inline constexpr size_t kReplyTo = 2;
+inline constexpr size_t kReplyNext = 4;
+inline constexpr size_t kTimesRead = 6;
+inline constexpr size_t kStartBlock = 8;
+inline constexpr size_t kNumBlocks = 10;
+inline constexpr size_t kDestNet = 12;
+inline constexpr size_t kDestNode = 14;
+inline constexpr size_t kOrigNet = 16;
+inline constexpr size_t kOrigNode = 18;
+inline constexpr size_t kDestZone = 20;
+inline constexpr size_t kOrigZone = 21;
+inline constexpr size_t kCost = 22;
+inline constexpr size_t kMsgAttr = 24;
+inline constexpr size_t kNetAttr = 25;
+inline constexpr size_t kBoard = 26;
+inline constexpr size_t kTime = 27;     // string[5]
+inline constexpr size_t kDate = 33;     // string[8]
+inline constexpr size_t kTo = 42;       // string[35]
+inline constexpr size_t kFrom = 78;     // string[35]
+inline constexpr size_t kSubject = 114; // string[72]
+inline constexpr size_t kTimeCap = 5;
+inline constexpr size_t kDateCap = 8;
+inline constexpr size_t kNameCap = 35;
+inline constexpr size_t kSubjectCap = 72;
 }  // namespace hdr
 
 // Message attribute bits (header byte 24).

@@ -14,7 +14,7 @@ void THudsonMsgBase::ReadHeader() {
   if (S.Position < 0 || SeekRecord(static_cast<int32_t>(S.Position)) != 0) return;
   Header fresh{};
   uint32_t got = 0;
-  if (!BlockReadRetry(S.Hdr, fresh.data(), 1, &got) || got != 1) {
+  if (ReadRecords(S.Hdr, fresh.data(), 1, &got) != 0 || got != 1) {
     // The header keeps its content but belongs to no record any more.
     S.HeaderPosition = -1;
     return;
@@ -29,11 +29,11 @@ bool THudsonMsgBase::StartNewMessage() {
   S.Header.fill(0);
   S.HeaderPosition = -1;
   S.Echo = false;
-  PutPascalString(S.Header.data() + hdr::Time, hdr::TimeCap, "00:00");
-  PutPascalString(S.Header.data() + hdr::Date, hdr::DateCap, "00.00.00");
-  PutPascalString(S.Header.data() + hdr::To, hdr::NameCap, kBlankName);
-  PutPascalString(S.Header.data() + hdr::From, hdr::NameCap, kBlankName);
-  PutPascalString(S.Header.data() + hdr::Subject, hdr::SubjectCap, kBlankName);
+  PutPascalString(S.Header.data() + hdr::kTime, hdr::kTimeCap, "00:00");
+  PutPascalString(S.Header.data() + hdr::kDate, hdr::kDateCap, "00.00.00");
+  PutPascalString(S.Header.data() + hdr::kTo, hdr::kNameCap, kBlankName);
+  PutPascalString(S.Header.data() + hdr::kFrom, hdr::kNameCap, kBlankName);
+  PutPascalString(S.Header.data() + hdr::kSubject, hdr::kSubjectCap, kBlankName);
   S.LastWasCr = true;
   S.TextOverflow = false;
   S.OrigPoint = 0;
@@ -42,9 +42,9 @@ bool THudsonMsgBase::StartNewMessage() {
 }
 
 void THudsonMsgBase::PutDestAddr(const FidoAddress& address) {
-  S.Header[hdr::DestZone] = static_cast<uint8_t>(address.Zone);
-  PutU16(S.Header.data() + hdr::DestNet, address.Net);
-  PutU16(S.Header.data() + hdr::DestNode, address.Node);
+  S.Header[hdr::kDestZone] = static_cast<uint8_t>(address.Zone);
+  PutU16(S.Header.data() + hdr::kDestNet, address.Net);
+  PutU16(S.Header.data() + hdr::kDestNode, address.Node);
   S.DestPoint = address.Point;
   if (S.MailType == MailTypeNet && address.Point != 0) {
     AppendLine("\x01TOPT " + IntToText(address.Point));
@@ -52,9 +52,9 @@ void THudsonMsgBase::PutDestAddr(const FidoAddress& address) {
 }
 
 void THudsonMsgBase::PutOrigAddr(const FidoAddress& address) {
-  S.Header[hdr::OrigZone] = static_cast<uint8_t>(address.Zone);
-  PutU16(S.Header.data() + hdr::OrigNet, address.Net);
-  PutU16(S.Header.data() + hdr::OrigNode, address.Node);
+  S.Header[hdr::kOrigZone] = static_cast<uint8_t>(address.Zone);
+  PutU16(S.Header.data() + hdr::kOrigNet, address.Net);
+  PutU16(S.Header.data() + hdr::kOrigNode, address.Node);
   S.OrigPoint = address.Point;
   if (S.MailType == MailTypeNet && address.Point != 0) {
     AppendLine("\x01" "FMPT " + IntToText(address.Point));
@@ -62,97 +62,75 @@ void THudsonMsgBase::PutOrigAddr(const FidoAddress& address) {
 }
 
 void THudsonMsgBase::GetOrigAddr(FidoAddress& address) {
-  address.Zone = S.Header[hdr::OrigZone];
-  address.Net = GetU16(S.Header.data() + hdr::OrigNet);
-  address.Node = GetU16(S.Header.data() + hdr::OrigNode);
+  address.Zone = S.Header[hdr::kOrigZone];
+  address.Net = GetU16(S.Header.data() + hdr::kOrigNet);
+  address.Node = GetU16(S.Header.data() + hdr::kOrigNode);
   address.Point = S.OrigPoint;
 }
 
 void THudsonMsgBase::GetDestAddr(FidoAddress& address) {
-  address.Zone = S.Header[hdr::DestZone];
-  address.Net = GetU16(S.Header.data() + hdr::DestNet);
-  address.Node = GetU16(S.Header.data() + hdr::DestNode);
+  address.Zone = S.Header[hdr::kDestZone];
+  address.Net = GetU16(S.Header.data() + hdr::kDestNet);
+  address.Node = GetU16(S.Header.data() + hdr::kDestNode);
   address.Point = S.DestPoint;
 }
 
 void THudsonMsgBase::PutFromName(const std::string& name) {
-  PutPascalString(S.Header.data() + hdr::From, hdr::NameCap, name);
+  PutPascalString(S.Header.data() + hdr::kFrom, hdr::kNameCap, name);
 }
 void THudsonMsgBase::PutToName(const std::string& name) {
-  PutPascalString(S.Header.data() + hdr::To, hdr::NameCap, name);
+  PutPascalString(S.Header.data() + hdr::kTo, hdr::kNameCap, name);
 }
 void THudsonMsgBase::PutSubject(const std::string& subject) {
-  PutPascalString(S.Header.data() + hdr::Subject, hdr::SubjectCap, subject);
+  PutPascalString(S.Header.data() + hdr::kSubject, hdr::kSubjectCap, subject);
 }
-std::string THudsonMsgBase::GetFromName() { return GetPascalString(S.Header.data() + hdr::From, hdr::NameCap); }
-std::string THudsonMsgBase::GetToName() { return GetPascalString(S.Header.data() + hdr::To, hdr::NameCap); }
+std::string THudsonMsgBase::GetFromName() {
+  return GetPascalString(S.Header.data() + hdr::kFrom, hdr::kNameCap);
+}
+std::string THudsonMsgBase::GetToName() {
+  return GetPascalString(S.Header.data() + hdr::kTo, hdr::kNameCap);
+}
 std::string THudsonMsgBase::GetSubject() {
-  return GetPascalString(S.Header.data() + hdr::Subject, hdr::SubjectCap);
+  return GetPascalString(S.Header.data() + hdr::kSubject, hdr::kSubjectCap);
 }
 
-void THudsonMsgBase::PutCost(uint16_t cost) { PutU16(S.Header.data() + hdr::Cost, cost); }
-uint16_t THudsonMsgBase::GetCost() { return GetU16(S.Header.data() + hdr::Cost); }
+void THudsonMsgBase::PutCost(uint16_t cost) { PutU16(S.Header.data() + hdr::kCost, cost); }
+uint16_t THudsonMsgBase::GetCost() { return GetU16(S.Header.data() + hdr::kCost); }
 
 void THudsonMsgBase::PutReplyTo(int32_t number) {
-  PutU16(S.Header.data() + hdr::ReplyTo, static_cast<uint16_t>(number));
+  PutU16(S.Header.data() + hdr::kReplyTo, static_cast<uint16_t>(number));
 }
 void THudsonMsgBase::PutReplyNext(int32_t number) {
-  PutU16(S.Header.data() + hdr::ReplyNext, static_cast<uint16_t>(number));
+  PutU16(S.Header.data() + hdr::kReplyNext, static_cast<uint16_t>(number));
 }
-int32_t THudsonMsgBase::GetReplyTo() { return GetU16(S.Header.data() + hdr::ReplyTo); }
-int32_t THudsonMsgBase::GetReplyNext() { return GetU16(S.Header.data() + hdr::ReplyNext); }
-int32_t THudsonMsgBase::GetMsgNumber() { return GetU16(S.Header.data() + hdr::Number); }
+int32_t THudsonMsgBase::GetReplyTo() { return GetU16(S.Header.data() + hdr::kReplyTo); }
+int32_t THudsonMsgBase::GetReplyNext() { return GetU16(S.Header.data() + hdr::kReplyNext); }
+int32_t THudsonMsgBase::GetMsgNumber() { return GetU16(S.Header.data() + hdr::kNumber); }
 
 void THudsonMsgBase::PutDateText(const std::string& date) {
-  std::string text = PadLeft(date, '0', hdr::DateCap);
+  std::string text = PadLeft(date, '0', hdr::kDateCap);
   text[2] = '-';
   text[5] = '-';
-  PutPascalString(S.Header.data() + hdr::Date, hdr::DateCap, text);
+  PutPascalString(S.Header.data() + hdr::kDate, hdr::kDateCap, text);
 }
 
 void THudsonMsgBase::PutTimeText(const std::string& time) {
-  std::string text = PadLeft(time, '0', hdr::TimeCap);
+  std::string text = PadLeft(time, '0', hdr::kTimeCap);
   text[2] = ':';
-  PutPascalString(S.Header.data() + hdr::Time, hdr::TimeCap, text);
+  PutPascalString(S.Header.data() + hdr::kTime, hdr::kTimeCap, text);
 }
 
-std::string THudsonMsgBase::GetDateText() { return GetPascalString(S.Header.data() + hdr::Date, hdr::DateCap); }
-std::string THudsonMsgBase::GetTimeText() { return GetPascalString(S.Header.data() + hdr::Time, hdr::TimeCap); }
-
-bool THudsonMsgBase::MsgBit(uint8_t bit) const { return (S.Header[hdr::MsgAttr] & bit) != 0; }
-bool THudsonMsgBase::NetBit(uint8_t bit) const { return (S.Header[hdr::NetAttr] & bit) != 0; }
-
-void THudsonMsgBase::SetMsgBit(uint8_t bit, bool value) {
-  uint8_t& b = S.Header[hdr::MsgAttr];
-  b = static_cast<uint8_t>(value ? (b | bit) : (b & ~bit));
+std::string THudsonMsgBase::GetDateText() {
+  return GetPascalString(S.Header.data() + hdr::kDate, hdr::kDateCap);
+}
+std::string THudsonMsgBase::GetTimeText() {
+  return GetPascalString(S.Header.data() + hdr::kTime, hdr::kTimeCap);
 }
 
-void THudsonMsgBase::SetNetBit(uint8_t bit, bool value) {
-  uint8_t& b = S.Header[hdr::NetAttr];
-  b = static_cast<uint8_t>(value ? (b | bit) : (b & ~bit));
+uint32_t THudsonMsgBase::AttributeWord(uint8_t word) {
+  return S.Header[word == 0 ? hdr::kMsgAttr : hdr::kNetAttr];
 }
 
-void THudsonMsgBase::PutLocalFlag(bool value) { SetMsgBit(kMsgLocal, value); }
-void THudsonMsgBase::PutReceivedFlag(bool value) { SetMsgBit(kMsgReceived, value); }
-void THudsonMsgBase::PutPrivateFlag(bool value) { SetMsgBit(kMsgPrivate, value); }
-void THudsonMsgBase::PutCrashFlag(bool value) { SetNetBit(kNetCrash, value); }
-void THudsonMsgBase::PutKillSentFlag(bool value) { SetNetBit(kNetKillSent, value); }
-void THudsonMsgBase::PutSentFlag(bool value) { SetNetBit(kNetSent, value); }
-void THudsonMsgBase::PutFileAttachFlag(bool value) { SetNetBit(kNetFileAttach, value); }
-void THudsonMsgBase::PutReceiptReqFlag(bool value) { SetNetBit(kNetReceiptReq, value); }
-void THudsonMsgBase::PutAuditReqFlag(bool value) { SetNetBit(kNetAuditReq, value); }
-void THudsonMsgBase::PutIsReceiptFlag(bool value) { SetNetBit(kNetIsReceipt, value); }
-void THudsonMsgBase::PutFileRequestFlag(bool value) { SetNetBit(kNetFileRequest, value); }
-
-bool THudsonMsgBase::GetLocalFlag() { return MsgBit(kMsgLocal); }
-bool THudsonMsgBase::GetCrashFlag() { return NetBit(kNetCrash); }
-bool THudsonMsgBase::GetKillSentFlag() { return NetBit(kNetKillSent); }
-bool THudsonMsgBase::GetSentFlag() { return NetBit(kNetSent); }
-bool THudsonMsgBase::GetFileAttachFlag() { return NetBit(kNetFileAttach); }
-bool THudsonMsgBase::GetReceiptReqFlag() { return NetBit(kNetReceiptReq); }
-bool THudsonMsgBase::GetAuditReqFlag() { return NetBit(kNetAuditReq); }
-bool THudsonMsgBase::GetIsReceiptFlag() { return NetBit(kNetIsReceipt); }
-bool THudsonMsgBase::GetFileRequestFlag() { return NetBit(kNetFileRequest); }
-bool THudsonMsgBase::GetReceivedFlag() { return MsgBit(kMsgReceived); }
-bool THudsonMsgBase::GetPrivateFlag() { return MsgBit(kMsgPrivate); }
-bool THudsonMsgBase::GetDeletedFlag() { return MsgBit(kMsgDeleted); }
+void THudsonMsgBase::SetAttributeWord(uint8_t word, uint32_t value) {
+  S.Header[word == 0 ? hdr::kMsgAttr : hdr::kNetAttr] = static_cast<uint8_t>(value);
+}

@@ -72,14 +72,12 @@ uint16_t THudsonMsgBase::CreateBase(uint16_t /*maxMsgs*/, uint16_t /*keepDays*/)
   for (const NewFile& f : files) {
     DosFile file;
     file.Assign(FilePath(f.Name));
-    if (!RewriteRetry(file, f.RecordSize)) {
-      result = LastIoError;
-      break;
-    }
+    result = RewriteRetry(file, f.RecordSize);
+    if (result != 0) break;
     created.push_back(file.Path());
     if (f.RecordSize == kInfoSize) {
       Counters counters = EmptyCounters();
-      if (!BlockWriteRetry(file, counters.data(), 1)) result = LastIoError;
+      result = WriteRecords(file, counters.data(), 1);
     }
     uint16_t closed = CloseFile(file);
     if (result == 0) result = closed;
@@ -112,8 +110,9 @@ uint16_t THudsonMsgBase::OpenBase() {
   const OpenFile files[] = {{&S.Idx, kIdxSize}, {&S.ToIdx, kToIdxSize}, {&S.Txt, kTxtSize},
                             {&S.Hdr, kHdrSize}, {&S.Info, kInfoSize}};
   for (const OpenFile& f : files) {
-    f.File->Mode = OpenAccess::ReadWrite;
-    if (!ResetRetry(*f.File, f.RecordSize) && result == 0) result = LastIoError;
+    f.File->SetMode(OpenAccess::ReadWrite);
+    uint16_t r = ResetRetry(*f.File, f.RecordSize);
+    if (result == 0) result = r;
   }
   if (result == 0 && ReadCounters() != 0) result = HudsonErrCounters;
   if (result != 0) {
@@ -150,19 +149,15 @@ uint16_t THudsonMsgBase::CloseBase() {
 }
 
 uint16_t THudsonMsgBase::ReadCounters() {
-  if (uint16_t r = SeekFile(S.Info, 0)) return r;
   Counters fresh{};
   uint32_t got = 0;
-  if (!BlockReadRetry(S.Info, fresh.data(), 1, &got)) return LastIoError;
+  if (uint16_t r = ReadRecordsAt(S.Info, 0, fresh.data(), 1, &got)) return r;
   if (got != 1) return HudsonErrCounters;
   S.Counters = fresh;
   return 0;
 }
 
-uint16_t THudsonMsgBase::WriteCounters() {
-  if (uint16_t r = SeekFile(S.Info, 0)) return r;
-  return BlockWriteRetry(S.Info, S.Counters.data(), 1) ? 0 : LastIoError;
-}
+uint16_t THudsonMsgBase::WriteCounters() { return WriteRecordsAt(S.Info, 0, S.Counters.data(), 1); }
 
 bool THudsonMsgBase::LockBase() {
   if (S.Locked) return true;
@@ -194,7 +189,7 @@ uint16_t THudsonMsgBase::SeekFilesToEnd() {
   uint16_t result = 0;
   for (DosFile* f : {&S.Idx, &S.ToIdx, &S.Txt, &S.Hdr}) {
     int64_t size = FileSizeRecords(*f);
-    uint16_t r = size < 0 ? 6 : SeekFile(*f, size);
+    uint16_t r = size < 0 ? DosErrBadHandle : SeekFile(*f, size);
     if (result == 0) result = r;
   }
   return result;
@@ -215,9 +210,9 @@ int32_t THudsonMsgBase::GetIndexRecordCount() {
   return size < 0 ? 0 : size / static_cast<int32_t>(kIdxSize);
 }
 
-int32_t THudsonMsgBase::GetTotalMessages() { return GetU16(S.Counters.data() + info::Total); }
-int32_t THudsonMsgBase::GetLowMsgNumber() { return GetU16(S.Counters.data() + info::LowMsg); }
-int32_t THudsonMsgBase::GetHighMsgNumber() { return GetU16(S.Counters.data() + info::HighMsg); }
+int32_t THudsonMsgBase::GetTotalMessages() { return GetU16(S.Counters.data() + info::kTotal); }
+int32_t THudsonMsgBase::GetLowMsgNumber() { return GetU16(S.Counters.data() + info::kLowMsg); }
+int32_t THudsonMsgBase::GetHighMsgNumber() { return GetU16(S.Counters.data() + info::kHighMsg); }
 
 int32_t THudsonMsgBase::CountMessages() {
   if (!ValidBoard(S.Board)) return 0;
@@ -230,11 +225,11 @@ void THudsonMsgBase::GetHighestPerBoard(std::array<uint16_t, kBoards>& highest) 
   highest.fill(0);
   DosFile file;
   file.Assign(S.Directory + "MsgIdx.Bbs");
-  file.Mode = OpenAccess::ReadOnly;
-  if (!ResetRetry(file, kIdxSize)) return;
+  file.SetMode(OpenAccess::ReadOnly);
+  if (ResetRetry(file, kIdxSize) != 0) return;
   std::vector<uint8_t> chunk(static_cast<size_t>(kIndexChunk) * kIdxSize);
   uint32_t got = 0;
-  while (BlockReadRetry(file, chunk.data(), kIndexChunk, &got) && got > 0) {
+  while (ReadRecords(file, chunk.data(), kIndexChunk, &got) == 0 && got > 0) {
     for (uint32_t i = 0; i < got; ++i) {
       const uint8_t* record = chunk.data() + static_cast<size_t>(i) * kIdxSize;
       uint16_t number = GetU16(record);
@@ -247,6 +242,6 @@ void THudsonMsgBase::GetHighestPerBoard(std::array<uint16_t, kBoards>& highest) 
 }
 
 void THudsonMsgBase::PutMailType(uint8_t kind) { S.MailType = kind; }
-uint16_t THudsonMsgBase::GetSubArea() { return S.Header[hdr::Board]; }
+uint16_t THudsonMsgBase::GetSubArea() { return S.Header[hdr::kBoard]; }
 void THudsonMsgBase::PutEcho(bool value) { S.Echo = value; }
-bool THudsonMsgBase::GetEchoedFlag() { return S.Echo; }
+bool THudsonMsgBase::EchoRequested(MsgAttribute) { return S.Echo; }

@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "msgbase/core/attributeslots.h"
 #include "msgbase/core/fileio.h"
-#include "msgbase/core/msgbase.h"
 #include "msgbase/hudson/hudsonformat.h"
 
 // Result codes of this format besides the operating system's.
 inline constexpr uint16_t HudsonErrCounters = 1;       // counters unreadable, or no directory
-inline constexpr uint16_t HudsonErrLock = 5;           // lock not taken or not released
+inline constexpr uint16_t HudsonErrLock = DosErrAccessDenied;  // lock not taken or not released
 inline constexpr uint16_t HudsonErrTextFull = 99;      // MSGTXT.BBS (or MSGHDR.BBS) is full
 inline constexpr uint16_t HudsonErrDamaged = 5000;     // the five files do not fit together
 inline constexpr uint16_t HudsonErrBadBoard = 5001;    // board outside 1..200
@@ -27,7 +27,7 @@ inline constexpr uint16_t HudsonErrTextTooLong = 5002; // text beyond 64 blocks
 inline constexpr uint16_t HudsonErrNoNumber = 5003;    // no number left below 65535
 inline constexpr uint16_t HudsonErrNoMessage = 5004;   // no stored message under the cursor
 
-class THudsonMsgBase : public TMsgBase {
+class THudsonMsgBase : public TAttributeSlots<THudsonMsgBase> {
  public:
   THudsonMsgBase();
   ~THudsonMsgBase() override;
@@ -49,17 +49,6 @@ class THudsonMsgBase : public TMsgBase {
   void PutReplyNext(int32_t number) override;
   void PutDateText(const std::string& date) override;
   void PutTimeText(const std::string& time) override;
-  void PutLocalFlag(bool value) override;
-  void PutReceivedFlag(bool value) override;
-  void PutPrivateFlag(bool value) override;
-  void PutCrashFlag(bool value) override;
-  void PutKillSentFlag(bool value) override;
-  void PutSentFlag(bool value) override;
-  void PutFileAttachFlag(bool value) override;
-  void PutReceiptReqFlag(bool value) override;
-  void PutAuditReqFlag(bool value) override;
-  void PutIsReceiptFlag(bool value) override;
-  void PutFileRequestFlag(bool value) override;
   void AppendText(const std::string& text) override;
   void AppendChar(uint8_t ch) override;
   void AppendLine(const std::string& text) override;
@@ -78,19 +67,6 @@ class THudsonMsgBase : public TMsgBase {
   int32_t GetMsgNumber() override;
   void GetOrigAddr(FidoAddress& address) override;
   void GetDestAddr(FidoAddress& address) override;
-  bool GetLocalFlag() override;
-  bool GetCrashFlag() override;
-  bool GetKillSentFlag() override;
-  bool GetSentFlag() override;
-  bool GetFileAttachFlag() override;
-  bool GetReceiptReqFlag() override;
-  bool GetAuditReqFlag() override;
-  bool GetIsReceiptFlag() override;
-  bool GetFileRequestFlag() override;
-  bool GetReceivedFlag() override;
-  bool GetPrivateFlag() override;
-  bool GetDeletedFlag() override;
-  bool GetEchoedFlag() override;
   int32_t GetMsgPosition() override;
   void PutMsgPosition(int32_t position) override;
   void ReadHeader() override;
@@ -125,7 +101,8 @@ class THudsonMsgBase : public TMsgBase {
   virtual int32_t GetIndexRecordCount();                                    // 94
   virtual int32_t GetTotalMessages();                                       // 95
   virtual int32_t GetLowMsgNumber();                                        // 96
-  virtual void ReadLastReadRecord(int32_t user, std::array<uint8_t, hudson::kLastReadSize>& record);  // 97
+  virtual void ReadLastReadRecord(int32_t user,
+                                  std::array<uint8_t, hudson::kLastReadSize>& record);  // 97
   virtual void GetHighestPerBoard(std::array<uint16_t, hudson::kBoards>& highest);  // 98
 
  private:
@@ -190,10 +167,11 @@ class THudsonMsgBase : public TMsgBase {
   uint16_t WriteCounters();
   void ReleaseLock();
 
-  bool MsgBit(uint8_t bit) const;
-  bool NetBit(uint8_t bit) const;
-  void SetMsgBit(uint8_t bit, bool value);
-  void SetNetBit(uint8_t bit, bool value);
+  // Word 0 is the message attribute byte, word 1 the net attribute byte.
+  uint32_t AttributeWord(uint8_t word);
+  void SetAttributeWord(uint8_t word, uint32_t value);
+  // Echoed tells whether PutEcho asked to export the new message.
+  bool EchoRequested(MsgAttribute);
 
   void ReadChunk(uint32_t records);
   bool ChunkQualifies(int64_t cursor, uint16_t* number) const;
@@ -206,9 +184,27 @@ class THudsonMsgBase : public TMsgBase {
 
   bool FullText() const;
   int64_t StoredRecords();
-  uint16_t WriteRecords(const hudson::Header& header, const std::string& name,
-                        uint16_t indexNumber);
+  uint16_t WriteMessageRecords(const hudson::Header& header, const std::string& name,
+                               uint16_t indexNumber);
   uint16_t AppendExport(const std::string& fileName, int32_t position, int64_t* oldRecords);
+
+  friend class TAttributeSlots<THudsonMsgBase>;
+
+  static constexpr AttributeRules<THudsonMsgBase> kAttributeRules = {
+      Bit(MsgAttribute::Local, 0, hudson::kMsgLocal),
+      Bit(MsgAttribute::Crash, 1, hudson::kNetCrash),
+      Bit(MsgAttribute::KillSent, 1, hudson::kNetKillSent),
+      Bit(MsgAttribute::Sent, 1, hudson::kNetSent),
+      Bit(MsgAttribute::FileAttach, 1, hudson::kNetFileAttach),
+      Bit(MsgAttribute::AuditRequest, 1, hudson::kNetAuditReq),
+      Bit(MsgAttribute::ReceiptRequest, 1, hudson::kNetReceiptReq),
+      Bit(MsgAttribute::IsReceipt, 1, hudson::kNetIsReceipt),
+      Bit(MsgAttribute::Private, 0, hudson::kMsgPrivate),
+      Bit(MsgAttribute::Deleted, 0, hudson::kMsgDeleted),
+      Bit(MsgAttribute::Received, 0, hudson::kMsgReceived),
+      Bit(MsgAttribute::FileRequest, 1, hudson::kNetFileRequest),
+      Member(MsgAttribute::Echoed, &THudsonMsgBase::EchoRequested),
+  };
 
   State S;
 };

@@ -8,7 +8,7 @@ using namespace hudson;
 
 namespace {
 std::string SearchName(const std::string& name) {
-  return CutText(TrimChar(UpperText(name), ' '), hdr::NameCap);
+  return CutText(TrimChar(UpperText(name), ' '), hdr::kNameCap);
 }
 }  // namespace
 
@@ -32,20 +32,19 @@ void THudsonMsgBase::FindPersonalNext() {
       S.PersonalCount = 0;
       S.PersonalChunk.resize(static_cast<size_t>(kToIdxChunk) * kToIdxSize);
       uint32_t got = 0;
-      if (SeekFile(S.ToIdx, S.PersonalBase) == 0 &&
-          BlockReadRetry(S.ToIdx, S.PersonalChunk.data(), kToIdxChunk, &got)) {
+      if (ReadRecordsAt(S.ToIdx, S.PersonalBase, S.PersonalChunk.data(), kToIdxChunk, &got) == 0) {
         S.PersonalCount = got;
       }
     }
     if (S.PersonalCount == 0) return;
     const uint8_t* record =
         S.PersonalChunk.data() + static_cast<size_t>(S.PersonalCursor - 1) * kToIdxSize;
-    std::string name = UpperText(GetPascalString(record, hdr::NameCap));
+    std::string name = UpperText(GetPascalString(record, hdr::kNameCap));
     if (name == S.PersonalName2 || name == S.PersonalName1) {
       S.Position = S.PersonalBase + S.PersonalCursor - 1;
       ReadHeader();
       // The recipient index covers every board; this object serves one.
-      if (S.HeaderPosition == S.Position && S.Header[hdr::Board] == S.Board &&
+      if (S.HeaderPosition == S.Position && S.Header[hdr::kBoard] == S.Board &&
           !GetReceivedFlag()) {
         S.PersonalFound = true;
         return;

@@ -13,9 +13,8 @@ void THudsonMsgBase::ReadChunk(uint32_t records) {
   S.ChunkCount = 0;
   if (records == 0) return;
   S.Chunk.resize(static_cast<size_t>(records) * kIdxSize);
-  SeekFile(S.Idx, S.ChunkBase);  // a failed positioning shows in the read
   uint32_t got = 0;
-  if (BlockReadRetry(S.Idx, S.Chunk.data(), records, &got)) S.ChunkCount = got;
+  if (ReadRecordsAt(S.Idx, S.ChunkBase, S.Chunk.data(), records, &got) == 0) S.ChunkCount = got;
 }
 
 bool THudsonMsgBase::ChunkQualifies(int64_t cursor, uint16_t* number) const {

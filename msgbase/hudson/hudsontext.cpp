@@ -14,8 +14,8 @@ void THudsonMsgBase::RewindText() {
   S.ReadText.clear();
   S.ReadCursor = TextCursor{1, 1};
   S.TextEnded = false;
-  uint32_t start = GetU16(S.Header.data() + hdr::StartBlock);
-  uint32_t wanted = GetU16(S.Header.data() + hdr::NumBlocks);
+  uint32_t start = GetU16(S.Header.data() + hdr::kStartBlock);
+  uint32_t wanted = GetU16(S.Header.data() + hdr::kNumBlocks);
   int64_t inFile = FileSizeRecords(S.Txt);
   // Only the blocks that exist are read, however many the header names.
   if (wanted == 0 || inFile <= start) return;
@@ -23,7 +23,7 @@ void THudsonMsgBase::RewindText() {
   if (SeekFile(S.Txt, start) != 0) return;
   S.ReadText.assign(static_cast<size_t>(count) * kTxtSize, 0);
   uint32_t got = 0;
-  if (!BlockReadRetry(S.Txt, S.ReadText.data(), count, &got)) got = 0;
+  if (ReadRecords(S.Txt, S.ReadText.data(), count, &got) != 0) got = 0;
   S.ReadBlocks = got;
   S.ReadText.resize(static_cast<size_t>(got) * kTxtSize);
 }

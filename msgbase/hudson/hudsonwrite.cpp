@@ -11,7 +11,9 @@ using namespace hudson;
 
 namespace {
 
-uint16_t Raised(uint16_t value) { return value == 0xFFFF ? value : static_cast<uint16_t>(value + 1); }
+uint16_t Raised(uint16_t value) {
+  return value == 0xFFFF ? value : static_cast<uint16_t>(value + 1);
+}
 uint16_t Lowered(uint16_t value) { return value == 0 ? value : static_cast<uint16_t>(value - 1); }
 
 void TruncateRecords(DosFile& file, int64_t records) {
@@ -21,7 +23,7 @@ void TruncateRecords(DosFile& file, int64_t records) {
 void TruncateByName(const std::string& path, uint32_t recordSize, int64_t records) {
   DosFile file;
   file.Assign(path);
-  if (!ResetRetry(file, recordSize)) return;
+  if (ResetRetry(file, recordSize) != 0) return;
   TruncateRecords(file, records);
   CloseFile(file);
 }
@@ -41,30 +43,29 @@ int64_t THudsonMsgBase::StoredRecords() {
 
 // Writes header, recipient index and index record at the three files'
 // positions, each only after the one before succeeded.
-uint16_t THudsonMsgBase::WriteRecords(const Header& header, const std::string& name,
-                                      uint16_t indexNumber) {
-  if (!BlockWriteRetry(S.Hdr, header.data(), 1)) return LastIoError;
+uint16_t THudsonMsgBase::WriteMessageRecords(const Header& header, const std::string& name,
+                                             uint16_t indexNumber) {
+  if (uint16_t r = WriteRecords(S.Hdr, header.data(), 1)) return r;
   uint8_t toIdx[kToIdxSize];
-  PutPascalString(toIdx, hdr::NameCap, name);
-  if (!BlockWriteRetry(S.ToIdx, toIdx, 1)) return LastIoError;
+  PutPascalString(toIdx, hdr::kNameCap, name);
+  if (uint16_t r = WriteRecords(S.ToIdx, toIdx, 1)) return r;
   uint8_t idx[kIdxSize];
   PutU16(idx, indexNumber);
-  idx[2] = header[hdr::Board];
-  if (!BlockWriteRetry(S.Idx, idx, 1)) return LastIoError;
-  return 0;
+  idx[2] = header[hdr::kBoard];
+  return WriteRecords(S.Idx, idx, 1);
 }
 
 uint16_t THudsonMsgBase::AppendExport(const std::string& fileName, int32_t position,
                                       int64_t* oldRecords) {
   DosFile file;
   file.Assign(S.Directory + fileName);
-  if (!OpenOrCreateRetry(file, kExportSize)) return LastIoError;
+  if (uint16_t r = OpenOrCreateRetry(file, kExportSize)) return r;
   int64_t records = FileSizeRecords(file);
-  uint16_t result = records < 0 ? 30 : SeekFile(file, records);
+  uint16_t result = records < 0 ? DosErrReadFault : SeekFile(file, records);
   if (oldRecords) *oldRecords = records;
   uint8_t word[kExportSize];
   PutU16(word, static_cast<uint16_t>(position));
-  if (result == 0 && !BlockWriteRetry(file, word, 1)) result = LastIoError;
+  if (result == 0) result = WriteRecords(file, word, 1);
   uint16_t closed = CloseFile(file);
   return result != 0 ? result : closed;
 }
@@ -79,9 +80,9 @@ uint16_t THudsonMsgBase::SaveMessage() {
   if (!S.LastWasCr && !FullText()) AppendChar(13);
 
   Header& h = S.Header;
-  PutU16(h.data() + hdr::NumBlocks, static_cast<uint16_t>(S.WriteCursor.Block));
+  PutU16(h.data() + hdr::kNumBlocks, static_cast<uint16_t>(S.WriteCursor.Block));
   WriteByte(S.WriteCursor.Block, 0) = static_cast<uint8_t>(S.WriteCursor.Char);
-  uint8_t& attr = h[hdr::MsgAttr];
+  uint8_t& attr = h[hdr::kMsgAttr];
   switch (S.MailType) {
     case MailTypeLocal:
       attr &= static_cast<uint8_t>(~(kMsgNetPending | kMsgNetmail | kMsgEchoPending));
@@ -98,7 +99,7 @@ uint16_t THudsonMsgBase::SaveMessage() {
     default:
       break;
   }
-  h[hdr::Board] = static_cast<uint8_t>(S.Board);
+  h[hdr::kBoard] = static_cast<uint8_t>(S.Board);
 
   const bool wasLocked = S.Locked;
   if (!wasLocked && !LockBase()) return HudsonErrLock;
@@ -112,25 +113,30 @@ uint16_t THudsonMsgBase::SaveMessage() {
   const int64_t hdrRecords = FileSizeRecords(S.Hdr);
   const int64_t toIdxRecords = FileSizeRecords(S.ToIdx);
   const int64_t idxRecords = FileSizeRecords(S.Idx);
-  if (txtBlocks < 0 || hdrRecords < 0 || toIdxRecords < 0 || idxRecords < 0) return giveUp(30);
+  if (txtBlocks < 0 || hdrRecords < 0 || toIdxRecords < 0 || idxRecords < 0) {
+    return giveUp(DosErrReadFault);
+  }
   // The start block and the export lists hold 16-bit record numbers.
   if (txtBlocks > kMaxTextBlocks || hdrRecords > 0xFFFF) return giveUp(HudsonErrTextFull);
   // 0xFFFF marks a deleted index record, so 65534 is the last number to give.
-  if (GetU16(S.Counters.data() + info::HighMsg) >= kDeletedNumber - 1) return giveUp(HudsonErrNoNumber);
+  if (GetU16(S.Counters.data() + info::kHighMsg) >= kDeletedNumber - 1) {
+    return giveUp(HudsonErrNoNumber);
+  }
   if (uint16_t r = SeekFilesToEnd()) return giveUp(r);
 
   const Counters before = S.Counters;
   const int64_t newPosition = hdrRecords;
-  PutU16(h.data() + hdr::StartBlock, static_cast<uint16_t>(txtBlocks));
-  uint16_t number = static_cast<uint16_t>(GetU16(S.Counters.data() + info::HighMsg) + 1);
-  PutU16(S.Counters.data() + info::HighMsg, number);
-  PutU16(h.data() + hdr::Number, number);
-  PutU16(S.Counters.data() + info::Total, Raised(GetU16(S.Counters.data() + info::Total)));
+  PutU16(h.data() + hdr::kStartBlock, static_cast<uint16_t>(txtBlocks));
+  uint16_t number = static_cast<uint16_t>(GetU16(S.Counters.data() + info::kHighMsg) + 1);
+  PutU16(S.Counters.data() + info::kHighMsg, number);
+  PutU16(h.data() + hdr::kNumber, number);
+  PutU16(S.Counters.data() + info::kTotal, Raised(GetU16(S.Counters.data() + info::kTotal)));
   SetBoardCount(S.Counters, S.Board, Raised(BoardCount(S.Counters, S.Board)));
 
-  uint16_t error = WriteRecords(h, GetPascalString(h.data() + hdr::To, hdr::NameCap), number);
-  const uint32_t blocks = GetU16(h.data() + hdr::NumBlocks);
-  if (error == 0 && !BlockWriteRetry(S.Txt, S.WriteText.data(), blocks)) error = LastIoError;
+  uint16_t error =
+      WriteMessageRecords(h, GetPascalString(h.data() + hdr::kTo, hdr::kNameCap), number);
+  const uint32_t blocks = GetU16(h.data() + hdr::kNumBlocks);
+  if (error == 0) error = WriteRecords(S.Txt, S.WriteText.data(), blocks);
 
   const char* list = S.MailType == MailTypeEcho  ? kEchoMailName
                      : S.MailType == MailTypeNet ? kNetMailName
@@ -174,15 +180,16 @@ void THudsonMsgBase::RewriteHeader() {
   if (!S.Open || S.Position < 0 || S.HeaderPosition != S.Position) return;
   if (S.Position >= StoredRecords()) return;
   const Header& h = S.Header;
-  std::string name = (h[hdr::MsgAttr] & kMsgReceived) ? std::string(kReceivedName)
-                                                       : GetPascalString(h.data() + hdr::To, hdr::NameCap);
-  uint16_t indexNumber = GetU16(h.data() + hdr::Number);
-  if (h[hdr::MsgAttr] & kMsgDeleted) {
+  std::string name = (h[hdr::kMsgAttr] & kMsgReceived)
+                         ? std::string(kReceivedName)
+                         : GetPascalString(h.data() + hdr::kTo, hdr::kNameCap);
+  uint16_t indexNumber = GetU16(h.data() + hdr::kNumber);
+  if (h[hdr::kMsgAttr] & kMsgDeleted) {
     name = kDeletedName;
     indexNumber = kDeletedNumber;
   }
   if (SeekRecord(static_cast<int32_t>(S.Position)) != 0) return;
-  WriteRecords(h, name, indexNumber);
+  WriteMessageRecords(h, name, indexNumber);
 }
 
 uint16_t THudsonMsgBase::DeleteMessage() {
@@ -202,30 +209,30 @@ uint16_t THudsonMsgBase::DeleteMessage() {
   uint8_t idx[kIdxSize] = {};
   if (uint16_t r = SeekRecord(static_cast<int32_t>(position))) return done(r);
   uint32_t got[3] = {0, 0, 0};
-  if (!BlockReadRetry(S.Hdr, original.data(), 1, &got[0]) ||
-      !BlockReadRetry(S.ToIdx, toIdx, 1, &got[1]) || !BlockReadRetry(S.Idx, idx, 1, &got[2])) {
-    return done(LastIoError);
-  }
+  uint16_t read = ReadRecords(S.Hdr, original.data(), 1, &got[0]);
+  if (read == 0) read = ReadRecords(S.ToIdx, toIdx, 1, &got[1]);
+  if (read == 0) read = ReadRecords(S.Idx, idx, 1, &got[2]);
+  if (read != 0) return done(read);
   if (got[0] != 1 || got[1] != 1 || got[2] != 1) return done(HudsonErrNoMessage);
 
   const Counters before = S.Counters;
   Header deleted = original;
-  if (!(deleted[hdr::MsgAttr] & kMsgDeleted)) {
-    PutU16(S.Counters.data() + info::Total, Lowered(GetU16(S.Counters.data() + info::Total)));
-    int board = deleted[hdr::Board];
+  if (!(deleted[hdr::kMsgAttr] & kMsgDeleted)) {
+    PutU16(S.Counters.data() + info::kTotal, Lowered(GetU16(S.Counters.data() + info::kTotal)));
+    int board = deleted[hdr::kBoard];
     SetBoardCount(S.Counters, board, Lowered(BoardCount(S.Counters, board)));
   }
-  deleted[hdr::MsgAttr] |= kMsgDeleted;
+  deleted[hdr::kMsgAttr] |= kMsgDeleted;
 
   uint16_t error = SeekRecord(static_cast<int32_t>(position));
-  if (error == 0) error = WriteRecords(deleted, kDeletedName, kDeletedNumber);
+  if (error == 0) error = WriteMessageRecords(deleted, kDeletedName, kDeletedNumber);
   if (error == 0) error = WriteCounters();
   if (error != 0) {
     // All or nothing: a second try then counts the same way.
     if (SeekRecord(static_cast<int32_t>(position)) == 0) {
-      BlockWriteRetry(S.Hdr, original.data(), 1);
-      BlockWriteRetry(S.ToIdx, toIdx, 1);
-      BlockWriteRetry(S.Idx, idx, 1);
+      WriteRecords(S.Hdr, original.data(), 1);
+      WriteRecords(S.ToIdx, toIdx, 1);
+      WriteRecords(S.Idx, idx, 1);
     }
     S.Counters = before;
     WriteCounters();

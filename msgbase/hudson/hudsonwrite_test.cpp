@@ -418,7 +418,7 @@ TEST_F(HudsonChangeTest, DeleteWithoutACurrentMessageChangesNothing) {
 TEST_F(HudsonChangeTest, DeleteKeepsTheCallersLockAndFreesItsOwn) {
   DosFile probe;
   probe.Assign(dir.File("MSGINFO.BBS"));
-  ASSERT_TRUE(ResetRetry(probe, 1));
+  ASSERT_EQ(ResetRetry(probe, 1), 0);
 
   base.SeekFrom(2);
   ASSERT_EQ(base.DeleteMessage(), 0);

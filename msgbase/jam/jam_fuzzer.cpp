@@ -80,9 +80,9 @@ void Walk(TMsgBase& base) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Input in(data, size);
-  std::vector<uint8_t> header(jam::BaseHeaderSize, 0);
-  PutU32(header.data() + jam::BhSignature, 0x004D414A);
-  PutU32(header.data() + jam::BhBaseMsgNum, in.U32());
+  std::vector<uint8_t> header(jam::kBaseHeaderSize, 0);
+  PutU32(header.data() + jam::kBhSignature, 0x004D414A);
+  PutU32(header.data() + jam::kBhBaseMsgNum, in.U32());
   const uint16_t headerLength = in.U16();
   const uint16_t textLength = in.U16();
   const uint16_t indexLength = in.U16();

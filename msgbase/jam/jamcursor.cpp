@@ -10,8 +10,8 @@ namespace {
 
 // The index window holds up to this many records, reloaded a few records
 // before the one wanted so that stepping back stays inside it.
-constexpr uint32_t IndexWindowRecords = 500;
-constexpr int64_t IndexWindowBack = 30;
+constexpr uint32_t kIndexWindowRecords = 500;
+constexpr int64_t kIndexWindowBack = 30;
 
 int32_t ClampToI32(int64_t value) {
   return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
@@ -28,124 +28,117 @@ void CloseIfOpen(DosFile& file, uint16_t* firstError) {
 TJamMsgBase::TJamMsgBase() = default;
 TJamMsgBase::~TJamMsgBase() = default;
 
-void TJamMsgBase::AssignPath(const std::string& path) { basePath_ = path.substr(0, 124); }
+void TJamMsgBase::AssignPath(const std::string& path) { S.BasePath = path.substr(0, 124); }
 
-bool TJamMsgBase::BaseExists() { return FileExists(FileName(jam::HeaderExt)); }
+bool TJamMsgBase::BaseExists() { return FileExists(FileName(jam::kHeaderExt)); }
 
 uint16_t TJamMsgBase::OpenBase() {
   uint16_t ignored = 0;
-  CloseIfOpen(headerFile_, &ignored);
-  CloseIfOpen(textFile_, &ignored);
-  CloseIfOpen(indexFile_, &ignored);
-  lockCount_ = 0;
-  baseHeaderChanged_ = false;
-  curMsgNum_ = 0;
+  CloseIfOpen(S.HeaderFile, &ignored);
+  CloseIfOpen(S.TextFile, &ignored);
+  CloseIfOpen(S.IndexFile, &ignored);
+  S.LockCount = 0;
+  S.BaseHeaderChanged = false;
+  S.CurMsgNum = 0;
   ForgetIndexWindow();
   ForgetTextWindow();
 
-  headerFile_.Assign(FileName(jam::HeaderExt));
-  textFile_.Assign(FileName(jam::TextExt));
-  indexFile_.Assign(FileName(jam::IndexExt));
-  headerFile_.Mode = textFile_.Mode = indexFile_.Mode = OpenAccess::ReadWrite;
+  S.HeaderFile.Assign(FileName(jam::kHeaderExt));
+  S.TextFile.Assign(FileName(jam::kTextExt));
+  S.IndexFile.Assign(FileName(jam::kIndexExt));
+  for (DosFile* file : {&S.HeaderFile, &S.TextFile, &S.IndexFile}) {
+    file->SetMode(OpenAccess::ReadWrite);
+  }
 
-  uint16_t result = 0;
-  if (!ResetRetry(headerFile_, 1)) {
-    result = LastIoError;
-  } else {
+  uint16_t result = ResetRetry(S.HeaderFile, 1);
+  if (result == 0) {
     uint32_t got = 0;
-    if (SeekFile(headerFile_, 0) != 0 ||
-        !BlockReadRetry(headerFile_, baseHeader_.data(), jam::BaseHeaderSize, &got)) {
-      result = LastIoError;
-    } else if (got < jam::BaseHeaderSize) {
+    result = ReadRecordsAt(S.HeaderFile, 0, S.BaseHeader.data(), jam::kBaseHeaderSize, &got);
+    if (result == 0 && got < jam::kBaseHeaderSize) {
       // Messages would be appended inside the base header and overwritten
       // when it is written back.
-      result = ErrBadBaseHeader;
+      result = JamErrBadBaseHeader;
     }
   }
-  if (result == 0 && !ResetRetry(textFile_, 1)) result = LastIoError;
-  if (result == 0 && !ResetRetry(indexFile_, jam::IndexRecordSize)) result = LastIoError;
+  if (result == 0) result = ResetRetry(S.TextFile, 1);
+  if (result == 0) result = ResetRetry(S.IndexFile, jam::kIndexRecordSize);
   if (result != 0) {
-    CloseIfOpen(headerFile_, &ignored);
-    CloseIfOpen(textFile_, &ignored);
-    CloseIfOpen(indexFile_, &ignored);
+    CloseIfOpen(S.HeaderFile, &ignored);
+    CloseIfOpen(S.TextFile, &ignored);
+    CloseIfOpen(S.IndexFile, &ignored);
   }
   return result;
 }
 
 uint16_t TJamMsgBase::CloseBase() {
   uint16_t result = 0;
-  CloseIfOpen(headerFile_, &result);
-  CloseIfOpen(textFile_, &result);
-  CloseIfOpen(indexFile_, &result);
-  lockCount_ = 0;
+  CloseIfOpen(S.HeaderFile, &result);
+  CloseIfOpen(S.TextFile, &result);
+  CloseIfOpen(S.IndexFile, &result);
+  S.LockCount = 0;
   ForgetIndexWindow();
   ForgetTextWindow();
   return result;
 }
 
-uint32_t TJamMsgBase::BaseField(size_t offset) const { return GetU32(baseHeader_.data() + offset); }
+uint32_t TJamMsgBase::BaseField(size_t offset) const {
+  return GetU32(S.BaseHeader.data() + offset);
+}
 
 void TJamMsgBase::SetBaseField(size_t offset, uint32_t value) {
-  PutU32(baseHeader_.data() + offset, value);
-  baseHeaderChanged_ = true;
+  PutU32(S.BaseHeader.data() + offset, value);
+  S.BaseHeaderChanged = true;
 }
 
 uint16_t TJamMsgBase::AcquireLock() {
-  if (lockCount_ > 0) {
-    ++lockCount_;
+  if (S.LockCount > 0) {
+    ++S.LockCount;
     return 0;
   }
-  uint16_t result = LockRegionRetry(headerFile_, 0, 1);
+  uint16_t result = LockRegionRetry(S.HeaderFile, 0, 1);
   if (result != 0) return result;
   // Another program may have changed the counters (or renumbered the base)
   // since we read them.
-  std::array<uint8_t, jam::BaseHeaderSize> fresh{};
+  std::array<uint8_t, jam::kBaseHeaderSize> fresh{};
   uint32_t got = 0;
-  if (SeekFile(headerFile_, 0) != 0 ||
-      !BlockReadRetry(headerFile_, fresh.data(), jam::BaseHeaderSize, &got)) {
-    result = LastIoError != 0 ? LastIoError : 30;
-  } else if (got < jam::BaseHeaderSize) {
-    result = ErrBadBaseHeader;
-  }
+  result = ReadRecordsAt(S.HeaderFile, 0, fresh.data(), jam::kBaseHeaderSize, &got);
+  if (result == 0 && got < jam::kBaseHeaderSize) result = JamErrBadBaseHeader;
   if (result != 0) {
-    UnlockRegion(headerFile_, 0, 1);
+    UnlockRegion(S.HeaderFile, 0, 1);
     return result;
   }
-  baseHeader_ = fresh;
-  baseHeaderChanged_ = false;
+  S.BaseHeader = fresh;
+  S.BaseHeaderChanged = false;
   ForgetIndexWindow();
-  lockCount_ = 1;
+  S.LockCount = 1;
   return 0;
 }
 
 uint16_t TJamMsgBase::ReleaseLock() {
-  if (lockCount_ > 1) {
-    --lockCount_;
+  if (S.LockCount > 1) {
+    --S.LockCount;
     return 0;
   }
-  if (lockCount_ == 0) return UnlockRegion(headerFile_, 0, 1);
-  lockCount_ = 0;
+  if (S.LockCount == 0) return UnlockRegion(S.HeaderFile, 0, 1);
+  S.LockCount = 0;
   // The counters go back while the lock is still held, so that the next
   // program taking it reads them complete.
   uint16_t result = 0;
-  if (baseHeaderChanged_) {
-    if (SeekFile(headerFile_, 0) != 0 ||
-        !BlockWriteRetry(headerFile_, baseHeader_.data(), jam::BaseHeaderSize)) {
-      result = LastIoError != 0 ? LastIoError : 29;
-    }
-    baseHeaderChanged_ = false;
+  if (S.BaseHeaderChanged) {
+    result = WriteRecordsAt(S.HeaderFile, 0, S.BaseHeader.data(), jam::kBaseHeaderSize);
+    S.BaseHeaderChanged = false;
   }
-  uint16_t unlocked = UnlockRegion(headerFile_, 0, 1);
+  uint16_t unlocked = UnlockRegion(S.HeaderFile, 0, 1);
   return result != 0 ? result : unlocked;
 }
 
 bool TJamMsgBase::LockBase() { return AcquireLock() == 0; }
 bool TJamMsgBase::UnlockBase() { return ReleaseLock() == 0; }
 
-uint32_t TJamMsgBase::BaseMsgNum() const { return BaseField(jam::BhBaseMsgNum); }
+uint32_t TJamMsgBase::BaseMsgNum() const { return BaseField(jam::kBhBaseMsgNum); }
 
 int64_t TJamMsgBase::HighNumber() {
-  int64_t records = indexFile_.IsOpen() ? FileSizeRecords(indexFile_) : 0;
+  int64_t records = S.IndexFile.IsOpen() ? FileSizeRecords(S.IndexFile) : 0;
   if (records < 0) records = 0;
   return static_cast<int64_t>(BaseMsgNum()) + records - 1;
 }
@@ -158,23 +151,22 @@ uint16_t TJamMsgBase::PositionIndexWindow(int64_t number, IndexEntry* entry, boo
   *have = false;
   int64_t rel = number - static_cast<int64_t>(BaseMsgNum());
   if (rel < 0) return 0;
-  if (indexCount_ == 0 || rel < indexStart_ || rel >= indexStart_ + indexCount_) {
-    int64_t start = std::max<int64_t>(rel - IndexWindowBack, 0);
-    indexWindow_.resize(static_cast<size_t>(IndexWindowRecords) * jam::IndexRecordSize);
-    indexCount_ = 0;
+  if (S.IndexCount == 0 || rel < S.IndexStart || rel >= S.IndexStart + S.IndexCount) {
+    int64_t start = std::max<int64_t>(rel - kIndexWindowBack, 0);
+    S.IndexWindow.resize(static_cast<size_t>(kIndexWindowRecords) * jam::kIndexRecordSize);
+    S.IndexCount = 0;
     uint32_t got = 0;
-    uint16_t r = SeekFile(indexFile_, start);
-    if (r != 0) return r;
-    if (!BlockReadRetry(indexFile_, indexWindow_.data(), IndexWindowRecords, &got)) {
-      return LastIoError;
+    if (uint16_t r =
+            ReadRecordsAt(S.IndexFile, start, S.IndexWindow.data(), kIndexWindowRecords, &got)) {
+      return r;
     }
-    indexStart_ = start;
-    indexCount_ = got;
-    if (rel >= indexStart_ + indexCount_) return 0;  // beyond the end of the index
+    S.IndexStart = start;
+    S.IndexCount = got;
+    if (rel >= S.IndexStart + S.IndexCount) return 0;  // beyond the end of the index
   }
-  const uint8_t* p = indexWindow_.data() + (rel - indexStart_) * jam::IndexRecordSize;
-  entry->ToCrc = GetU32(p + jam::IxToCrc);
-  entry->HeaderOffset = GetU32(p + jam::IxHeaderOffset);
+  const uint8_t* p = S.IndexWindow.data() + (rel - S.IndexStart) * jam::kIndexRecordSize;
+  entry->ToCrc = GetU32(p + jam::kIxToCrc);
+  entry->HeaderOffset = GetU32(p + jam::kIxHeaderOffset);
   *have = true;
   return 0;
 }
@@ -182,18 +174,16 @@ uint16_t TJamMsgBase::PositionIndexWindow(int64_t number, IndexEntry* entry, boo
 bool TJamMsgBase::CountsAsDeleted(const IndexEntry& entry) {
   if (!entry.Deleted()) return false;
   if ((entry.HeaderOffset & 0x80000000u) != 0) return true;
-  std::array<uint8_t, jam::MsgHeaderSize> fixed{};
+  std::array<uint8_t, jam::kMsgHeaderSize> fixed{};
   uint32_t got = 0;
-  if (SeekFile(headerFile_, entry.HeaderOffset) != 0 ||
-      !BlockReadRetry(headerFile_, fixed.data(), jam::MsgHeaderSize, &got) ||
-      got < jam::MsgHeaderSize) {
-    return true;
-  }
-  return (GetU32(fixed.data() + jam::MhAttributes) & jam::AttrDeleted) != 0;
+  uint16_t r =
+      ReadRecordsAt(S.HeaderFile, entry.HeaderOffset, fixed.data(), jam::kMsgHeaderSize, &got);
+  if (r != 0 || got < jam::kMsgHeaderSize) return true;
+  return (GetU32(fixed.data() + jam::kMhAttributes) & jam::kAttrDeleted) != 0;
 }
 
 void TJamMsgBase::SeekFrom(int32_t number) {
-  curMsgNum_ = std::max<int64_t>(static_cast<int64_t>(number) - 1,
+  S.CurMsgNum = std::max<int64_t>(static_cast<int64_t>(number) - 1,
                                  static_cast<int64_t>(BaseMsgNum()) - 1);
   SeekNext();
 }
@@ -201,50 +191,50 @@ void TJamMsgBase::SeekFrom(int32_t number) {
 void TJamMsgBase::SeekNext() {
   const int64_t base = BaseMsgNum();
   const int64_t high = HighNumber();
-  curMsgNum_ = std::max(curMsgNum_, base - 1);
-  if (curMsgNum_ <= high) ++curMsgNum_;
-  while (curMsgNum_ <= high) {
+  S.CurMsgNum = std::max(S.CurMsgNum, base - 1);
+  if (S.CurMsgNum <= high) ++S.CurMsgNum;
+  while (S.CurMsgNum <= high) {
     IndexEntry entry;
     bool have = false;
-    lastResult_ = PositionIndexWindow(curMsgNum_, &entry, &have);
-    if (lastResult_ != 0) {
-      curMsgNum_ = high + 1;  // an unreadable index ends the walk
+    S.LastResult = PositionIndexWindow(S.CurMsgNum, &entry, &have);
+    if (S.LastResult != 0) {
+      S.CurMsgNum = high + 1;  // an unreadable index ends the walk
       return;
     }
     if (have && !CountsAsDeleted(entry)) return;
-    ++curMsgNum_;
+    ++S.CurMsgNum;
   }
 }
 
 void TJamMsgBase::SeekPrevious() {
   const int64_t base = BaseMsgNum();
   const int64_t high = HighNumber();
-  curMsgNum_ = std::min(curMsgNum_, high + 1);
-  if (curMsgNum_ >= base) --curMsgNum_;
-  while (curMsgNum_ >= base) {
+  S.CurMsgNum = std::min(S.CurMsgNum, high + 1);
+  if (S.CurMsgNum >= base) --S.CurMsgNum;
+  while (S.CurMsgNum >= base) {
     IndexEntry entry;
     bool have = false;
-    lastResult_ = PositionIndexWindow(curMsgNum_, &entry, &have);
-    if (lastResult_ != 0) {
-      curMsgNum_ = base - 1;
+    S.LastResult = PositionIndexWindow(S.CurMsgNum, &entry, &have);
+    if (S.LastResult != 0) {
+      S.CurMsgNum = base - 1;
       return;
     }
     if (have && !CountsAsDeleted(entry)) return;
-    --curMsgNum_;
+    --S.CurMsgNum;
   }
 }
 
-bool TJamMsgBase::Found() { return InRange(curMsgNum_); }
+bool TJamMsgBase::Found() { return InRange(S.CurMsgNum); }
 bool TJamMsgBase::PersonalFound() { return Found(); }
 
-int32_t TJamMsgBase::GetMsgNumber() { return Found() ? ClampToI32(curMsgNum_) : 0; }
+int32_t TJamMsgBase::GetMsgNumber() { return Found() ? ClampToI32(S.CurMsgNum) : 0; }
 int32_t TJamMsgBase::GetMsgPosition() { return GetMsgNumber(); }
-void TJamMsgBase::PutMsgPosition(int32_t position) { curMsgNum_ = position; }
+void TJamMsgBase::PutMsgPosition(int32_t position) { S.CurMsgNum = position; }
 
 int32_t TJamMsgBase::GetHighMsgNumber() { return ClampToI32(std::max<int64_t>(HighNumber(), 0)); }
 
 int32_t TJamMsgBase::CountMessages() {
-  return ClampToI32(static_cast<int64_t>(BaseField(jam::BhActiveMsgs)));
+  return ClampToI32(static_cast<int64_t>(BaseField(jam::kBhActiveMsgs)));
 }
 
 uint16_t TJamMsgBase::GetSubArea() { return 0; }

@@ -22,9 +22,9 @@ JamFixture GoodBase(int count) {
     JamFixtureMessage m = PlainMessage("Sender " + std::to_string(i), i % 3 ? "All" : "Sysop",
                                        "Subject " + std::to_string(i),
                                        "Text of " + std::to_string(i) + "\rsecond line\r");
-    m.Subfields.push_back({SfOrigAddress, "2:240/" + std::to_string(i)});
-    m.Subfields.push_back({SfMsgId, "2:240/5 " + std::to_string(1000 + i)});
-    m.Subfields.push_back({SfSeenBy, "240/5 2411/8"});
+    m.Subfields.push_back({kSfOrigAddress, "2:240/" + std::to_string(i)});
+    m.Subfields.push_back({kSfMsgId, "2:240/5 " + std::to_string(1000 + i)});
+    m.Subfields.push_back({kSfSeenBy, "240/5 2411/8"});
     m.DeletedInIndex = i % 5 == 4;
     f.Messages.push_back(m);
   }
@@ -83,7 +83,7 @@ TEST(JamDamageTest, UntrustedHeadersGiveNeutralResults) {
       {"subfield running past the subfield length",
        [](JamFixtureMessage& m) { m.SubfieldLength = 8 + 4 + 8 + 2; }, "Hans", "Ot", {"body"}},
       {"data length that overflows",
-       [](JamFixtureMessage& m) { m.Subfields.insert(m.Subfields.begin() + 1, {SfKludge, ""}); },
+       [](JamFixtureMessage& m) { m.Subfields.insert(m.Subfields.begin() + 1, {kSfKludge, ""}); },
        "Hans", "", {"\x01\x03\x04Otto", "body"}},
       {"text offset beyond the text file",
        [](JamFixtureMessage& m) { m.TextOffset = 100000; }, "Hans", "Otto", {}},
@@ -103,7 +103,7 @@ TEST(JamDamageTest, UntrustedHeadersGiveNeutralResults) {
     TestDir dir;
     JamFixture f;
     JamFixtureMessage m;
-    m.Subfields = {{SfSenderName, "Hans"}, {SfReceiverName, "Otto"}};
+    m.Subfields = {{kSfSenderName, "Hans"}, {kSfReceiverName, "Otto"}};
     m.Text = "body";
     c.damage(m);
     f.Messages.push_back(m);
@@ -113,7 +113,7 @@ TEST(JamDamageTest, UntrustedHeadersGiveNeutralResults) {
       // claims more than the file holds.
       std::vector<uint8_t> jhr = ReadWholeFile(dir.File("b.jhr"));
       PutU32(jhr.data() + 1024 + 76 + 12 + 4, 0xFFFFFFFF);
-      PutU32(jhr.data() + 1024 + MhSubfieldLength, 40);
+      PutU32(jhr.data() + 1024 + kMhSubfieldLength, 40);
       WriteWholeFile(dir.File("b.jhr"), jhr);
     }
     auto base = OpenJam(dir.File("b"));
@@ -309,7 +309,7 @@ TEST(JamDamageTest, FlippedBytesNeverCrashOrHang) {
     TJamMsgBase base;
     base.AssignPath(path);
     if (base.OpenBase() != 0) continue;
-    const int records = static_cast<int>(f.Index.size() / IndexRecordSize);
+    const int records = static_cast<int>(f.Index.size() / kIndexRecordSize);
     ExerciseEverything(base, records);
     base.StartNewMessage();
     base.PutToName("Sysop");

@@ -24,23 +24,23 @@ void Append16(std::vector<uint8_t>& b, uint16_t v) {
 
 JamFixtureFiles JamFixture::Build() const {
   JamFixtureFiles f;
-  f.Header.assign(jam::BaseHeaderSize, 0);
+  f.Header.assign(jam::kBaseHeaderSize, 0);
   f.Header[0] = 'J';
   f.Header[1] = 'A';
   f.Header[2] = 'M';
   uint32_t active = 0;
   for (const JamFixtureMessage& m : Messages) active += m.DeletedInIndex ? 0 : 1;
-  Put32(f.Header, jam::BhModCounter, ModCounter);
-  Put32(f.Header, jam::BhActiveMsgs, ActiveMsgs.value_or(active));
-  Put32(f.Header, jam::BhPasswordCrc, jam::NoPassword);
-  Put32(f.Header, jam::BhBaseMsgNum, BaseMsgNum);
+  Put32(f.Header, jam::kBhModCounter, ModCounter);
+  Put32(f.Header, jam::kBhActiveMsgs, ActiveMsgs.value_or(active));
+  Put32(f.Header, jam::kBhPasswordCrc, jam::kNoPassword);
+  Put32(f.Header, jam::kBhBaseMsgNum, BaseMsgNum);
 
   uint32_t number = BaseMsgNum;
   for (const JamFixtureMessage& m : Messages) {
     std::vector<uint8_t> sub;
     std::string to;
     for (const auto& [id, data] : m.Subfields) {
-      if (id == jam::SfReceiverName) to = data;
+      if (id == jam::kSfReceiverName) to = data;
       Append16(sub, id);
       Append16(sub, 0);
       Append32(sub, static_cast<uint32_t>(data.size()));
@@ -50,30 +50,30 @@ JamFixtureFiles JamFixture::Build() const {
     const uint32_t textOffset = static_cast<uint32_t>(f.Text.size());
     f.Text.insert(f.Text.end(), m.Text.begin(), m.Text.end());
 
-    std::vector<uint8_t> h(jam::MsgHeaderSize, 0);
+    std::vector<uint8_t> h(jam::kMsgHeaderSize, 0);
     h[0] = 'J';
     h[1] = 'A';
     h[2] = 'M';
-    h[jam::MhRevision] = 1;
-    Put32(h, jam::MhSubfieldLength, m.SubfieldLength.value_or(static_cast<uint32_t>(sub.size())));
-    Put32(h, jam::MhMsgIdCrc, jam::NoCrc);
-    Put32(h, jam::MhReplyIdCrc, jam::NoCrc);
-    Put32(h, jam::MhReplyTo, m.ReplyTo);
-    Put32(h, jam::MhFirstReply, m.FirstReply);
-    Put32(h, jam::MhNextReply, m.NextReply);
-    Put32(h, jam::MhDateWritten, m.DateWritten);
-    Put32(h, jam::MhMsgNum, number);
-    Put32(h, jam::MhAttributes, m.Attributes);
-    Put32(h, jam::MhTextOffset, m.TextOffset.value_or(textOffset));
-    Put32(h, jam::MhTextLength, m.TextLength.value_or(static_cast<uint32_t>(m.Text.size())));
-    Put32(h, jam::MhPasswordCrc, jam::NoPassword);
-    Put32(h, jam::MhCost, m.Cost);
+    h[jam::kMhRevision] = 1;
+    Put32(h, jam::kMhSubfieldLength, m.SubfieldLength.value_or(static_cast<uint32_t>(sub.size())));
+    Put32(h, jam::kMhMsgIdCrc, jam::kNoCrc);
+    Put32(h, jam::kMhReplyIdCrc, jam::kNoCrc);
+    Put32(h, jam::kMhReplyTo, m.ReplyTo);
+    Put32(h, jam::kMhFirstReply, m.FirstReply);
+    Put32(h, jam::kMhNextReply, m.NextReply);
+    Put32(h, jam::kMhDateWritten, m.DateWritten);
+    Put32(h, jam::kMhMsgNum, number);
+    Put32(h, jam::kMhAttributes, m.Attributes);
+    Put32(h, jam::kMhTextOffset, m.TextOffset.value_or(textOffset));
+    Put32(h, jam::kMhTextLength, m.TextLength.value_or(static_cast<uint32_t>(m.Text.size())));
+    Put32(h, jam::kMhPasswordCrc, jam::kNoPassword);
+    Put32(h, jam::kMhCost, m.Cost);
     f.Header.insert(f.Header.end(), h.begin(), h.end());
     f.Header.insert(f.Header.end(), sub.begin(), sub.end());
 
     if (m.DeletedInIndex) {
-      Append32(f.Index, jam::DeletedIndexValue);
-      Append32(f.Index, jam::DeletedIndexValue);
+      Append32(f.Index, jam::kDeletedIndexValue);
+      Append32(f.Index, jam::kDeletedIndexValue);
     } else {
       Append32(f.Index, m.ToCrc.value_or(jam::NameCrc(to)));
       Append32(f.Index, m.HeaderOffset.value_or(headerOffset));
@@ -100,7 +100,8 @@ void JamFixture::Write(const std::string& basePath) const {
 JamFixtureMessage PlainMessage(const std::string& from, const std::string& to,
                                const std::string& subject, const std::string& text) {
   JamFixtureMessage m;
-  m.Subfields = {{jam::SfSenderName, from}, {jam::SfReceiverName, to}, {jam::SfSubject, subject}};
+  m.Subfields = {
+      {jam::kSfSenderName, from}, {jam::kSfReceiverName, to}, {jam::kSfSubject, subject}};
   m.Text = text;
   return m;
 }
@@ -110,16 +111,16 @@ uint16_t U16At(const std::vector<uint8_t>& bytes, size_t offset) { return GetU16
 
 std::vector<JamSubfieldSeen> SubfieldsAt(const std::vector<uint8_t>& header, size_t offset) {
   std::vector<JamSubfieldSeen> seen;
-  const uint32_t length = U32At(header, offset + jam::MhSubfieldLength);
-  size_t p = offset + jam::MsgHeaderSize;
+  const uint32_t length = U32At(header, offset + jam::kMhSubfieldLength);
+  size_t p = offset + jam::kMsgHeaderSize;
   const size_t end = p + length;
-  while (p + jam::SubfieldHeaderSize <= end && end <= header.size()) {
+  while (p + jam::kSubfieldHeaderSize <= end && end <= header.size()) {
     const uint16_t id = U16At(header, p);
     const uint32_t n = U32At(header, p + 4);
-    if (p + jam::SubfieldHeaderSize + n > end) break;
+    if (p + jam::kSubfieldHeaderSize + n > end) break;
     seen.push_back({id, std::string(header.begin() + static_cast<std::ptrdiff_t>(p + 8),
                                     header.begin() + static_cast<std::ptrdiff_t>(p + 8 + n))});
-    p += jam::SubfieldHeaderSize + n;
+    p += jam::kSubfieldHeaderSize + n;
   }
   return seen;
 }

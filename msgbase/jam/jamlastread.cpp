@@ -5,44 +5,40 @@
 
 namespace {
 
-constexpr uint32_t SearchBlockRecords = 100;
+constexpr uint32_t kSearchBlockRecords = 100;
 
 }  // namespace
 
 uint16_t TJamMsgBase::FindLastReadRecord(DosFile& file, uint32_t user, int64_t* index) {
   *index = -1;
-  std::vector<uint8_t> block(SearchBlockRecords * jam::LastReadRecordSize);
-  for (int64_t start = 0;; start += SearchBlockRecords) {
+  std::vector<uint8_t> block(kSearchBlockRecords * jam::kLastReadRecordSize);
+  for (int64_t start = 0;; start += kSearchBlockRecords) {
     uint32_t got = 0;
-    if (uint16_t r = SeekFile(file, start)) return r;
-    if (!BlockReadRetry(file, block.data(), SearchBlockRecords, &got)) return LastIoError;
+    if (uint16_t r = ReadRecordsAt(file, start, block.data(), kSearchBlockRecords, &got)) return r;
     // The last matching record of the first block holding one counts.
     for (uint32_t i = 0; i < got; ++i) {
-      if (GetU32(block.data() + i * jam::LastReadRecordSize + jam::LrUserId) == user) {
+      if (GetU32(block.data() + i * jam::kLastReadRecordSize + jam::kLrUserId) == user) {
         *index = start + i;
       }
     }
-    if (*index >= 0 || got < SearchBlockRecords) return 0;
+    if (*index >= 0 || got < kSearchBlockRecords) return 0;
   }
 }
 
 int32_t TJamMsgBase::GetLastRead(int32_t user) {
   DosFile file;
-  file.Assign(FileName(jam::LastReadExt));
-  file.Mode = OpenAccess::ReadOnly;
-  if (!ResetRetry(file, jam::LastReadRecordSize)) {
-    lastResult_ = LastIoError;
-    return 0;
-  }
+  file.Assign(FileName(jam::kLastReadExt));
+  file.SetMode(OpenAccess::ReadOnly);
+  S.LastResult = ResetRetry(file, jam::kLastReadRecordSize);
+  if (S.LastResult != 0) return 0;
   int64_t index = -1;
   uint32_t result = 0;
-  lastResult_ = FindLastReadRecord(file, static_cast<uint32_t>(user), &index);
-  if (lastResult_ == 0 && index >= 0) {
-    uint8_t record[jam::LastReadRecordSize] = {};
+  S.LastResult = FindLastReadRecord(file, static_cast<uint32_t>(user), &index);
+  if (S.LastResult == 0 && index >= 0) {
+    uint8_t record[jam::kLastReadRecordSize] = {};
     uint32_t got = 0;
-    lastResult_ = SeekFile(file, index);
-    if (lastResult_ == 0 && !BlockReadRetry(file, record, 1, &got)) lastResult_ = LastIoError;
-    if (lastResult_ == 0 && got == 1) result = GetU32(record + jam::LrHighReadMsg);
+    S.LastResult = ReadRecordsAt(file, index, record, 1, &got);
+    if (S.LastResult == 0 && got == 1) result = GetU32(record + jam::kLrHighReadMsg);
   }
   CloseFile(file);
   return static_cast<int32_t>(result);
@@ -50,44 +46,39 @@ int32_t TJamMsgBase::GetLastRead(int32_t user) {
 
 void TJamMsgBase::PutLastRead(int32_t user, int32_t number) {
   DosFile file;
-  file.Assign(FileName(jam::LastReadExt));
-  file.Mode = OpenAccess::ReadWrite;
+  file.Assign(FileName(jam::kLastReadExt));
+  file.SetMode(OpenAccess::ReadWrite);
   // A base made without a last-read file gets one, so that the pointer is
   // not lost; a missing base gets nothing.
-  bool opened = false;
   if (FileExists(file.Path())) {
-    opened = ResetRetry(file, jam::LastReadRecordSize);
+    S.LastResult = ResetRetry(file, jam::kLastReadRecordSize);
   } else if (BaseExists()) {
-    opened = OpenOrCreateRetry(file, jam::LastReadRecordSize);
+    S.LastResult = OpenOrCreateRetry(file, jam::kLastReadRecordSize);
+  } else {
+    S.LastResult = DosErrFileNotFound;
   }
-  if (!opened) {
-    lastResult_ = LastIoError != 0 ? LastIoError : 2;
-    return;
-  }
+  if (S.LastResult != 0) return;
   const uint32_t key = static_cast<uint32_t>(user);
   const uint32_t value = static_cast<uint32_t>(number);
   int64_t index = -1;
-  uint8_t record[jam::LastReadRecordSize] = {};
-  lastResult_ = FindLastReadRecord(file, key, &index);
-  if (lastResult_ == 0 && index >= 0) {
+  uint8_t record[jam::kLastReadRecordSize] = {};
+  S.LastResult = FindLastReadRecord(file, key, &index);
+  if (S.LastResult == 0 && index >= 0) {
     uint32_t got = 0;
-    lastResult_ = SeekFile(file, index);
-    if (lastResult_ == 0 && !BlockReadRetry(file, record, 1, &got)) lastResult_ = LastIoError;
-    if (lastResult_ == 0) {
-      PutU32(record + jam::LrLastReadMsg, value);
-      PutU32(record + jam::LrHighReadMsg, value);
-      lastResult_ = SeekFile(file, index);
-      if (lastResult_ == 0 && !BlockWriteRetry(file, record, 1)) lastResult_ = LastIoError;
+    S.LastResult = ReadRecordsAt(file, index, record, 1, &got);
+    if (S.LastResult == 0) {
+      PutU32(record + jam::kLrLastReadMsg, value);
+      PutU32(record + jam::kLrHighReadMsg, value);
+      S.LastResult = WriteRecordsAt(file, index, record, 1);
     }
-  } else if (lastResult_ == 0) {
-    PutU32(record + jam::LrUserCrc, key);
-    PutU32(record + jam::LrUserId, key);
-    PutU32(record + jam::LrLastReadMsg, value);
-    PutU32(record + jam::LrHighReadMsg, value);
+  } else if (S.LastResult == 0) {
+    PutU32(record + jam::kLrUserCrc, key);
+    PutU32(record + jam::kLrUserId, key);
+    PutU32(record + jam::kLrLastReadMsg, value);
+    PutU32(record + jam::kLrHighReadMsg, value);
     const int64_t end = FileSizeRecords(file);
-    lastResult_ = end < 0 ? 30 : SeekFile(file, end);
-    if (lastResult_ == 0 && !BlockWriteRetry(file, record, 1)) lastResult_ = LastIoError;
+    S.LastResult = end < 0 ? DosErrReadFault : WriteRecordsAt(file, end, record, 1);
   }
   uint16_t closed = CloseFile(file);
-  if (lastResult_ == 0) lastResult_ = closed;
+  if (S.LastResult == 0) S.LastResult = closed;
 }

@@ -14,102 +14,102 @@ namespace jam {
 
 // File extensions. New files get these spellings; existing ones are found in
 // any letter case.
-inline constexpr const char* HeaderExt = ".jhr";
-inline constexpr const char* TextExt = ".jdt";
-inline constexpr const char* IndexExt = ".jdx";
-inline constexpr const char* LastReadExt = ".jlr";
+inline constexpr const char* kHeaderExt = ".jhr";
+inline constexpr const char* kTextExt = ".jdt";
+inline constexpr const char* kIndexExt = ".jdx";
+inline constexpr const char* kLastReadExt = ".jlr";
 
 // Base header at offset 0 of the header file.
-inline constexpr size_t BaseHeaderSize = 1024;
-inline constexpr size_t BhSignature = 0;
-inline constexpr size_t BhDateCreated = 4;
-inline constexpr size_t BhModCounter = 8;
-inline constexpr size_t BhActiveMsgs = 12;
-inline constexpr size_t BhPasswordCrc = 16;
-inline constexpr size_t BhBaseMsgNum = 20;
+inline constexpr size_t kBaseHeaderSize = 1024;
+inline constexpr size_t kBhSignature = 0;
+inline constexpr size_t kBhDateCreated = 4;
+inline constexpr size_t kBhModCounter = 8;
+inline constexpr size_t kBhActiveMsgs = 12;
+inline constexpr size_t kBhPasswordCrc = 16;
+inline constexpr size_t kBhBaseMsgNum = 20;
 
 // Message header, followed by SubfieldLength bytes of subfields.
-inline constexpr size_t MsgHeaderSize = 76;
-inline constexpr size_t MhSignature = 0;
-inline constexpr size_t MhRevision = 4;
-inline constexpr size_t MhSubfieldLength = 8;
-inline constexpr size_t MhTimesRead = 12;
-inline constexpr size_t MhMsgIdCrc = 16;
-inline constexpr size_t MhReplyIdCrc = 20;
-inline constexpr size_t MhReplyTo = 24;
-inline constexpr size_t MhFirstReply = 28;
-inline constexpr size_t MhNextReply = 32;
-inline constexpr size_t MhDateWritten = 36;
-inline constexpr size_t MhDateReceived = 40;
-inline constexpr size_t MhDateProcessed = 44;
-inline constexpr size_t MhMsgNum = 48;
-inline constexpr size_t MhAttributes = 52;
-inline constexpr size_t MhAttributes2 = 56;
-inline constexpr size_t MhTextOffset = 60;
-inline constexpr size_t MhTextLength = 64;
-inline constexpr size_t MhPasswordCrc = 68;
-inline constexpr size_t MhCost = 72;
+inline constexpr size_t kMsgHeaderSize = 76;
+inline constexpr size_t kMhSignature = 0;
+inline constexpr size_t kMhRevision = 4;
+inline constexpr size_t kMhSubfieldLength = 8;
+inline constexpr size_t kMhTimesRead = 12;
+inline constexpr size_t kMhMsgIdCrc = 16;
+inline constexpr size_t kMhReplyIdCrc = 20;
+inline constexpr size_t kMhReplyTo = 24;
+inline constexpr size_t kMhFirstReply = 28;
+inline constexpr size_t kMhNextReply = 32;
+inline constexpr size_t kMhDateWritten = 36;
+inline constexpr size_t kMhDateReceived = 40;
+inline constexpr size_t kMhDateProcessed = 44;
+inline constexpr size_t kMhMsgNum = 48;
+inline constexpr size_t kMhAttributes = 52;
+inline constexpr size_t kMhAttributes2 = 56;
+inline constexpr size_t kMhTextOffset = 60;
+inline constexpr size_t kMhTextLength = 64;
+inline constexpr size_t kMhPasswordCrc = 68;
+inline constexpr size_t kMhCost = 72;
 
 // Subfield: id, high id, data length, then the data.
-inline constexpr size_t SubfieldHeaderSize = 8;
-inline constexpr size_t SfId = 0;
-inline constexpr size_t SfHighId = 2;
-inline constexpr size_t SfDataLength = 4;
+inline constexpr size_t kSubfieldHeaderSize = 8;
+inline constexpr size_t kSfId = 0;
+inline constexpr size_t kSfHighId = 2;
+inline constexpr size_t kSfDataLength = 4;
 
 // Index record: recipient CRC and header offset.
-inline constexpr size_t IndexRecordSize = 8;
-inline constexpr size_t IxToCrc = 0;
-inline constexpr size_t IxHeaderOffset = 4;
+inline constexpr size_t kIndexRecordSize = 8;
+inline constexpr size_t kIxToCrc = 0;
+inline constexpr size_t kIxHeaderOffset = 4;
 
 // Last-read record.
-inline constexpr size_t LastReadRecordSize = 16;
-inline constexpr size_t LrUserCrc = 0;
-inline constexpr size_t LrUserId = 4;
-inline constexpr size_t LrLastReadMsg = 8;
-inline constexpr size_t LrHighReadMsg = 12;
+inline constexpr size_t kLastReadRecordSize = 16;
+inline constexpr size_t kLrUserCrc = 0;
+inline constexpr size_t kLrUserId = 4;
+inline constexpr size_t kLrLastReadMsg = 8;
+inline constexpr size_t kLrHighReadMsg = 12;
 
-inline constexpr uint32_t NoCrc = 0xFFFFFFFF;
-inline constexpr uint32_t NoPassword = 0xFFFFFFFF;
-inline constexpr uint32_t DeletedIndexValue = 0xFFFFFFFF;
+// Longest names and subject taken from a subfield or given to the setters.
+inline constexpr size_t kNameMax = 65;
+inline constexpr size_t kSubjectMax = 100;
+
+inline constexpr uint32_t kNoCrc = 0xFFFFFFFF;
+inline constexpr uint32_t kNoPassword = 0xFFFFFFFF;
+inline constexpr uint32_t kDeletedIndexValue = 0xFFFFFFFF;
 
 // Subfield ids this program reads or writes.
 enum SubfieldId : uint16_t {
-  SfOrigAddress = 0,
-  SfDestAddress = 1,
-  SfSenderName = 2,
-  SfReceiverName = 3,
-  SfMsgId = 4,
-  SfReplyId = 5,
-  SfSubject = 6,
-  SfPid = 7,
-  SfTrace = 8,
-  SfAttachedFile = 9,
-  SfRequestedFile = 11,
-  SfKludge = 2000,
-  SfSeenBy = 2001,
-  SfPath = 2002,
-  SfFlags = 2003,
+  kSfOrigAddress = 0,
+  kSfDestAddress = 1,
+  kSfSenderName = 2,
+  kSfReceiverName = 3,
+  kSfMsgId = 4,
+  kSfReplyId = 5,
+  kSfSubject = 6,
+  kSfPid = 7,
+  kSfTrace = 8,
+  kSfAttachedFile = 9,
+  kSfRequestedFile = 11,
+  kSfKludge = 2000,
+  kSfSeenBy = 2001,
+  kSfPath = 2002,
+  kSfFlags = 2003,
 };
 
 // Attribute bits of the Attributes field.
-inline constexpr uint32_t AttrLocal = 0x00000001;
-inline constexpr uint32_t AttrPrivate = 0x00000004;
-inline constexpr uint32_t AttrReceived = 0x00000008;
-inline constexpr uint32_t AttrSent = 0x00000010;
-inline constexpr uint32_t AttrKillSent = 0x00000020;
-inline constexpr uint32_t AttrCrash = 0x00000100;
-inline constexpr uint32_t AttrFileRequest = 0x00001000;
-inline constexpr uint32_t AttrFileAttach = 0x00002000;
-inline constexpr uint32_t AttrReceiptRequest = 0x00010000;
-inline constexpr uint32_t AttrConfirmRequest = 0x00020000;
-inline constexpr uint32_t AttrTypeLocal = 0x00800000;
-inline constexpr uint32_t AttrTypeEcho = 0x01000000;
-inline constexpr uint32_t AttrTypeNet = 0x02000000;
-inline constexpr uint32_t AttrDeleted = 0x80000000;
-
-// The bit that carries an attribute, 0 where the format has none
-// (IsReceipt, Echoed).
-uint32_t AttributeBit(MsgAttribute attribute);
+inline constexpr uint32_t kAttrLocal = 0x00000001;
+inline constexpr uint32_t kAttrPrivate = 0x00000004;
+inline constexpr uint32_t kAttrReceived = 0x00000008;
+inline constexpr uint32_t kAttrSent = 0x00000010;
+inline constexpr uint32_t kAttrKillSent = 0x00000020;
+inline constexpr uint32_t kAttrCrash = 0x00000100;
+inline constexpr uint32_t kAttrFileRequest = 0x00001000;
+inline constexpr uint32_t kAttrFileAttach = 0x00002000;
+inline constexpr uint32_t kAttrReceiptRequest = 0x00010000;
+inline constexpr uint32_t kAttrConfirmRequest = 0x00020000;
+inline constexpr uint32_t kAttrTypeLocal = 0x00800000;
+inline constexpr uint32_t kAttrTypeEcho = 0x01000000;
+inline constexpr uint32_t kAttrTypeNet = 0x02000000;
+inline constexpr uint32_t kAttrDeleted = 0x80000000;
 
 // CRC-32 of the lower-cased text without final inversion; the key of the
 // recipient in the index and of MSGID and REPLY in the header.
@@ -117,7 +117,7 @@ uint32_t NameCrc(const std::string& text);
 
 // An index record marks a deleted message by either of its fields.
 inline bool IndexEntryDeleted(uint32_t toCrc, uint32_t headerOffset) {
-  return toCrc == DeletedIndexValue || (headerOffset & 0x80000000u) != 0;
+  return toCrc == kDeletedIndexValue || (headerOffset & 0x80000000u) != 0;
 }
 
 }  // namespace jam

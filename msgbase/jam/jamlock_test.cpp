@@ -71,7 +71,7 @@ TEST(JamLockTest, NestedLocksWriteTheCountersAtTheOutermostUnlock) {
   ASSERT_NE(base, nullptr);
   DosFile other;
   other.Assign(path + ".jhr");
-  ASSERT_TRUE(ResetRetry(other, 1));
+  ASSERT_EQ(ResetRetry(other, 1), 0);
 
   ASSERT_TRUE(base->LockBase());
   ASSERT_TRUE(base->LockBase());
@@ -81,14 +81,14 @@ TEST(JamLockTest, NestedLocksWriteTheCountersAtTheOutermostUnlock) {
   ASSERT_EQ(base->SaveMessage(), 0);
   base->SeekFrom(1);
   ASSERT_EQ(base->DeleteMessage(), 0);
-  EXPECT_EQ(U32At(ReadWholeFile(path + ".jhr"), BhActiveMsgs), 2u);  // not yet
+  EXPECT_EQ(U32At(ReadWholeFile(path + ".jhr"), kBhActiveMsgs), 2u);  // not yet
   EXPECT_TRUE(base->UnlockBase());
-  EXPECT_EQ(U32At(ReadWholeFile(path + ".jhr"), BhActiveMsgs), 2u);
+  EXPECT_EQ(U32At(ReadWholeFile(path + ".jhr"), kBhActiveMsgs), 2u);
   EXPECT_EQ(LockRegion(other, 0, 1), 33);
   EXPECT_TRUE(base->UnlockBase());
   std::vector<uint8_t> jhr = ReadWholeFile(path + ".jhr");
-  EXPECT_EQ(U32At(jhr, BhActiveMsgs), 2u);  // one saved, one deleted
-  EXPECT_EQ(U32At(jhr, BhModCounter), 2u);
+  EXPECT_EQ(U32At(jhr, kBhActiveMsgs), 2u);  // one saved, one deleted
+  EXPECT_EQ(U32At(jhr, kBhModCounter), 2u);
   EXPECT_EQ(LockRegion(other, 0, 1), 0);
   UnlockRegion(other, 0, 1);
 }
@@ -104,8 +104,8 @@ TEST(JamLockTest, TakingTheLockRereadsTheCountersAndAReadOnlyBracketWritesNothin
 
   // Another program saved meanwhile and raised the counters.
   std::vector<uint8_t> jhr = ReadWholeFile(path + ".jhr");
-  PutU32(jhr.data() + BhActiveMsgs, 50);
-  PutU32(jhr.data() + BhModCounter, 70);
+  PutU32(jhr.data() + kBhActiveMsgs, 50);
+  PutU32(jhr.data() + kBhModCounter, 70);
   WriteWholeFile(path + ".jhr", jhr);
 
   fs.ResetCounts();
@@ -121,6 +121,6 @@ TEST(JamLockTest, TakingTheLockRereadsTheCountersAndAReadOnlyBracketWritesNothin
   base->AppendLine("text");
   ASSERT_EQ(base->SaveMessage(), 0);
   jhr = ReadWholeFile(path + ".jhr");
-  EXPECT_EQ(U32At(jhr, BhActiveMsgs), 51u);
-  EXPECT_EQ(U32At(jhr, BhModCounter), 71u);
+  EXPECT_EQ(U32At(jhr, kBhActiveMsgs), 51u);
+  EXPECT_EQ(U32At(jhr, kBhModCounter), 71u);
 }

@@ -18,11 +18,19 @@
 #include <string>
 #include <vector>
 
+#include "msgbase/core/attributeslots.h"
 #include "msgbase/core/fileio.h"
-#include "msgbase/core/msgbase.h"
 #include "msgbase/jam/jamlayout.h"
 
-class TJamMsgBase : public TMsgBase {
+// Result codes of this format besides the operating system's.
+inline constexpr uint16_t JamErrNoMessage = DosErrFileNotFound;  // no message, or not the one read
+inline constexpr uint16_t JamErrLockFailed = DosErrAccessDenied;  // the base lock was not taken
+inline constexpr uint16_t JamErrBadBaseHeader = 11;  // the header file cannot hold the base header
+inline constexpr uint16_t JamErrNoHeader = DosErrReadFault;  // a header outside the header file
+inline constexpr uint16_t JamErrBaseFull = DosErrDiskFull;   // past what the 32-bit fields address
+inline constexpr uint16_t JamErrExists = DosErrFileExists;   // CreateBase where a base exists
+
+class TJamMsgBase : public TAttributeSlots<TJamMsgBase> {
  public:
   TJamMsgBase();
   ~TJamMsgBase() override;
@@ -44,17 +52,6 @@ class TJamMsgBase : public TMsgBase {
   void PutReplyNext(int32_t number) override;
   void PutDateText(const std::string& date) override;
   void PutTimeText(const std::string& time) override;
-  void PutLocalFlag(bool value) override;
-  void PutReceivedFlag(bool value) override;
-  void PutPrivateFlag(bool value) override;
-  void PutCrashFlag(bool value) override;
-  void PutKillSentFlag(bool value) override;
-  void PutSentFlag(bool value) override;
-  void PutFileAttachFlag(bool value) override;
-  void PutReceiptReqFlag(bool value) override;
-  void PutAuditReqFlag(bool value) override;
-  void PutIsReceiptFlag(bool value) override;
-  void PutFileRequestFlag(bool value) override;
   void AppendText(const std::string& text) override;
   void AppendChar(uint8_t ch) override;
   void AppendLine(const std::string& text) override;
@@ -76,19 +73,6 @@ class TJamMsgBase : public TMsgBase {
   int32_t GetMsgNumber() override;
   void GetOrigAddr(FidoAddress& address) override;
   void GetDestAddr(FidoAddress& address) override;
-  bool GetLocalFlag() override;
-  bool GetCrashFlag() override;
-  bool GetKillSentFlag() override;
-  bool GetSentFlag() override;
-  bool GetFileAttachFlag() override;
-  bool GetReceiptReqFlag() override;
-  bool GetAuditReqFlag() override;
-  bool GetIsReceiptFlag() override;
-  bool GetFileRequestFlag() override;
-  bool GetReceivedFlag() override;
-  bool GetPrivateFlag() override;
-  bool GetDeletedFlag() override;
-  bool GetEchoedFlag() override;
   int32_t GetMsgPosition() override;
   void PutMsgPosition(int32_t position) override;
   void ReadHeader() override;
@@ -112,13 +96,10 @@ class TJamMsgBase : public TMsgBase {
   int32_t GetTextPos() override;
   void PutTextPos(int32_t position) override;
 
-  // Result of OpenBase for a header file too short to hold the base header.
-  static constexpr uint16_t ErrBadBaseHeader = 11;
-
  private:
   struct IndexEntry {
-    uint32_t ToCrc = jam::DeletedIndexValue;
-    uint32_t HeaderOffset = jam::DeletedIndexValue;
+    uint32_t ToCrc = jam::kDeletedIndexValue;
+    uint32_t HeaderOffset = jam::kDeletedIndexValue;
     bool Deleted() const { return jam::IndexEntryDeleted(ToCrc, HeaderOffset); }
   };
   struct Subfield {
@@ -127,19 +108,19 @@ class TJamMsgBase : public TMsgBase {
   };
   // A message header as read from the header file, with its subfield area.
   struct RawHeader {
-    std::array<uint8_t, jam::MsgHeaderSize> Fixed{};
+    std::array<uint8_t, jam::kMsgHeaderSize> Fixed{};
     std::vector<uint8_t> Subfields;
   };
 
   // Files, lock and index (jamcursor.cpp).
-  std::string FileName(const char* ext) const { return basePath_ + ext; }
+  std::string FileName(const char* ext) const { return S.BasePath + ext; }
   uint32_t BaseMsgNum() const;
   int64_t HighNumber();
   bool InRange(int64_t number);
   // Makes the index window hold the record of the number; *entry is set
   // when the record exists. The result is the error of reading the window.
   uint16_t PositionIndexWindow(int64_t number, IndexEntry* entry, bool* have);
-  void ForgetIndexWindow() { indexCount_ = 0; }
+  void ForgetIndexWindow() { S.IndexCount = 0; }
   // Whether the message of an index record is deleted. A record marked
   // only by its recipient CRC may belong to a message without recipient
   // name (whose CRC is that same value): its header decides.
@@ -153,8 +134,10 @@ class TJamMsgBase : public TMsgBase {
   // Headers and text (jamread.cpp).
   uint32_t Field(size_t offset) const;
   void SetField(size_t offset, uint32_t value);
-  bool HasAttr(uint32_t bit) const { return (Field(jam::MhAttributes) & bit) != 0; }
+  bool HasAttr(uint32_t bit) const { return (Field(jam::kMhAttributes) & bit) != 0; }
   void SetAttr(uint32_t bit, bool value);
+  uint32_t AttributeWord(uint8_t) { return Field(jam::kMhAttributes); }
+  void SetAttributeWord(uint8_t, uint32_t value) { SetField(jam::kMhAttributes, value); }
   // Reads the header and subfields at the offset; an error code, or 30
   // when not even the fixed header lies inside the file.
   uint16_t ReadRawHeader(uint32_t offset, RawHeader* raw);
@@ -164,7 +147,7 @@ class TJamMsgBase : public TMsgBase {
   uint16_t LoadCurrentHeader(IndexEntry* entry);
   void ClearHeaderState();
   void ParseSubfields(const std::vector<uint8_t>& area);
-  void ForgetTextWindow() { textWindowLen_ = 0; }
+  void ForgetTextWindow() { S.TextWindowLen = 0; }
   bool TextLoaded() const;
   uint16_t WriteFixedHeaderAt(uint32_t offset);
 
@@ -175,55 +158,77 @@ class TJamMsgBase : public TMsgBase {
   // *index = -1 when there is none.
   uint16_t FindLastReadRecord(DosFile& file, uint32_t user, int64_t* index);
 
-  std::string basePath_;
-  DosFile headerFile_;
-  DosFile textFile_;
-  DosFile indexFile_;
-  std::array<uint8_t, jam::BaseHeaderSize> baseHeader_{};
-  bool baseHeaderChanged_ = false;
-  int32_t lockCount_ = 0;
+  struct State {
+    std::string BasePath;
+    DosFile HeaderFile;
+    DosFile TextFile;
+    DosFile IndexFile;
+    std::array<uint8_t, jam::kBaseHeaderSize> BaseHeader{};
+    bool BaseHeaderChanged = false;
+    int32_t LockCount = 0;
 
-  // The header read last, or the one being composed.
-  std::array<uint8_t, jam::MsgHeaderSize> header_{};
-  // Which message header_ was read from: RewriteHeader writes it back only
-  // over that message's header (-1: none, e.g. while composing).
-  int64_t loadedNumber_ = -1;
-  uint32_t loadedOffset_ = 0;
-  FidoAddress origAddr_;
-  FidoAddress destAddr_;
-  std::string fromName_;
-  std::string toName_;
-  std::string subject_;
-  std::string dateText_;
-  std::string timeText_;
-  // Control lines of the message read last, each ended by CR; read before
-  // the text.
-  std::string kludges_;
+    // The header read last, or the one being composed.
+    std::array<uint8_t, jam::kMsgHeaderSize> Header{};
+    // Which message Header was read from: RewriteHeader writes it back only
+    // over that message's header (-1: none, e.g. while composing).
+    int64_t LoadedNumber = -1;
+    uint32_t LoadedOffset = 0;
+    FidoAddress OrigAddr;
+    FidoAddress DestAddr;
+    std::string FromName;
+    std::string ToName;
+    std::string Subject;
+    std::string DateText;
+    std::string TimeText;
+    // Control lines of the message read last, each ended by CR; read before
+    // the text.
+    std::string Kludges;
 
-  int64_t curMsgNum_ = 0;
+    int64_t CurMsgNum = 0;
 
-  std::vector<uint8_t> indexWindow_;
-  int64_t indexStart_ = 0;
-  uint32_t indexCount_ = 0;
+    std::vector<uint8_t> IndexWindow;
+    int64_t IndexStart = 0;
+    uint32_t IndexCount = 0;
 
-  // Reading the text: positions in the text file, negative inside kludges_.
-  int32_t textPos_ = 0;
-  int32_t textOffset_ = 0;
-  int32_t textEnd_ = -1;  // last byte of the text
-  std::vector<uint8_t> textWindow_;
-  int64_t textWindowStart_ = 0;
-  size_t textWindowLen_ = 0;
+    // Reading the text: positions in the text file, negative inside Kludges.
+    int32_t TextPos = 0;
+    int32_t TextOffset = 0;
+    int32_t TextEnd = -1;  // last byte of the text
+    std::vector<uint8_t> TextWindow;
+    int64_t TextWindowStart = 0;
+    size_t TextWindowLen = 0;
 
-  // The message being composed.
-  uint8_t mailType_ = 0;
-  std::string body_;
-  bool lastCharNotCr_ = false;
-  std::vector<Subfield> composedSubfields_;
+    // The message being composed.
+    uint8_t MailType = 0;
+    std::string Body;
+    bool LastCharNotCr = false;
+    std::vector<Subfield> ComposedSubfields;
 
-  std::string searchName1_;
-  std::string searchName2_;
-  uint32_t searchCrc1_ = 0;
-  uint32_t searchCrc2_ = 0;
+    std::string SearchName1;
+    std::string SearchName2;
+    uint32_t SearchCrc1 = 0;
+    uint32_t SearchCrc2 = 0;
 
-  uint16_t lastResult_ = 0;
+    uint16_t LastResult = 0;
+  };
+
+  friend class TAttributeSlots<TJamMsgBase>;
+
+  static constexpr AttributeRules<TJamMsgBase> kAttributeRules = {
+      Bit(MsgAttribute::Local, 0, jam::kAttrLocal),
+      Bit(MsgAttribute::Crash, 0, jam::kAttrCrash),
+      Bit(MsgAttribute::KillSent, 0, jam::kAttrKillSent),
+      Bit(MsgAttribute::Sent, 0, jam::kAttrSent),
+      Bit(MsgAttribute::FileAttach, 0, jam::kAttrFileAttach),
+      Bit(MsgAttribute::AuditRequest, 0, jam::kAttrConfirmRequest),
+      Bit(MsgAttribute::ReceiptRequest, 0, jam::kAttrReceiptRequest),
+      NotStored(MsgAttribute::IsReceipt, false),  // JAM has no bit for it
+      Bit(MsgAttribute::Private, 0, jam::kAttrPrivate),
+      Bit(MsgAttribute::Deleted, 0, jam::kAttrDeleted),
+      Bit(MsgAttribute::Received, 0, jam::kAttrReceived),
+      Bit(MsgAttribute::FileRequest, 0, jam::kAttrFileRequest),
+      NotStored(MsgAttribute::Echoed, true),  // every message counts as exported
+  };
+
+  State S;
 };

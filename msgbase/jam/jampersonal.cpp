@@ -8,46 +8,45 @@
 
 namespace {
 
-constexpr size_t SearchNameMax = 35;
-constexpr size_t NameMax = 65;
+constexpr size_t kSearchNameMax = 35;
 
 }  // namespace
 
 void TJamMsgBase::FindPersonalFirst(const std::string& name1, const std::string& name2) {
-  searchName1_ = CutText(name1, SearchNameMax);
-  searchName2_ = CutText(name2, SearchNameMax);
-  searchCrc1_ = jam::NameCrc(searchName1_);
-  searchCrc2_ = jam::NameCrc(searchName2_);
-  curMsgNum_ = static_cast<int64_t>(BaseMsgNum()) - 1;
+  S.SearchName1 = CutText(name1, kSearchNameMax);
+  S.SearchName2 = CutText(name2, kSearchNameMax);
+  S.SearchCrc1 = jam::NameCrc(S.SearchName1);
+  S.SearchCrc2 = jam::NameCrc(S.SearchName2);
+  S.CurMsgNum = static_cast<int64_t>(BaseMsgNum()) - 1;
   FindPersonalNext();
 }
 
 void TJamMsgBase::FindPersonalNext() {
-  lastResult_ = 0;
-  const std::string upper1 = UpperText(searchName1_);
-  const std::string upper2 = UpperText(searchName2_);
+  S.LastResult = 0;
+  const std::string upper1 = UpperText(S.SearchName1);
+  const std::string upper2 = UpperText(S.SearchName2);
   const int64_t high = HighNumber();
-  curMsgNum_ = std::max(curMsgNum_, static_cast<int64_t>(BaseMsgNum()) - 1);
-  while (curMsgNum_ <= high) {
-    ++curMsgNum_;
-    if (curMsgNum_ > high) return;
+  S.CurMsgNum = std::max(S.CurMsgNum, static_cast<int64_t>(BaseMsgNum()) - 1);
+  while (S.CurMsgNum <= high) {
+    ++S.CurMsgNum;
+    if (S.CurMsgNum > high) return;
     IndexEntry entry;
     bool have = false;
-    lastResult_ = PositionIndexWindow(curMsgNum_, &entry, &have);
-    if (lastResult_ != 0) {
-      curMsgNum_ = high + 1;  // no match stands on an unreadable index
+    S.LastResult = PositionIndexWindow(S.CurMsgNum, &entry, &have);
+    if (S.LastResult != 0) {
+      S.CurMsgNum = high + 1;  // no match stands on an unreadable index
       return;
     }
     if (!have) continue;
-    if (entry.ToCrc != searchCrc1_ && entry.ToCrc != searchCrc2_) continue;
+    if (entry.ToCrc != S.SearchCrc1 && entry.ToCrc != S.SearchCrc2) continue;
     if (CountsAsDeleted(entry)) continue;
     RawHeader raw;
     if (ReadRawHeader(entry.HeaderOffset, &raw) != 0) continue;
-    if ((GetU32(raw.Fixed.data() + jam::MhAttributes) & jam::AttrReceived) != 0) continue;
+    if ((GetU32(raw.Fixed.data() + jam::kMhAttributes) & jam::kAttrReceived) != 0) continue;
     bool match = false;
     jam::ForEachSubfield(raw.Subfields, [&](uint16_t id, const std::string& data) {
-      if (id != jam::SfReceiverName) return;
-      const std::string recipient = UpperText(CutText(data, NameMax));
+      if (id != jam::kSfReceiverName) return;
+      const std::string recipient = UpperText(CutText(data, jam::kNameMax));
       if (recipient == upper2 || recipient == upper1) match = true;
     });
     if (match) return;

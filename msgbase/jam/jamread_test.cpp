@@ -51,7 +51,7 @@ TEST(JamOpenTest, MissingOrShortFilesAreOpenErrors) {
 
   TenMessages({}).Write(path);
   WriteWholeFile(path + ".jhr", std::vector<uint8_t>(1000, 0));
-  EXPECT_EQ(base.OpenBase(), TJamMsgBase::ErrBadBaseHeader);
+  EXPECT_EQ(base.OpenBase(), JamErrBadBaseHeader);
 }
 
 TEST(JamOpenTest, FilesAreFoundInAnyLetterCase) {
@@ -156,27 +156,27 @@ TEST(JamReadHeaderTest, SubfieldsBecomeNamesAddressesAndControlLines) {
   TestDir dir;
   JamFixture f;
   JamFixtureMessage m;
-  m.Attributes = AttrPrivate | AttrCrash | AttrTypeEcho;
+  m.Attributes = kAttrPrivate | kAttrCrash | kAttrTypeEcho;
   m.DateWritten = static_cast<uint32_t>(At(1996, 3, 7, 10, 5));
   m.ReplyTo = 7;
   m.FirstReply = 9;
   m.NextReply = 11;
   m.Cost = 0x12345;
   m.Subfields = {
-      {SfMsgId, "2:240/5 1a2b3c4d"},
-      {SfSenderName, std::string(80, 'a')},
-      {SfOrigAddress, "2:240/5.1@fidonet"},
-      {SfPid, "Varnel 0.35"},
+      {kSfMsgId, "2:240/5 1a2b3c4d"},
+      {kSfSenderName, std::string(80, 'a')},
+      {kSfOrigAddress, "2:240/5.1@fidonet"},
+      {kSfPid, "Varnel 0.35"},
       {10, "skipped"},
-      {SfReceiverName, "Hans Meier"},
-      {SfDestAddress, "2:2411/8"},
-      {SfSubject, "Betreff"},
-      {SfSeenBy, "240/5 2411/8"},
-      {SfKludge, "TZUTC: 0100"},
-      {SfReplyId, "2:2411/8 deadbeef"},
-      {SfTrace, "2:240/5 @20240101"},
-      {SfPath, "240/5"},
-      {SfFlags, "DIR"},
+      {kSfReceiverName, "Hans Meier"},
+      {kSfDestAddress, "2:2411/8"},
+      {kSfSubject, "Betreff"},
+      {kSfSeenBy, "240/5 2411/8"},
+      {kSfKludge, "TZUTC: 0100"},
+      {kSfReplyId, "2:2411/8 deadbeef"},
+      {kSfTrace, "2:240/5 @20240101"},
+      {kSfPath, "240/5"},
+      {kSfFlags, "DIR"},
       {1000, "skipped too"},
   };
   m.Text = "Hallo\r";
@@ -227,17 +227,17 @@ TEST(JamReadHeaderTest, AttributeBitsAndTheirGetters) {
     uint32_t bit;
     bool (*getter)(TJamMsgBase&);
   } cases[] = {
-      {AttrLocal, [](TJamMsgBase& b) { return b.GetLocalFlag(); }},
-      {AttrPrivate, [](TJamMsgBase& b) { return b.GetPrivateFlag(); }},
-      {AttrReceived, [](TJamMsgBase& b) { return b.GetReceivedFlag(); }},
-      {AttrSent, [](TJamMsgBase& b) { return b.GetSentFlag(); }},
-      {AttrKillSent, [](TJamMsgBase& b) { return b.GetKillSentFlag(); }},
-      {AttrCrash, [](TJamMsgBase& b) { return b.GetCrashFlag(); }},
-      {AttrFileRequest, [](TJamMsgBase& b) { return b.GetFileRequestFlag(); }},
-      {AttrFileAttach, [](TJamMsgBase& b) { return b.GetFileAttachFlag(); }},
-      {AttrReceiptRequest, [](TJamMsgBase& b) { return b.GetReceiptReqFlag(); }},
-      {AttrConfirmRequest, [](TJamMsgBase& b) { return b.GetAuditReqFlag(); }},
-      {AttrDeleted, [](TJamMsgBase& b) { return b.GetDeletedFlag(); }},
+      {kAttrLocal, [](TJamMsgBase& b) { return b.GetLocalFlag(); }},
+      {kAttrPrivate, [](TJamMsgBase& b) { return b.GetPrivateFlag(); }},
+      {kAttrReceived, [](TJamMsgBase& b) { return b.GetReceivedFlag(); }},
+      {kAttrSent, [](TJamMsgBase& b) { return b.GetSentFlag(); }},
+      {kAttrKillSent, [](TJamMsgBase& b) { return b.GetKillSentFlag(); }},
+      {kAttrCrash, [](TJamMsgBase& b) { return b.GetCrashFlag(); }},
+      {kAttrFileRequest, [](TJamMsgBase& b) { return b.GetFileRequestFlag(); }},
+      {kAttrFileAttach, [](TJamMsgBase& b) { return b.GetFileAttachFlag(); }},
+      {kAttrReceiptRequest, [](TJamMsgBase& b) { return b.GetReceiptReqFlag(); }},
+      {kAttrConfirmRequest, [](TJamMsgBase& b) { return b.GetAuditReqFlag(); }},
+      {kAttrDeleted, [](TJamMsgBase& b) { return b.GetDeletedFlag(); }},
   };
   JamFixture f;
   for (const Case& c : cases) {
@@ -272,10 +272,10 @@ TEST(JamReadHeaderTest, FileSubfieldsGiveTheSubjectOnlyWithTheirAttribute) {
     uint16_t id;
     const char* subject;
   } cases[] = {
-      {0, SfAttachedFile, "Thema"},
-      {AttrFileAttach, SfAttachedFile, "FILE.ZIP"},
-      {AttrFileAttach, SfRequestedFile, "Thema"},
-      {AttrFileRequest, SfRequestedFile, "FILE.ZIP"},
+      {0, kSfAttachedFile, "Thema"},
+      {kAttrFileAttach, kSfAttachedFile, "FILE.ZIP"},
+      {kAttrFileAttach, kSfRequestedFile, "Thema"},
+      {kAttrFileRequest, kSfRequestedFile, "FILE.ZIP"},
   };
   for (const Case& c : cases) {
     JamFixtureMessage m = PlainMessage("a", "b", "Thema", "");
@@ -318,9 +318,9 @@ TEST(JamReadHeaderTest, LongAndManyControlLinesAreKept) {
   TestDir dir;
   JamFixture f;
   JamFixtureMessage m = PlainMessage("a", "b", "c", "x");
-  m.Subfields.push_back({SfKludge, std::string(300, 'k')});
-  for (int i = 0; i < 200; ++i) m.Subfields.push_back({SfSeenBy, std::string(70, '0' + i % 10)});
-  m.Subfields.push_back({SfReceiverName, "Last Name"});
+  m.Subfields.push_back({kSfKludge, std::string(300, 'k')});
+  for (int i = 0; i < 200; ++i) m.Subfields.push_back({kSfSeenBy, std::string(70, '0' + i % 10)});
+  m.Subfields.push_back({kSfReceiverName, "Last Name"});
   f.Messages.push_back(m);
   f.Write(dir.File("b"));
   auto base = OpenJam(dir.File("b"));
@@ -409,7 +409,7 @@ TEST(JamTextTest, TextPositionsRoundTripThroughControlLinesAndText) {
   JamFixture f;
   f.Messages.push_back(PlainMessage("a", "b", "c", "old message\r"));
   JamFixtureMessage m = PlainMessage("a", "b", "c", "one\rtwo\r");
-  m.Subfields.push_back({SfPid, "X"});
+  m.Subfields.push_back({kSfPid, "X"});
   f.Messages.push_back(m);
   f.Write(dir.File("b"));
   auto base = OpenJam(dir.File("b"));
@@ -502,7 +502,7 @@ TEST(JamPersonalTest, FindsUnreceivedMailToEitherNameInAnyCase) {
   f.Messages.push_back(PlainMessage("x", "Otto", "2", ""));         // 2 other name
   f.Messages.push_back(PlainMessage("x", "HANS MEIER", "3", ""));   // 3 match, other case
   f.Messages.push_back(PlainMessage("x", "hans meier", "4", ""));   // 4 received
-  f.Messages.back().Attributes = AttrReceived;
+  f.Messages.back().Attributes = kAttrReceived;
   f.Messages.push_back(PlainMessage("x", "Hans Meier", "5", ""));   // 5 deleted
   f.Messages.back().DeletedInIndex = true;
   f.Messages.push_back(PlainMessage("x", "Sysop", "6", ""));        // 6 second name

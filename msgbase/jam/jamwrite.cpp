@@ -10,153 +10,131 @@
 #include "msgbase/jam/jammsgbase.h"
 #include "msgbase/jam/jamsubfields.h"
 
-namespace {
-
-constexpr uint16_t ErrLockFailed = 5;
-constexpr uint16_t ErrNoMessage = 2;
-constexpr uint16_t ErrBaseFull = 39;  // offsets past what the 32-bit fields address
-constexpr uint16_t ErrExists = 80;
-
-uint16_t ErrorOr(uint16_t code, uint16_t fallback) { return code != 0 ? code : fallback; }
-
-}  // namespace
-
 uint16_t TJamMsgBase::WriteFixedHeaderAt(uint32_t offset) {
-  if (uint16_t r = SeekFile(headerFile_, offset)) return r;
-  if (!BlockWriteRetry(headerFile_, header_.data(), jam::MsgHeaderSize)) {
-    return ErrorOr(LastIoError, 29);
-  }
-  return 0;
+  return WriteRecordsAt(S.HeaderFile, offset, S.Header.data(), jam::kMsgHeaderSize);
 }
 
 uint16_t TJamMsgBase::SaveMessage() {
-  if (lastCharNotCr_) {
+  if (S.LastCharNotCr) {
     AppendChar(13);
     AppendChar(10);
   }
-  PutU32(header_.data() + jam::MhSignature, 0x004D414A);  // "JAM", 0
+  PutU32(S.Header.data() + jam::kMhSignature, 0x004D414A);  // "JAM", 0
   uint32_t kind = 0;
-  switch (mailType_) {
-    case 0: kind = jam::AttrTypeLocal; break;
-    case 1: kind = jam::AttrTypeEcho; break;
-    case 2: kind = jam::AttrTypeNet; break;
+  switch (S.MailType) {
+    case 0: kind = jam::kAttrTypeLocal; break;
+    case 1: kind = jam::kAttrTypeEcho; break;
+    case 2: kind = jam::kAttrTypeNet; break;
     default: break;
   }
-  SetField(jam::MhAttributes, Field(jam::MhAttributes) | kind);
-  PutU16(header_.data() + jam::MhRevision, 1);
-  SetField(jam::MhDateProcessed, static_cast<uint32_t>(PackedToUnix(NowPacked())));
-  SetField(jam::MhDateWritten,
-           static_cast<uint32_t>(DateTimeToUnix(FieldsFromDateTimeText(dateText_, timeText_))));
+  SetField(jam::kMhAttributes, Field(jam::kMhAttributes) | kind);
+  PutU16(S.Header.data() + jam::kMhRevision, 1);
+  SetField(jam::kMhDateProcessed, static_cast<uint32_t>(PackedToUnix(NowPacked())));
+  SetField(jam::kMhDateWritten,
+           static_cast<uint32_t>(DateTimeToUnix(FieldsFromDateTimeText(S.DateText, S.TimeText))));
 
   // The subfields: control lines in the order given, then the addressing.
   std::vector<uint8_t> subfields;
-  for (const Subfield& s : composedSubfields_) jam::AppendSubfield(&subfields, s.Id, s.Data);
-  if (!toName_.empty()) jam::AppendSubfield(&subfields, jam::SfReceiverName, toName_);
-  if (!fromName_.empty()) jam::AppendSubfield(&subfields, jam::SfSenderName, fromName_);
-  if (!subject_.empty()) {
-    jam::AppendSubfield(&subfields, GetFileRequestFlag() ? jam::SfRequestedFile : jam::SfSubject,
-                        subject_);
+  for (const Subfield& s : S.ComposedSubfields) jam::AppendSubfield(&subfields, s.Id, s.Data);
+  if (!S.ToName.empty()) jam::AppendSubfield(&subfields, jam::kSfReceiverName, S.ToName);
+  if (!S.FromName.empty()) jam::AppendSubfield(&subfields, jam::kSfSenderName, S.FromName);
+  if (!S.Subject.empty()) {
+    jam::AppendSubfield(&subfields, GetFileRequestFlag() ? jam::kSfRequestedFile : jam::kSfSubject,
+                        S.Subject);
   }
-  if (!destAddr_.IsZero()) {
-    jam::AppendSubfield(&subfields, jam::SfDestAddress, AddressToText(destAddr_));
+  if (!S.DestAddr.IsZero()) {
+    jam::AppendSubfield(&subfields, jam::kSfDestAddress, AddressToText(S.DestAddr));
   }
-  if (!origAddr_.IsZero()) {
-    jam::AppendSubfield(&subfields, jam::SfOrigAddress, AddressToText(origAddr_));
+  if (!S.OrigAddr.IsZero()) {
+    jam::AppendSubfield(&subfields, jam::kSfOrigAddress, AddressToText(S.OrigAddr));
   }
 
-  if (!LockBase()) return ErrLockFailed;
+  if (!LockBase()) return JamErrLockFailed;
 
   uint16_t result = 0;
-  const int64_t textOffset = FileSizeBytes(textFile_);
-  const int64_t headerOffset = FileSizeBytes(headerFile_);
+  const int64_t textOffset = FileSizeBytes(S.TextFile);
+  const int64_t headerOffset = FileSizeBytes(S.HeaderFile);
   // The new record goes right behind the last whole one; a size that
   // cannot be read must not put it over an existing record.
-  const int64_t indexRecord = FileSizeRecords(indexFile_);
+  const int64_t indexRecord = FileSizeRecords(S.IndexFile);
   const int64_t msgNum = static_cast<int64_t>(BaseMsgNum()) + indexRecord;
   if (textOffset < 0 || headerOffset < 0 || indexRecord < 0) {
-    result = 30;
-  } else if (textOffset + static_cast<int64_t>(body_.size()) > INT32_MAX ||
-             headerOffset + static_cast<int64_t>(jam::MsgHeaderSize + subfields.size()) >
+    result = DosErrReadFault;
+  } else if (textOffset + static_cast<int64_t>(S.Body.size()) > INT32_MAX ||
+             headerOffset + static_cast<int64_t>(jam::kMsgHeaderSize + subfields.size()) >
                  INT32_MAX ||
              msgNum > UINT32_MAX) {
-    result = ErrBaseFull;
+    result = JamErrBaseFull;
   }
   if (result == 0) {
-    SetField(jam::MhTextOffset, static_cast<uint32_t>(textOffset));
-    SetField(jam::MhTextLength, static_cast<uint32_t>(body_.size()));
-    SetField(jam::MhMsgNum, static_cast<uint32_t>(msgNum));
-    SetField(jam::MhSubfieldLength, static_cast<uint32_t>(subfields.size()));
-    result = SeekFile(textFile_, textOffset);
-    if (result == 0 && !body_.empty() &&
-        !BlockWriteRetry(textFile_, body_.data(), static_cast<uint32_t>(body_.size()))) {
-      result = ErrorOr(LastIoError, 29);
+    SetField(jam::kMhTextOffset, static_cast<uint32_t>(textOffset));
+    SetField(jam::kMhTextLength, static_cast<uint32_t>(S.Body.size()));
+    SetField(jam::kMhMsgNum, static_cast<uint32_t>(msgNum));
+    SetField(jam::kMhSubfieldLength, static_cast<uint32_t>(subfields.size()));
+    result = SeekFile(S.TextFile, textOffset);
+    if (result == 0 && !S.Body.empty()) {
+      result = WriteRecords(S.TextFile, S.Body.data(), static_cast<uint32_t>(S.Body.size()));
     }
   }
   // The header goes before its index record: a save that fails half-way
   // never leaves an index record without its header.
   if (result == 0) {
-    std::vector<uint8_t> record(header_.begin(), header_.end());
+    std::vector<uint8_t> record(S.Header.begin(), S.Header.end());
     record.insert(record.end(), subfields.begin(), subfields.end());
-    result = SeekFile(headerFile_, headerOffset);
-    if (result == 0 &&
-        !BlockWriteRetry(headerFile_, record.data(), static_cast<uint32_t>(record.size()))) {
-      result = ErrorOr(LastIoError, 29);
-    }
+    result = WriteRecordsAt(S.HeaderFile, headerOffset, record.data(),
+                            static_cast<uint32_t>(record.size()));
   }
   if (result == 0) {
-    uint8_t entry[jam::IndexRecordSize];
-    PutU32(entry + jam::IxToCrc, jam::NameCrc(toName_));
-    PutU32(entry + jam::IxHeaderOffset, static_cast<uint32_t>(headerOffset));
-    result = SeekFile(indexFile_, indexRecord);
-    if (result == 0 && !BlockWriteRetry(indexFile_, entry, 1)) result = ErrorOr(LastIoError, 29);
+    uint8_t entry[jam::kIndexRecordSize];
+    PutU32(entry + jam::kIxToCrc, jam::NameCrc(S.ToName));
+    PutU32(entry + jam::kIxHeaderOffset, static_cast<uint32_t>(headerOffset));
+    result = WriteRecordsAt(S.IndexFile, indexRecord, entry, 1);
   }
   if (result == 0) {
-    SetBaseField(jam::BhActiveMsgs, BaseField(jam::BhActiveMsgs) + 1);
-    SetBaseField(jam::BhModCounter, BaseField(jam::BhModCounter) + 1);
+    SetBaseField(jam::kBhActiveMsgs, BaseField(jam::kBhActiveMsgs) + 1);
+    SetBaseField(jam::kBhModCounter, BaseField(jam::kBhModCounter) + 1);
   }
   const uint16_t unlocked = ReleaseLock();
   ForgetIndexWindow();
   ForgetTextWindow();
   if (result != 0) return result;
-  curMsgNum_ = msgNum;
-  loadedNumber_ = msgNum;
-  loadedOffset_ = static_cast<uint32_t>(headerOffset);
+  S.CurMsgNum = msgNum;
+  S.LoadedNumber = msgNum;
+  S.LoadedOffset = static_cast<uint32_t>(headerOffset);
   return unlocked;
 }
 
 uint16_t TJamMsgBase::DeleteMessage() {
-  if (!Found()) return ErrNoMessage;
-  if (!LockBase()) return ErrLockFailed;
+  if (!Found()) return JamErrNoMessage;
+  if (!LockBase()) return JamErrLockFailed;
   ForgetIndexWindow();  // read the index as it is now, under the lock
   IndexEntry entry;
   bool have = false;
-  uint16_t result = PositionIndexWindow(curMsgNum_, &entry, &have);
+  uint16_t result = PositionIndexWindow(S.CurMsgNum, &entry, &have);
   if (result == 0 && have && !CountsAsDeleted(entry)) {
     result = LoadCurrentHeader(&entry);
-    if (result == 0 && loadedNumber_ != curMsgNum_) result = ErrNoMessage;
-    const bool wasDeleted = HasAttr(jam::AttrDeleted);
+    if (result == 0 && S.LoadedNumber != S.CurMsgNum) result = JamErrNoMessage;
+    const bool wasDeleted = HasAttr(jam::kAttrDeleted);
     if (result == 0 && !wasDeleted) {
-      SetAttr(jam::AttrDeleted, true);
+      SetAttr(jam::kAttrDeleted, true);
       result = WriteFixedHeaderAt(entry.HeaderOffset);
       if (result != 0) {
-        SetAttr(jam::AttrDeleted, false);
+        SetAttr(jam::kAttrDeleted, false);
       } else {
-        const uint32_t active = BaseField(jam::BhActiveMsgs);
-        SetBaseField(jam::BhActiveMsgs, active > 0 ? active - 1 : 0);
-        SetBaseField(jam::BhModCounter, BaseField(jam::BhModCounter) + 1);
+        const uint32_t active = BaseField(jam::kBhActiveMsgs);
+        SetBaseField(jam::kBhActiveMsgs, active > 0 ? active - 1 : 0);
+        SetBaseField(jam::kBhModCounter, BaseField(jam::kBhModCounter) + 1);
       }
     }
     // Only this message's index record is written, so that records other
     // programs changed meanwhile stay as they are. A header already marked
     // (a deletion cut short) gets its index record now.
     if (result == 0) {
-      uint8_t record[jam::IndexRecordSize];
-      PutU32(record + jam::IxToCrc, jam::DeletedIndexValue);
-      PutU32(record + jam::IxHeaderOffset, jam::DeletedIndexValue);
-      result = SeekFile(indexFile_, curMsgNum_ - static_cast<int64_t>(BaseMsgNum()));
-      if (result == 0 && !BlockWriteRetry(indexFile_, record, 1)) {
-        result = ErrorOr(LastIoError, 29);
-      }
+      uint8_t record[jam::kIndexRecordSize];
+      PutU32(record + jam::kIxToCrc, jam::kDeletedIndexValue);
+      PutU32(record + jam::kIxHeaderOffset, jam::kDeletedIndexValue);
+      result =
+          WriteRecordsAt(S.IndexFile, S.CurMsgNum - static_cast<int64_t>(BaseMsgNum()), record, 1);
       ForgetIndexWindow();
     }
   }
@@ -166,19 +144,19 @@ uint16_t TJamMsgBase::DeleteMessage() {
 
 void TJamMsgBase::RewriteHeader() {
   if (!LockBase()) {
-    lastResult_ = ErrLockFailed;
+    S.LastResult = JamErrLockFailed;
     return;
   }
   ForgetIndexWindow();
   IndexEntry entry;
   bool have = false;
-  lastResult_ = PositionIndexWindow(curMsgNum_, &entry, &have);
+  S.LastResult = PositionIndexWindow(S.CurMsgNum, &entry, &have);
   // The header in memory goes back only over the header it was read from.
-  if (lastResult_ == 0) {
-    if (have && loadedNumber_ == curMsgNum_ && entry.HeaderOffset == loadedOffset_) {
-      lastResult_ = WriteFixedHeaderAt(loadedOffset_);
+  if (S.LastResult == 0) {
+    if (have && S.LoadedNumber == S.CurMsgNum && entry.HeaderOffset == S.LoadedOffset) {
+      S.LastResult = WriteFixedHeaderAt(S.LoadedOffset);
     } else {
-      lastResult_ = ErrNoMessage;
+      S.LastResult = JamErrNoMessage;
     }
   }
   ReleaseLock();
@@ -186,16 +164,16 @@ void TJamMsgBase::RewriteHeader() {
 
 uint16_t TJamMsgBase::CreateBase(uint16_t, uint16_t) {
   // An existing base keeps its counters and messages.
-  if (BaseExists()) return ErrExists;
-  const size_t slash = basePath_.rfind('/');
-  if (slash != std::string::npos && slash > 0) ForceDirectory(basePath_.substr(0, slash + 1));
-  std::array<uint8_t, jam::BaseHeaderSize> header{};
-  PutU32(header.data() + jam::BhSignature, 0x004D414A);  // "JAM", 0
-  PutU32(header.data() + jam::BhDateCreated, static_cast<uint32_t>(PackedToUnix(NowPacked())));
-  PutU32(header.data() + jam::BhPasswordCrc, jam::NoPassword);
-  PutU32(header.data() + jam::BhBaseMsgNum, 1);
-  uint16_t result = WriteFileAt(FileName(jam::HeaderExt), header.data(), jam::BaseHeaderSize, 0);
-  for (const char* ext : {jam::LastReadExt, jam::TextExt, jam::IndexExt}) {
+  if (BaseExists()) return JamErrExists;
+  const size_t slash = S.BasePath.rfind('/');
+  if (slash != std::string::npos && slash > 0) ForceDirectory(S.BasePath.substr(0, slash + 1));
+  std::array<uint8_t, jam::kBaseHeaderSize> header{};
+  PutU32(header.data() + jam::kBhSignature, 0x004D414A);  // "JAM", 0
+  PutU32(header.data() + jam::kBhDateCreated, static_cast<uint32_t>(PackedToUnix(NowPacked())));
+  PutU32(header.data() + jam::kBhPasswordCrc, jam::kNoPassword);
+  PutU32(header.data() + jam::kBhBaseMsgNum, 1);
+  uint16_t result = WriteFileAt(FileName(jam::kHeaderExt), header.data(), jam::kBaseHeaderSize, 0);
+  for (const char* ext : {jam::kLastReadExt, jam::kTextExt, jam::kIndexExt}) {
     if (result == 0) result = WriteFileAt(FileName(ext), nullptr, 0, 0);
   }
   return result;

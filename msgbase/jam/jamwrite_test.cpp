@@ -58,11 +58,11 @@ TEST(JamCreateTest, CreatesFourFilesWithLowerCaseExtensions) {
   std::vector<uint8_t> jhr = ReadWholeFile(dir.File("sub/dir/area.jhr"));
   ASSERT_EQ(jhr.size(), 1024u);
   EXPECT_EQ(std::string(jhr.begin(), jhr.begin() + 4), std::string("JAM\0", 4));
-  EXPECT_NE(U32At(jhr, BhDateCreated), 0u);
-  EXPECT_EQ(U32At(jhr, BhModCounter), 0u);
-  EXPECT_EQ(U32At(jhr, BhActiveMsgs), 0u);
-  EXPECT_EQ(U32At(jhr, BhPasswordCrc), 0xFFFFFFFFu);
-  EXPECT_EQ(U32At(jhr, BhBaseMsgNum), 1u);
+  EXPECT_NE(U32At(jhr, kBhDateCreated), 0u);
+  EXPECT_EQ(U32At(jhr, kBhModCounter), 0u);
+  EXPECT_EQ(U32At(jhr, kBhActiveMsgs), 0u);
+  EXPECT_EQ(U32At(jhr, kBhPasswordCrc), 0xFFFFFFFFu);
+  EXPECT_EQ(U32At(jhr, kBhBaseMsgNum), 1u);
   EXPECT_TRUE(std::all_of(jhr.begin() + 24, jhr.end(), [](uint8_t b) { return b == 0; }));
   EXPECT_EQ(ReadWholeFile(dir.File("sub/dir/area.jdx")).size(), 0u);
 }
@@ -104,42 +104,42 @@ TEST(JamSaveTest, FirstMessageOfANewBaseByteForByte) {
 
   std::vector<uint8_t> jdx = ReadWholeFile(dir.File("area.jdx"));
   ASSERT_EQ(jdx.size(), 8u);
-  EXPECT_EQ(U32At(jdx, IxToCrc), NameCrc("otto normal"));
-  EXPECT_EQ(U32At(jdx, IxHeaderOffset), 1024u);
+  EXPECT_EQ(U32At(jdx, kIxToCrc), NameCrc("otto normal"));
+  EXPECT_EQ(U32At(jdx, kIxHeaderOffset), 1024u);
 
   std::vector<uint8_t> jhr = ReadWholeFile(dir.File("area.jhr"));
-  EXPECT_EQ(U32At(jhr, BhActiveMsgs), 1u);
-  EXPECT_EQ(U32At(jhr, BhModCounter), 1u);
-  EXPECT_EQ(U32At(jhr, BhBaseMsgNum), 1u);
+  EXPECT_EQ(U32At(jhr, kBhActiveMsgs), 1u);
+  EXPECT_EQ(U32At(jhr, kBhModCounter), 1u);
+  EXPECT_EQ(U32At(jhr, kBhBaseMsgNum), 1u);
   const size_t h = 1024;
   EXPECT_EQ(std::string(jhr.begin() + h, jhr.begin() + h + 4), std::string("JAM\0", 4));
-  EXPECT_EQ(U16At(jhr, h + MhRevision), 1u);
-  EXPECT_EQ(U32At(jhr, h + MhTimesRead), 0u);
-  EXPECT_EQ(U32At(jhr, h + MhMsgIdCrc), 0xFFFFFFFFu);
-  EXPECT_EQ(U32At(jhr, h + MhReplyIdCrc), 0xFFFFFFFFu);
-  EXPECT_EQ(U32At(jhr, h + MhReplyTo), 4u);
-  EXPECT_EQ(U32At(jhr, h + MhFirstReply), 6u);
-  EXPECT_EQ(U32At(jhr, h + MhNextReply), 8u);
-  EXPECT_EQ(U32At(jhr, h + MhDateWritten),
+  EXPECT_EQ(U16At(jhr, h + kMhRevision), 1u);
+  EXPECT_EQ(U32At(jhr, h + kMhTimesRead), 0u);
+  EXPECT_EQ(U32At(jhr, h + kMhMsgIdCrc), 0xFFFFFFFFu);
+  EXPECT_EQ(U32At(jhr, h + kMhReplyIdCrc), 0xFFFFFFFFu);
+  EXPECT_EQ(U32At(jhr, h + kMhReplyTo), 4u);
+  EXPECT_EQ(U32At(jhr, h + kMhFirstReply), 6u);
+  EXPECT_EQ(U32At(jhr, h + kMhNextReply), 8u);
+  EXPECT_EQ(U32At(jhr, h + kMhDateWritten),
             static_cast<uint32_t>(DateTimeToUnix(DateTimeFields{1996, 3, 7, 10, 5, 0})));
-  EXPECT_EQ(U32At(jhr, h + MhDateReceived), 0u);
-  EXPECT_NE(U32At(jhr, h + MhDateProcessed), 0u);
-  EXPECT_EQ(U32At(jhr, h + MhMsgNum), 1u);
-  EXPECT_EQ(U32At(jhr, h + MhAttributes), AttrPrivate | AttrCrash | AttrTypeNet);
-  EXPECT_EQ(U32At(jhr, h + MhAttributes2), 0u);
-  EXPECT_EQ(U32At(jhr, h + MhTextOffset), 0u);
-  EXPECT_EQ(U32At(jhr, h + MhTextLength), text.size());
-  EXPECT_EQ(U32At(jhr, h + MhPasswordCrc), 0xFFFFFFFFu);
-  EXPECT_EQ(U32At(jhr, h + MhCost), 77u);
+  EXPECT_EQ(U32At(jhr, h + kMhDateReceived), 0u);
+  EXPECT_NE(U32At(jhr, h + kMhDateProcessed), 0u);
+  EXPECT_EQ(U32At(jhr, h + kMhMsgNum), 1u);
+  EXPECT_EQ(U32At(jhr, h + kMhAttributes), kAttrPrivate | kAttrCrash | kAttrTypeNet);
+  EXPECT_EQ(U32At(jhr, h + kMhAttributes2), 0u);
+  EXPECT_EQ(U32At(jhr, h + kMhTextOffset), 0u);
+  EXPECT_EQ(U32At(jhr, h + kMhTextLength), text.size());
+  EXPECT_EQ(U32At(jhr, h + kMhPasswordCrc), 0xFFFFFFFFu);
+  EXPECT_EQ(U32At(jhr, h + kMhCost), 77u);
 
   const std::vector<JamSubfieldSeen> expected = {
-      {SfReceiverName, "Otto Normal"}, {SfSenderName, "Hans Meier"}, {SfSubject, "Betreff"},
-      {SfDestAddress, "2:2411/8.1"},   {SfOrigAddress, "2:240/5"},
+      {kSfReceiverName, "Otto Normal"}, {kSfSenderName, "Hans Meier"}, {kSfSubject, "Betreff"},
+      {kSfDestAddress, "2:2411/8.1"},   {kSfOrigAddress, "2:240/5"},
   };
   EXPECT_EQ(SubfieldsAt(jhr, h), expected);
   size_t subfieldBytes = 0;
   for (const auto& s : expected) subfieldBytes += 8 + s.Data.size();
-  EXPECT_EQ(U32At(jhr, h + MhSubfieldLength), subfieldBytes);
+  EXPECT_EQ(U32At(jhr, h + kMhSubfieldLength), subfieldBytes);
   EXPECT_EQ(jhr.size(), h + 76 + subfieldBytes);
   for (size_t p = h + 76; p < jhr.size(); p += 8 + U32At(jhr, p + 4)) {
     EXPECT_EQ(U16At(jhr, p + 2), 0u) << "high id";
@@ -156,9 +156,9 @@ TEST(JamSaveTest, KindOfAreaBitsAndTextEnds) {
     uint32_t kind;
     std::string stored;
   } cases[] = {
-      {MailTypeLocal, "ends with CR\r", AttrTypeLocal, "ends with CR\r"},
-      {MailTypeEcho, "no CR", AttrTypeEcho, "no CR\r\n"},
-      {MailTypeNet, "line\rLF only\n", AttrTypeNet, "line\rLF only\n\r\n"},
+      {MailTypeLocal, "ends with CR\r", kAttrTypeLocal, "ends with CR\r"},
+      {MailTypeEcho, "no CR", kAttrTypeEcho, "no CR\r\n"},
+      {MailTypeNet, "line\rLF only\n", kAttrTypeNet, "line\rLF only\n\r\n"},
       {7, "", 0, ""},
   };
   for (const Case& c : cases) {
@@ -172,14 +172,14 @@ TEST(JamSaveTest, KindOfAreaBitsAndTextEnds) {
   ASSERT_EQ(jdx.size(), 8 * std::size(cases));
   for (size_t i = 0; i < std::size(cases); ++i) {
     const size_t h = U32At(jdx, i * 8 + 4);
-    EXPECT_EQ(U32At(jhr, h + MhMsgNum), i + 1);
-    EXPECT_EQ(U32At(jhr, h + MhAttributes), cases[i].kind);
-    const size_t off = U32At(jhr, h + MhTextOffset);
-    const size_t len = U32At(jhr, h + MhTextLength);
+    EXPECT_EQ(U32At(jhr, h + kMhMsgNum), i + 1);
+    EXPECT_EQ(U32At(jhr, h + kMhAttributes), cases[i].kind);
+    const size_t off = U32At(jhr, h + kMhTextOffset);
+    const size_t len = U32At(jhr, h + kMhTextLength);
     EXPECT_EQ(std::string(jdt.begin() + off, jdt.begin() + off + len), cases[i].stored) << i;
   }
-  EXPECT_EQ(U32At(jhr, BhActiveMsgs), 4u);
-  EXPECT_EQ(U32At(jhr, BhModCounter), 4u);
+  EXPECT_EQ(U32At(jhr, kBhActiveMsgs), 4u);
+  EXPECT_EQ(U32At(jhr, kBhModCounter), 4u);
 }
 
 TEST(JamSaveTest, LongTextIsStoredWholeAndNothingIsLeftBehind) {
@@ -217,21 +217,21 @@ TEST(JamSaveTest, ControlLinesBecomeSubfields) {
     uint32_t msgIdCrc;
     uint32_t replyIdCrc;
   } cases[] = {
-      {"\x01MSGID: 2:240/5 1a2b3c4d", {{SfMsgId, "2:240/5 1a2b3c4d"}},
-       NameCrc("2:240/5 1a2b3c4d"), NoCrc},
-      {"MSGID: 2:240/5 1A2B", {{SfMsgId, "2:240/5 1A2B"}}, NameCrc("2:240/5 1a2b"), NoCrc},
-      {"\x01REPLY: 2:240/5 1a2b", {{SfReplyId, "2:240/5 1a2b"}}, NoCrc, NameCrc("2:240/5 1a2b")},
-      {"\x01REPLY:2:240/5 1a2b", {{SfReplyId, "2:240/5 1a2b"}}, NoCrc, NameCrc("2:240/5 1a2b")},
-      {"\x01PID: Varnel 0.35  ", {{SfPid, "Varnel 0.35"}}, NoCrc, NoCrc},
+      {"\x01MSGID: 2:240/5 1a2b3c4d", {{kSfMsgId, "2:240/5 1a2b3c4d"}},
+       NameCrc("2:240/5 1a2b3c4d"), kNoCrc},
+      {"MSGID: 2:240/5 1A2B", {{kSfMsgId, "2:240/5 1A2B"}}, NameCrc("2:240/5 1a2b"), kNoCrc},
+      {"\x01REPLY: 2:240/5 1a2b", {{kSfReplyId, "2:240/5 1a2b"}}, kNoCrc, NameCrc("2:240/5 1a2b")},
+      {"\x01REPLY:2:240/5 1a2b", {{kSfReplyId, "2:240/5 1a2b"}}, kNoCrc, NameCrc("2:240/5 1a2b")},
+      {"\x01PID: Varnel 0.35  ", {{kSfPid, "Varnel 0.35"}}, kNoCrc, kNoCrc},
       {"\x01PID: " "0123456789012345678901234567890123456789XYZ",
-       {{SfPid, "0123456789012345678901234567890123456789"}}, NoCrc, NoCrc},
-      {"\x01INTL 2:2411/8 2:240/5", {}, NoCrc, NoCrc},
-      {"\x01TOPT 1", {}, NoCrc, NoCrc},
-      {"\x01" "FMPT 1", {}, NoCrc, NoCrc},
-      {"\x01PATH: 240/5 2411/8", {{SfPath, "240/5 2411/8"}}, NoCrc, NoCrc},
-      {"\x01TZUTC: 0100 ", {{SfKludge, "TZUTC: 0100"}}, NoCrc, NoCrc},
-      {"\x01" "msgid: lower case is no keyword", {{SfKludge, "msgid: lower case is no keyword"}},
-       NoCrc, NoCrc},
+       {{kSfPid, "0123456789012345678901234567890123456789"}}, kNoCrc, kNoCrc},
+      {"\x01INTL 2:2411/8 2:240/5", {}, kNoCrc, kNoCrc},
+      {"\x01TOPT 1", {}, kNoCrc, kNoCrc},
+      {"\x01" "FMPT 1", {}, kNoCrc, kNoCrc},
+      {"\x01PATH: 240/5 2411/8", {{kSfPath, "240/5 2411/8"}}, kNoCrc, kNoCrc},
+      {"\x01TZUTC: 0100 ", {{kSfKludge, "TZUTC: 0100"}}, kNoCrc, kNoCrc},
+      {"\x01" "msgid: lower case is no keyword", {{kSfKludge, "msgid: lower case is no keyword"}},
+       kNoCrc, kNoCrc},
   };
   TestDir dir;
   auto base = NewBase(dir.File("area"));
@@ -250,8 +250,8 @@ TEST(JamSaveTest, ControlLinesBecomeSubfields) {
     SCOPED_TRACE(cases[i].line);
     const size_t h = U32At(jdx, i * 8 + 4);
     EXPECT_EQ(SubfieldsAt(jhr, h), cases[i].subfields);
-    EXPECT_EQ(U32At(jhr, h + MhMsgIdCrc), cases[i].msgIdCrc);
-    EXPECT_EQ(U32At(jhr, h + MhReplyIdCrc), cases[i].replyIdCrc);
+    EXPECT_EQ(U32At(jhr, h + kMhMsgIdCrc), cases[i].msgIdCrc);
+    EXPECT_EQ(U32At(jhr, h + kMhReplyIdCrc), cases[i].replyIdCrc);
   }
 }
 
@@ -308,11 +308,11 @@ TEST(JamSaveTest, FileRequestSubjectAndFieldSizes) {
   const std::vector<uint8_t> jdx = ReadWholeFile(dir.File("area.jdx"));
   std::vector<JamSubfieldSeen> first = SubfieldsAt(jhr, U32At(jdx, 4));
   ASSERT_GE(first.size(), 3u);
-  EXPECT_EQ(first[2], (JamSubfieldSeen{SfRequestedFile, "FILES.ZIP"}));
+  EXPECT_EQ(first[2], (JamSubfieldSeen{kSfRequestedFile, "FILES.ZIP"}));
   std::vector<JamSubfieldSeen> second = SubfieldsAt(jhr, U32At(jdx, 12));
   ASSERT_GE(second.size(), 3u);
   EXPECT_EQ(second[0].Data.size(), 65u);
-  EXPECT_EQ(second[2].Id, SfSubject);
+  EXPECT_EQ(second[2].Id, kSfSubject);
 }
 
 TEST(JamSaveTest, RoundTripThroughTheSlots) {
@@ -373,10 +373,10 @@ TEST(JamSaveTest, NumbersFollowTheIndexOfAnExistingBase) {
   const std::vector<uint8_t> jdx = ReadWholeFile(dir.File("Echo.JDX"));
   ASSERT_EQ(jdx.size(), 32u);
   EXPECT_EQ(U32At(jdx, 28), files.Header.size());
-  EXPECT_EQ(U32At(jhr, files.Header.size() + MhMsgNum), 103u);
-  EXPECT_EQ(U32At(jhr, files.Header.size() + MhTextOffset), files.Text.size());
-  EXPECT_EQ(U32At(jhr, BhActiveMsgs), 3u);
-  EXPECT_EQ(U32At(jhr, BhModCounter), 42u);
+  EXPECT_EQ(U32At(jhr, files.Header.size() + kMhMsgNum), 103u);
+  EXPECT_EQ(U32At(jhr, files.Header.size() + kMhTextOffset), files.Text.size());
+  EXPECT_EQ(U32At(jhr, kBhActiveMsgs), 3u);
+  EXPECT_EQ(U32At(jhr, kBhModCounter), 42u);
 }
 
 TEST(JamDeleteTest, DeletingChangesOnlyTheDeletedBitAndTheIndexRecord) {
@@ -384,8 +384,8 @@ TEST(JamDeleteTest, DeletingChangesOnlyTheDeletedBitAndTheIndexRecord) {
   JamFixture f;
   for (int i = 0; i < 4; ++i) {
     JamFixtureMessage m = PlainMessage("a", "b", "c", "text " + std::to_string(i));
-    m.Attributes = AttrLocal | AttrTypeEcho;
-    m.Subfields.push_back({SfMsgId, "2:240/5 " + std::to_string(i)});
+    m.Attributes = kAttrLocal | kAttrTypeEcho;
+    m.Subfields.push_back({kSfMsgId, "2:240/5 " + std::to_string(i)});
     f.Messages.push_back(m);
   }
   f.ModCounter = 9;
@@ -402,9 +402,9 @@ TEST(JamDeleteTest, DeletingChangesOnlyTheDeletedBitAndTheIndexRecord) {
   std::vector<uint8_t> jhr = ReadWholeFile(dir.File("b.jhr"));
   std::vector<uint8_t> expectedHeader = before.Header;
   const size_t h = U32At(before.Index, 2 * 8 + 4);
-  PutU32(expectedHeader.data() + h + MhAttributes, AttrLocal | AttrTypeEcho | AttrDeleted);
-  PutU32(expectedHeader.data() + BhActiveMsgs, 3);
-  PutU32(expectedHeader.data() + BhModCounter, 10);
+  PutU32(expectedHeader.data() + h + kMhAttributes, kAttrLocal | kAttrTypeEcho | kAttrDeleted);
+  PutU32(expectedHeader.data() + kBhActiveMsgs, 3);
+  PutU32(expectedHeader.data() + kBhModCounter, 10);
   EXPECT_EQ(jhr, expectedHeader);
   std::vector<uint8_t> expectedIndex = before.Index;
   PutU32(expectedIndex.data() + 16, 0xFFFFFFFF);
@@ -430,7 +430,7 @@ TEST(JamDeleteTest, AHeaderMarkedDeletedGetsItsIndexRecordWithoutRecounting) {
   TestDir dir;
   JamFixture f;
   for (int i = 0; i < 2; ++i) f.Messages.push_back(PlainMessage("a", "b", "c", "t"));
-  f.Messages[1].Attributes = AttrDeleted;  // a deletion that stopped half-way
+  f.Messages[1].Attributes = kAttrDeleted;  // a deletion that stopped half-way
   f.ActiveMsgs = 1;
   f.Write(dir.File("b"));
   auto base = OpenJam(dir.File("b"));
@@ -458,7 +458,7 @@ TEST(JamRewriteHeaderTest, WritesTheFixedHeaderOverTheMessageItWasReadFrom) {
   base->RewriteHeader();
   std::vector<uint8_t> expected = before.Header;
   const size_t h = U32At(before.Index, 8 + 4);
-  PutU32(expected.data() + h + MhAttributes, AttrReceived);
+  PutU32(expected.data() + h + kMhAttributes, kAttrReceived);
   EXPECT_EQ(ReadWholeFile(dir.File("b.jhr")), expected);
 
   // Moved on without reading, or composing: the header in memory is not
@@ -477,7 +477,7 @@ TEST(JamSaveTest, AMessageWithoutRecipientStaysVisible) {
   JamFixture f;
   f.Messages.push_back(PlainMessage("a", "b", "deleted by CRC only", "t"));
   f.Messages.back().ToCrc = 0xFFFFFFFF;
-  f.Messages.back().Attributes = AttrDeleted;
+  f.Messages.back().Attributes = kAttrDeleted;
   f.Write(dir.File("b"));
   auto base = OpenJam(dir.File("b"));
   ASSERT_NE(base, nullptr);

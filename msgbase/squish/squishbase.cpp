@@ -50,8 +50,8 @@ bool TSquishMsgBase::BaseExists() { return FileExists(FileName(".sqd")); }
 uint16_t TSquishMsgBase::OpenDataFile() {
   if (S.Data.IsOpen()) return 0;
   S.Data.Assign(FileName(".sqd"));
-  S.Data.Mode = OpenAccess::ReadWrite;
-  if (!ResetRetry(S.Data, 1)) return S.LastError = LastIoError;
+  S.Data.SetMode(OpenAccess::ReadWrite);
+  if (uint16_t r = ResetRetry(S.Data, 1)) return S.LastError = r;
   uint8_t length[2];
   if (uint16_t r = ReadAt(S.Data, 0, length, 2)) return r;
   uint16_t headerLength = GetU16(length);
@@ -68,8 +68,8 @@ uint16_t TSquishMsgBase::OpenDataFile() {
 uint16_t TSquishMsgBase::OpenIndexFile() {
   if (S.Idx.IsOpen()) return 0;
   S.Idx.Assign(FileName(".sqi"));
-  S.Idx.Mode = OpenAccess::ReadWrite;
-  if (!ResetRetry(S.Idx, kIndexEntrySize)) return S.LastError = LastIoError;
+  S.Idx.SetMode(OpenAccess::ReadWrite);
+  if (uint16_t r = ResetRetry(S.Idx, kIndexEntrySize)) return S.LastError = r;
   return 0;
 }
 
@@ -88,17 +88,15 @@ uint16_t TSquishMsgBase::CloseIndexFile() {
 int64_t TSquishMsgBase::DataSize() { return FileSizeBytes(S.Data); }
 
 uint16_t TSquishMsgBase::ReadAt(DosFile& file, int64_t offset, void* buffer, uint32_t count) {
-  uint16_t r = SeekFile(file, offset);
   uint32_t got = 0;
-  if (r == 0 && !BlockReadRetry(file, buffer, count, &got)) r = LastIoError;
+  uint16_t r = ReadRecordsAt(file, offset, buffer, count, &got);
   if (r == 0 && got < count) r = SquishErrShortRead;
   S.LastError = r;
   return r;
 }
 
 uint16_t TSquishMsgBase::WriteAt(int64_t offset, const void* buffer, uint32_t count) {
-  uint16_t r = SeekFile(S.Data, offset);
-  if (r == 0 && !BlockWriteRetry(S.Data, buffer, count)) r = LastIoError;
+  uint16_t r = WriteRecordsAt(S.Data, offset, buffer, count);
   S.LastError = r;
   return r;
 }
@@ -123,12 +121,9 @@ void TSquishMsgBase::CheckBaseHeader() {
 
 uint16_t TSquishMsgBase::ReadBaseHeader() {
   S.BaseValid = false;
-  uint16_t r = SeekFile(S.Data, 0);
   uint32_t got = 0;
   // A data file shorter than its header is read as far as it goes.
-  if (r == 0 && !BlockReadRetry(S.Data, S.Base.Bytes.data(), S.BaseHeaderLength, &got)) {
-    r = LastIoError;
-  }
+  uint16_t r = ReadRecordsAt(S.Data, 0, S.Base.Bytes.data(), S.BaseHeaderLength, &got);
   S.LastError = r;
   if (r != 0) {
     S.BaseError = r;
@@ -167,7 +162,7 @@ uint16_t TSquishMsgBase::ReadIndexEntries() {
   }
   if (SeekFile(S.Idx, 0) != 0) return SquishErrIndexSeek;
   uint32_t got = 0;
-  if (!BlockReadRetry(S.Idx, bytes.data(), static_cast<uint32_t>(count), &got)) return LastIoError;
+  if (uint16_t r = ReadRecords(S.Idx, bytes.data(), static_cast<uint32_t>(count), &got)) return r;
   for (uint32_t i = 0; i < got; ++i) {
     IndexEntry e;
     e.Decode(bytes.data() + static_cast<size_t>(i) * kIndexEntrySize);
@@ -191,10 +186,7 @@ uint16_t TSquishMsgBase::WriteIndexEntries() {
   }
   for (size_t i = 0; i < S.Index.size(); ++i) S.Index[i].Encode(bytes.data() + i * kIndexEntrySize);
   if (SeekFile(S.Idx, 0) != 0) return S.LastError = SquishErrIndexSeek;
-  if (!BlockWriteRetry(S.Idx, bytes.data(), static_cast<uint32_t>(S.Index.size()))) {
-    return S.LastError = LastIoError;
-  }
-  return S.LastError = 0;
+  return S.LastError = WriteRecords(S.Idx, bytes.data(), static_cast<uint32_t>(S.Index.size()));
 }
 
 // Stale entries behind the messages go.

@@ -49,18 +49,6 @@ void TSquishMsgBase::SetAttrBits(bool set, uint32_t bits) {
   S.Msg.SetU32(kAttributes, set ? attributes | bits : attributes & ~bits);
 }
 
-void TSquishMsgBase::PutLocalFlag(bool value) { SetAttrBits(value, kAttrLocal); }
-void TSquishMsgBase::PutReceivedFlag(bool value) { SetAttrBits(value, kAttrReceived); }
-void TSquishMsgBase::PutPrivateFlag(bool value) { SetAttrBits(value, kAttrPrivate); }
-void TSquishMsgBase::PutCrashFlag(bool value) { SetAttrBits(value, kAttrCrash); }
-void TSquishMsgBase::PutKillSentFlag(bool value) { SetAttrBits(value, kAttrKillSent); }
-void TSquishMsgBase::PutSentFlag(bool value) { SetAttrBits(value, kAttrSent); }
-void TSquishMsgBase::PutFileAttachFlag(bool value) { SetAttrBits(value, kAttrFileAttach); }
-void TSquishMsgBase::PutReceiptReqFlag(bool value) { SetAttrBits(value, kAttrReceiptRequest); }
-void TSquishMsgBase::PutAuditReqFlag(bool value) { SetAttrBits(value, kAttrAuditRequest); }
-void TSquishMsgBase::PutIsReceiptFlag(bool value) { SetAttrBits(value, kAttrIsReceipt); }
-void TSquishMsgBase::PutFileRequestFlag(bool value) { SetAttrBits(value, kAttrFileRequest); }
-
 // A message to be exported has the Scanned bit clear.
 void TSquishMsgBase::PutEcho(bool value) { SetAttrBits(!value, kAttrScanned); }
 

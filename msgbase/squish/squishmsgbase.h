@@ -14,23 +14,23 @@
 #include <string>
 #include <vector>
 
+#include "msgbase/core/attributeslots.h"
 #include "msgbase/core/fileio.h"
-#include "msgbase/core/msgbase.h"
 #include "msgbase/squish/squishlayout.h"
 
 // Result codes of this format besides the operating system's.
-inline constexpr uint16_t SquishErrLocked = 5;         // base lock not taken; nothing written
+inline constexpr uint16_t SquishErrLocked = DosErrAccessDenied;  // lock not taken; nothing written
 inline constexpr uint16_t SquishErrNoIndexFile = 100;  // OpenBase: the .sqi file did not open
 inline constexpr uint16_t SquishErrShortRead = 100;    // a read ended at the end of the file
 inline constexpr uint16_t SquishErrBaseOpen = 176;     // CreateBase on an open base
-inline constexpr uint16_t SquishErrBaseExists = 80;    // CreateBase where a .sqd file exists
+inline constexpr uint16_t SquishErrBaseExists = DosErrFileExists;  // CreateBase: a .sqd exists
 inline constexpr uint16_t SquishErrIndexSeek = 300;    // seeking or cutting the index file
 inline constexpr uint16_t SquishErrNoIndex = 999;      // no index in memory (or no memory)
 inline constexpr uint16_t SquishErrBadHeader = 1001;   // base header length or frame size unusable
 inline constexpr uint16_t SquishErrDamagedFrame = 1002;  // a frame to change is not sound
 inline constexpr uint16_t SquishErrBaseFull = 1003;  // the data file would pass 4 GB
 
-class TSquishMsgBase : public TMsgBase {
+class TSquishMsgBase : public TAttributeSlots<TSquishMsgBase> {
  public:
   TSquishMsgBase();
   ~TSquishMsgBase() override;
@@ -51,17 +51,6 @@ class TSquishMsgBase : public TMsgBase {
   void PutReplyNext(int32_t number) override;
   void PutDateText(const std::string& date) override;
   void PutTimeText(const std::string& time) override;
-  void PutLocalFlag(bool value) override;
-  void PutReceivedFlag(bool value) override;
-  void PutPrivateFlag(bool value) override;
-  void PutCrashFlag(bool value) override;
-  void PutKillSentFlag(bool value) override;
-  void PutSentFlag(bool value) override;
-  void PutFileAttachFlag(bool value) override;
-  void PutReceiptReqFlag(bool value) override;
-  void PutAuditReqFlag(bool value) override;
-  void PutIsReceiptFlag(bool value) override;
-  void PutFileRequestFlag(bool value) override;
   void AppendText(const std::string& text) override;
   void AppendChar(uint8_t ch) override;
   void AppendLine(const std::string& text) override;
@@ -78,19 +67,6 @@ class TSquishMsgBase : public TMsgBase {
   int32_t GetMsgNumber() override;
   void GetOrigAddr(FidoAddress& address) override;
   void GetDestAddr(FidoAddress& address) override;
-  bool GetLocalFlag() override;
-  bool GetCrashFlag() override;
-  bool GetKillSentFlag() override;
-  bool GetSentFlag() override;
-  bool GetFileAttachFlag() override;
-  bool GetReceiptReqFlag() override;
-  bool GetAuditReqFlag() override;
-  bool GetIsReceiptFlag() override;
-  bool GetFileRequestFlag() override;
-  bool GetReceivedFlag() override;
-  bool GetPrivateFlag() override;
-  bool GetDeletedFlag() override;
-  bool GetEchoedFlag() override;
   int32_t GetMsgPosition() override;
   void PutMsgPosition(int32_t position) override;
   void ReadHeader() override;
@@ -159,6 +135,25 @@ class TSquishMsgBase : public TMsgBase {
   bool IsLocked() const { return S.Locked; }
 
  private:
+  friend class TAttributeSlots<TSquishMsgBase>;
+
+  // The message header's attribute word carries every attribute but two.
+  static constexpr AttributeRules<TSquishMsgBase> kAttributeRules = {
+      Bit(MsgAttribute::Local, 0, squish::kAttrLocal),
+      Bit(MsgAttribute::Crash, 0, squish::kAttrCrash),
+      Bit(MsgAttribute::KillSent, 0, squish::kAttrKillSent),
+      Bit(MsgAttribute::Sent, 0, squish::kAttrSent),
+      Bit(MsgAttribute::FileAttach, 0, squish::kAttrFileAttach),
+      Bit(MsgAttribute::AuditRequest, 0, squish::kAttrAuditRequest),
+      Bit(MsgAttribute::ReceiptRequest, 0, squish::kAttrReceiptRequest),
+      Bit(MsgAttribute::IsReceipt, 0, squish::kAttrIsReceipt),
+      Bit(MsgAttribute::Private, 0, squish::kAttrPrivate),
+      NotStored(MsgAttribute::Deleted, false),  // a deleted message leaves the index
+      Bit(MsgAttribute::Received, 0, squish::kAttrReceived),
+      Bit(MsgAttribute::FileRequest, 0, squish::kAttrFileRequest),
+      NegatedBit(MsgAttribute::Echoed, 0, squish::kAttrScanned),  // not yet scanned out
+  };
+
   struct FreeEntry {
     uint32_t Offset = 0;  // 0: unused entry
     uint32_t Length = 0;
@@ -216,7 +211,8 @@ class TSquishMsgBase : public TMsgBase {
   uint16_t WriteAt(int64_t offset, const void* buffer, uint32_t count);
   uint16_t ReadLinkedFrame(uint32_t offset, bool wantFree, squish::FrameHeader& header);
   uint16_t UnlockWriting();
-  bool MsgBit(uint32_t bit) const { return (S.Msg.U32(squish::kAttributes) & bit) != 0; }
+  uint32_t AttributeWord(uint8_t) { return S.Msg.U32(squish::kAttributes); }
+  void SetAttributeWord(uint8_t, uint32_t value) { S.Msg.SetU32(squish::kAttributes, value); }
   uint16_t SaveLocked();
   uint16_t DeleteByUmsgid(uint32_t id);
   uint16_t DeleteAt(size_t index);

@@ -196,20 +196,7 @@ int32_t TSquishMsgBase::GetReplyNext() { return static_cast<int32_t>(S.Msg.U32(k
 void TSquishMsgBase::GetOrigAddr(FidoAddress& address) { address = S.Msg.Address(kOrigAddr); }
 void TSquishMsgBase::GetDestAddr(FidoAddress& address) { address = S.Msg.Address(kDestAddr); }
 
-bool TSquishMsgBase::GetLocalFlag() { return MsgBit(kAttrLocal); }
-bool TSquishMsgBase::GetCrashFlag() { return MsgBit(kAttrCrash); }
-bool TSquishMsgBase::GetKillSentFlag() { return MsgBit(kAttrKillSent); }
-bool TSquishMsgBase::GetSentFlag() { return MsgBit(kAttrSent); }
-bool TSquishMsgBase::GetFileAttachFlag() { return MsgBit(kAttrFileAttach); }
-bool TSquishMsgBase::GetReceiptReqFlag() { return MsgBit(kAttrReceiptRequest); }
-bool TSquishMsgBase::GetAuditReqFlag() { return MsgBit(kAttrAuditRequest); }
-bool TSquishMsgBase::GetIsReceiptFlag() { return MsgBit(kAttrIsReceipt); }
-bool TSquishMsgBase::GetFileRequestFlag() { return MsgBit(kAttrFileRequest); }
-bool TSquishMsgBase::GetReceivedFlag() { return MsgBit(kAttrReceived); }
-bool TSquishMsgBase::GetPrivateFlag() { return MsgBit(kAttrPrivate); }
 // A deleted message is no longer in the index, so none is ever seen.
-bool TSquishMsgBase::GetDeletedFlag() { return false; }
-bool TSquishMsgBase::GetEchoedFlag() { return !MsgBit(kAttrScanned); }
 
 void TSquishMsgBase::PutMailType(uint8_t) {}
 uint16_t TSquishMsgBase::GetSubArea() { return 0; }
