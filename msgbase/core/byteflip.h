@@ -22,7 +22,7 @@ struct FlipPlan {
   uint32_t Seed = 1995;
   enum class Change { AnyByte, OneBit } How = Change::AnyByte;
   // Rounds and files where the file is also cut to a random length.
-  std::function<bool(int round, size_t file)> Cut;
+  std::function<bool(int round, size_t file)> Cut = nullptr;
 };
 
 // Every round writes the damaged files into a fresh directory and calls

@@ -73,7 +73,7 @@ void Change(TMsgBase& base, const ExercisePlan& plan) {
     base.RewriteHeader();
   }
   TestMessage m;
-  m.MailType = MailTypeNet;
+  m.MailType = plan.MailType;
   m.To = plan.Name1;
   m.Orig = {2, 240, 5, 1};
   m.Dest = {1, 105, 42, 3};

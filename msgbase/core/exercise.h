@@ -16,6 +16,8 @@ struct ExercisePlan {
   int64_t MaxLines = 100000;
   // The names of the personal-mail search.
   std::string Name1 = "Sysop", Name2 = "Erika Muster";
+  // The mail type of the message posted.
+  uint8_t MailType = MailTypeNet;
   // Format slots to drive on every message read (after the common ones).
   std::function<void(TMsgBase&)> EachMessage;
 };
@@ -28,7 +30,7 @@ struct ExerciseResult {
 // On an open base: walks forward reading every header and text (by lines at
 // three widths, by visible lines and byte by byte), walks back from the last
 // message, runs the personal search, reads and writes last-read pointers,
-// changes the first message's Received flag, posts a netmail and reads and
+// changes the first message's Received flag, posts a message and reads and
 // deletes it, deletes the first message without reading it, and walks once
 // more.
 ExerciseResult ExerciseBase(TMsgBase& base, const ExercisePlan& plan);

@@ -9,10 +9,10 @@
 #include "msgbase/core/faultfs.h"
 
 struct FaultPlan {
-  uint16_t Error = 29;       // the code the failing operation gives
-  bool Persistent = false;   // every later operation (of the kind) fails too
-  std::optional<FsOp> Kind;  // count and fail only operations of this kind
-  int DenseUpTo = 1 << 30;   // every n up to this, then every Stride-th
+  uint16_t Error = 29;                      // the code the failing operation gives
+  bool Persistent = false;                  // every later operation (of the kind) fails too
+  std::optional<FsOp> Kind = std::nullopt;  // count and fail only operations of this kind
+  int DenseUpTo = 1 << 30;                  // every n up to this, then every Stride-th
   int Stride = 1;
 };
 

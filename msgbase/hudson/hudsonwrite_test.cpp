@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <map>
 
-#include "msgbase/core/faultfs.h"
+#include "msgbase/core/faultloop.h"
 #include "msgbase/core/fileio.h"
 #include "msgbase/core/testdir.h"
 #include "msgbase/hudson/hudsonfixture.h"
@@ -487,94 +487,90 @@ TEST_F(HudsonChangeTest, SavedMessageIsCurrentForTheNextSteps) {
   EXPECT_FALSE(base.Found());
 }
 
+// Two messages (of boards 1 and secondBoard), opened on board 1.
+struct FaultScene {
+  explicit FaultScene(uint8_t secondBoard = 1) {
+    HudsonFixture fx;
+    fx.Add({.Number = 1}).Add({.Number = 2, .Board = secondBoard});
+    fx.Write(dir.Path());
+    base.AssignPath(BoardPath(1, dir.Path()));
+  }
+  TestDir dir;
+  THudsonMsgBase base;
+  uint16_t result = 0;
+};
+
+// The second message on board 2, an export list, an echomail composed.
+struct SaveScene : FaultScene {
+  SaveScene() : FaultScene(2) {
+    WriteWholeFile(dir.File("ECHOMAIL.BBS"), std::vector<uint8_t>{1, 0});
+    EXPECT_EQ(base.OpenBase(), 0);
+    Compose(base, MailTypeEcho, std::string(600, 'e'));
+    base.PutEcho(true);
+  }
+};
+
+struct DeleteScene : FaultScene {
+  DeleteScene() { EXPECT_EQ(base.OpenBase(), 0); }
+};
+
 // Every single failing file operation of a save: the save reports it (or
 // stores everything), and the base opens with files and counters that agree.
 TEST(HudsonFaultTest, AnErrorAnywhereInASaveLeavesAConsistentBase) {
-  int struckAt = 0;
-  for (bool persistent : {false, true}) {
-    for (int n = 1; n < 300; ++n) {
-      TestDir dir;
-      HudsonFixture fx;
-      fx.Add({.Number = 1}).Add({.Number = 2, .Board = 2});
-      fx.Write(dir.Path());
-      WriteWholeFile(dir.File("ECHOMAIL.BBS"), std::vector<uint8_t>{1, 0});
-      uint16_t r;
-      bool struck;
-      {
-        FaultInjectingFileSystem fs;
-        ScopedFileSystem use(&fs);
-        THudsonMsgBase base;
-        base.AssignPath(BoardPath(1, dir.Path()));
-        ASSERT_EQ(base.OpenBase(), 0);
-        Compose(base, MailTypeEcho, std::string(600, 'e'));
-        base.PutEcho(true);
-        // Once any operation; or every write from the n-th on (a full disk).
-        if (persistent) {
-          fs.FailAt(n, 39, FsOp::Write, true);
-        } else {
-          fs.FailAt(n, 29);
-        }
-        r = base.SaveMessage();
-        struck = fs.FaultStruck();
-        fs.ClearFault();
-        base.CloseBase();
-      }
-      std::string context = "operation " + std::to_string(n) + (persistent ? " on" : "");
-      if (!struck) {
-        EXPECT_EQ(r, 0) << context;
-        struckAt = n;
-        break;
-      }
-      ExpectConsistent(dir.Path(), context);
-      size_t records = ReadIdx(dir.Path()).size();
-      if (r != 0 && r != HudsonErrLock) {
-        EXPECT_EQ(records, 2u) << context << " code " << r;
-        EXPECT_EQ(ReadWords(dir.File("ECHOMAIL.BBS")), std::vector<uint16_t>{1}) << context;
-      }
-      // The next save gets the next number.
-      THudsonMsgBase again;
-      again.AssignPath(BoardPath(1, dir.Path()));
-      ASSERT_EQ(again.OpenBase(), 0);
-      Compose(again, MailTypeLocal);
-      ASSERT_EQ(again.SaveMessage(), 0) << context;
-      EXPECT_EQ(again.GetMsgNumber(), static_cast<int32_t>(records) + 1) << context;
-    }
+  // Once any operation; or every write from the n-th on (a full disk).
+  for (FaultPlan plan : {FaultPlan{.Error = 29}, FaultPlan{.Error = 39, .Persistent = true,
+                                                           .Kind = FsOp::Write}}) {
+    int total = ForEachFault<SaveScene>(
+        plan, [](SaveScene& s) { s.result = s.base.SaveMessage(); },
+        [](SaveScene& s, const FaultStep& step) {
+          s.base.CloseBase();
+          const std::string& dir = s.dir.Path();
+          std::string context = "operation " + std::to_string(step.N);
+          if (step.Clean()) {
+            EXPECT_EQ(s.result, 0);
+          }
+          ExpectConsistent(dir, context);
+          size_t records = ReadIdx(dir).size();
+          if (s.result != 0 && s.result != HudsonErrLock) {
+            EXPECT_EQ(records, 2u) << context << " code " << s.result;
+            EXPECT_EQ(ReadWords(s.dir.File("ECHOMAIL.BBS")), std::vector<uint16_t>{1}) << context;
+          }
+          // The next save gets the next number.
+          THudsonMsgBase again;
+          again.AssignPath(BoardPath(1, dir));
+          ASSERT_EQ(again.OpenBase(), 0);
+          Compose(again, MailTypeLocal);
+          ASSERT_EQ(again.SaveMessage(), 0) << context;
+          EXPECT_EQ(again.GetMsgNumber(), static_cast<int32_t>(records) + 1) << context;
+        });
+    EXPECT_GT(total, 5);
   }
-  EXPECT_GT(struckAt, 5);
 }
 
 TEST(HudsonFaultTest, AnErrorInADeleteKeepsCountsAndMessage) {
-  for (int n = 1; n < 100; ++n) {
-    TestDir dir;
-    HudsonFixture fx;
-    fx.Add({.Number = 1}).Add({.Number = 2});
-    fx.Write(dir.Path());
-    FaultInjectingFileSystem fs;
-    ScopedFileSystem use(&fs);
-    THudsonMsgBase base;
-    base.AssignPath(BoardPath(1, dir.Path()));
-    ASSERT_EQ(base.OpenBase(), 0);
-    base.SeekFrom(2);
-    fs.FailAt(n, 29);
-    uint16_t r = base.DeleteMessage();
-    bool struck = fs.FaultStruck();
-    fs.ClearFault();
-    if (!struck) break;
-    std::string context = "operation " + std::to_string(n);
-    if (r != 0) {
-      EXPECT_EQ(ReadIdx(dir.Path())[1].Number, 2) << context;
-      EXPECT_EQ(ReadToIdx(dir.Path())[1], "Sysop") << context;
-      EXPECT_EQ(ReadHeaders(dir.Path())[1][24] & 0x01, 0) << context;
-      EXPECT_EQ(ReadInfo(dir.Path()).Total, 2) << context;
-    }
-    // Deleting again finishes the job with the right counts.
-    base.SeekFrom(2);
-    if (base.Found()) {
-      EXPECT_EQ(base.DeleteMessage(), 0) << context;
-    }
-    base.CloseBase();
-    ExpectConsistent(dir.Path(), context);
-  }
+  ForEachFault<DeleteScene>(
+      FaultPlan{.Error = 29},
+      [](DeleteScene& s) {
+        s.base.SeekFrom(2);
+        s.result = s.base.DeleteMessage();
+      },
+      [](DeleteScene& s, const FaultStep& step) {
+        const std::string& dir = s.dir.Path();
+        std::string context = "operation " + std::to_string(step.N);
+        if (s.result != 0) {
+          EXPECT_EQ(ReadIdx(dir)[1].Number, 2) << context;
+          EXPECT_EQ(ReadToIdx(dir)[1], "Sysop") << context;
+          EXPECT_EQ(ReadHeaders(dir)[1][24] & 0x01, 0) << context;
+          EXPECT_EQ(ReadInfo(dir).Total, 2) << context;
+        }
+        // Deleting again finishes the job with the right counts.
+        s.base.SeekFrom(2);
+        if (s.base.Found()) {
+          EXPECT_EQ(s.base.DeleteMessage(), 0) << context;
+        }
+        s.base.CloseBase();
+        ExpectConsistent(dir, context);
+      });
 }
 
 }  // namespace
