@@ -57,6 +57,16 @@ ByteImage& ByteImage::Resize(size_t size) {
   return *this;
 }
 
+void PutU16At(std::vector<uint8_t>& bytes, size_t at, uint16_t value) {
+  if (bytes.size() < at + 2) bytes.resize(at + 2, 0);
+  PutU16(bytes.data() + at, value);
+}
+
+void PutU32At(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
+  if (bytes.size() < at + 4) bytes.resize(at + 4, 0);
+  PutU32(bytes.data() + at, value);
+}
+
 uint8_t GetU8At(const std::vector<uint8_t>& bytes, size_t at) {
   return at < bytes.size() ? bytes[at] : 0;
 }

@@ -46,6 +46,10 @@ class ByteImage {
   std::vector<uint8_t> bytes_;
 };
 
+// Field writers into a plain byte vector, which grows as needed.
+void PutU16At(std::vector<uint8_t>& bytes, size_t at, uint16_t value);
+void PutU32At(std::vector<uint8_t>& bytes, size_t at, uint32_t value);
+
 // Field readers for assertions (GetU16At and GetU32At are in bytes.h): an
 // empty text or zero where the field lies outside the bytes.
 uint8_t GetU8At(const std::vector<uint8_t>& bytes, size_t at);

@@ -90,6 +90,10 @@ void Change(TMsgBase& base, const ExercisePlan& plan) {
 
 }  // namespace
 
+bool WalkAndReadAll(TMsgBase& base, const ExercisePlan& plan) {
+  return WalkForward(base, plan, nullptr);
+}
+
 ExerciseResult ExerciseBase(TMsgBase& base, const ExercisePlan& plan) {
   ExerciseResult result;
   result.Bounded = WalkForward(base, plan, &result.Visited) && WalkBack(base, plan) &&
@@ -97,6 +101,6 @@ ExerciseResult ExerciseBase(TMsgBase& base, const ExercisePlan& plan) {
   Change(base, plan);
   ExercisePlan after = plan;
   after.MaxMessages = plan.MaxMessages + 2;
-  result.Bounded = WalkForward(base, after, nullptr) && result.Bounded;
+  result.Bounded = WalkAndReadAll(base, after) && result.Bounded;
   return result;
 }

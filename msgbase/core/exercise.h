@@ -27,6 +27,10 @@ struct ExerciseResult {
   int64_t Visited = 0;  // messages of the first forward walk
 };
 
+// A walk from the first message on, reading every header and text; false
+// when it or a text did not end within the plan's bounds.
+bool WalkAndReadAll(TMsgBase& base, const ExercisePlan& plan);
+
 // On an open base: walks forward reading every header and text (by lines at
 // three widths, by visible lines and byte by byte), walks back from the last
 // message, runs the personal search, reads and writes last-read pointers,

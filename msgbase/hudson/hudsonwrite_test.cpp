@@ -510,8 +510,12 @@ struct SaveScene : FaultScene {
   }
 };
 
+// Standing on the second message, as the message list deletes.
 struct DeleteScene : FaultScene {
-  DeleteScene() { EXPECT_EQ(base.OpenBase(), 0); }
+  DeleteScene() {
+    EXPECT_EQ(base.OpenBase(), 0);
+    base.SeekFrom(2);
+  }
 };
 
 // Every single failing file operation of a save: the save reports it (or
@@ -550,10 +554,7 @@ TEST(HudsonFaultTest, AnErrorAnywhereInASaveLeavesAConsistentBase) {
 TEST(HudsonFaultTest, AnErrorInADeleteKeepsCountsAndMessage) {
   ForEachFault<DeleteScene>(
       FaultPlan{.Error = 29},
-      [](DeleteScene& s) {
-        s.base.SeekFrom(2);
-        s.result = s.base.DeleteMessage();
-      },
+      [](DeleteScene& s) { s.result = s.base.DeleteMessage(); },
       [](DeleteScene& s, const FaultStep& step) {
         const std::string& dir = s.dir.Path();
         std::string context = "operation " + std::to_string(step.N);

@@ -75,8 +75,8 @@ TEST(SquishLarge, SixThousandMessages) {
   EXPECT_EQ(std::count(ids.begin(), ids.end(), 3000), 0);
   EXPECT_EQ(r.GetHighMsgNumber(), 6001);
   std::vector<uint8_t> sqd = ReadWholeFile(base + ".sqd");
-  EXPECT_EQ(WalkChain(sqd, Get32(sqd, BeginFrameAt)).size(), 5998u);
-  EXPECT_EQ(WalkChain(sqd, Get32(sqd, FreeFrameAt)).size(), 3u);
+  EXPECT_EQ(WalkChain(sqd, GetU32At(sqd, BeginFrameAt)).size(), 5998u);
+  EXPECT_EQ(WalkChain(sqd, GetU32At(sqd, FreeFrameAt)).size(), 3u);
 }
 
 }  // namespace

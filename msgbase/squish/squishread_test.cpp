@@ -97,8 +97,8 @@ TEST_F(SquishRead, BaseHeaderLengthAndFrameHeaderSize) {
   for (const auto& c : cases) {
     Builder f(28, c.headerLength == 356 ? 356 : 256);
     f.AddMessage(Message{});
-    Put16(f.Sqd, HeaderLengthAt, c.headerLength);
-    Put16(f.Sqd, FrameHeaderSizeAt, c.frameHeaderSize);
+    PutU16At(f.Sqd, HeaderLengthAt, c.headerLength);
+    PutU16At(f.Sqd, FrameHeaderSizeAt, c.frameHeaderSize);
     f.Write(base);
     auto b = Open(c.result);
     if (c.result == 0) {
@@ -153,7 +153,7 @@ TEST_F(SquishRead, PositioningOverTheIndex) {
     m.Umsgid = id;
     f.AddMessage(m);
   }
-  Put32(f.Sqd, NextUidAt, 12);  // the last id handed out was 11, since deleted
+  PutU32At(f.Sqd, NextUidAt, 12);  // the last id handed out was 11, since deleted
   f.Write(base);
   auto b = Open();
   EXPECT_EQ(Walk(*b), (std::vector<int32_t>{1, 5, 9}));
@@ -380,9 +380,9 @@ TEST_F(SquishRead, DamagedFramesReadAsEmpty) {
   Frame l = ReadFrame(f.Sqd, longMsg);
   l.MsgLength = l.FrameLength + 1;
   WriteFrame(f.Sqd, longMsg, l);
-  Put32(f.Sqi, 3 * 12, 0x7FFFFFF0);
-  Put32(f.Sqi, 4 * 12, 0);
-  Put32(f.Sqi, 5 * 12, 100);
+  PutU32At(f.Sqi, 3 * 12, 0x7FFFFFF0);
+  PutU32At(f.Sqi, 4 * 12, 0);
+  PutU32At(f.Sqi, 5 * 12, 100);
   f.Write(base);
   auto b = Open();
   EXPECT_EQ(Walk(*b), (std::vector<int32_t>{1, 2, 3, 4, 5, 6}));
@@ -419,10 +419,10 @@ TEST_F(SquishRead, TextCutByTheEndOfTheFileKeepsWhatIsThere) {
 TEST_F(SquishRead, IndexAndCountDisagree) {
   Builder f;
   for (int i = 0; i < 3; ++i) f.AddMessage(Message{});
-  Put32(f.Sqd, NumMsgAt, 2);  // the third entry is stale
+  PutU32At(f.Sqd, NumMsgAt, 2);  // the third entry is stale
   f.Write(base);
   EXPECT_EQ(Walk(*Open()), (std::vector<int32_t>{1, 2}));
-  Put32(f.Sqd, NumMsgAt, 1000);  // more than the index holds
+  PutU32At(f.Sqd, NumMsgAt, 1000);  // more than the index holds
   f.Write(base);
   EXPECT_EQ(Walk(*Open()), (std::vector<int32_t>{1, 2, 3}));
   f.Sqi.resize(f.Sqi.size() - 5);  // a torn last entry
