@@ -81,14 +81,14 @@ TEST(JamLockTest, NestedLocksWriteTheCountersAtTheOutermostUnlock) {
   ASSERT_EQ(base->SaveMessage(), 0);
   base->SeekFrom(1);
   ASSERT_EQ(base->DeleteMessage(), 0);
-  EXPECT_EQ(U32At(ReadWholeFile(path + ".jhr"), BhActiveMsgs), 2u);  // not yet
+  EXPECT_EQ(GetU32At(ReadWholeFile(path + ".jhr"), BhActiveMsgs), 2u);  // not yet
   EXPECT_TRUE(base->UnlockBase());
-  EXPECT_EQ(U32At(ReadWholeFile(path + ".jhr"), BhActiveMsgs), 2u);
+  EXPECT_EQ(GetU32At(ReadWholeFile(path + ".jhr"), BhActiveMsgs), 2u);
   EXPECT_EQ(LockRegion(other, 0, 1), 33);
   EXPECT_TRUE(base->UnlockBase());
   std::vector<uint8_t> jhr = ReadWholeFile(path + ".jhr");
-  EXPECT_EQ(U32At(jhr, BhActiveMsgs), 2u);  // one saved, one deleted
-  EXPECT_EQ(U32At(jhr, BhModCounter), 2u);
+  EXPECT_EQ(GetU32At(jhr, BhActiveMsgs), 2u);  // one saved, one deleted
+  EXPECT_EQ(GetU32At(jhr, BhModCounter), 2u);
   EXPECT_EQ(LockRegion(other, 0, 1), 0);
   UnlockRegion(other, 0, 1);
 }
@@ -121,6 +121,6 @@ TEST(JamLockTest, TakingTheLockRereadsTheCountersAndAReadOnlyBracketWritesNothin
   base->AppendLine("text");
   ASSERT_EQ(base->SaveMessage(), 0);
   jhr = ReadWholeFile(path + ".jhr");
-  EXPECT_EQ(U32At(jhr, BhActiveMsgs), 51u);
-  EXPECT_EQ(U32At(jhr, BhModCounter), 71u);
+  EXPECT_EQ(GetU32At(jhr, BhActiveMsgs), 51u);
+  EXPECT_EQ(GetU32At(jhr, BhModCounter), 71u);
 }

@@ -445,15 +445,15 @@ TEST(JamLastReadTest, RecordsAreAppendedThenRewrittenInPlace) {
   base->PutLastRead(0, 12);
   std::vector<uint8_t> jlr = ReadWholeFile(dir.File("b.jlr"));
   ASSERT_EQ(jlr.size(), 16u);
-  EXPECT_EQ(U32At(jlr, 0), 0u);
-  EXPECT_EQ(U32At(jlr, 4), 0u);
-  EXPECT_EQ(U32At(jlr, 8), 12u);
-  EXPECT_EQ(U32At(jlr, 12), 12u);
+  EXPECT_EQ(GetU32At(jlr, 0), 0u);
+  EXPECT_EQ(GetU32At(jlr, 4), 0u);
+  EXPECT_EQ(GetU32At(jlr, 8), 12u);
+  EXPECT_EQ(GetU32At(jlr, 12), 12u);
   base->PutLastRead(0, 15);
   jlr = ReadWholeFile(dir.File("b.jlr"));
   ASSERT_EQ(jlr.size(), 16u);
-  EXPECT_EQ(U32At(jlr, 8), 15u);
-  EXPECT_EQ(U32At(jlr, 12), 15u);
+  EXPECT_EQ(GetU32At(jlr, 8), 15u);
+  EXPECT_EQ(GetU32At(jlr, 12), 15u);
   EXPECT_EQ(base->GetLastRead(0), 15);
 }
 

@@ -58,11 +58,11 @@ TEST(JamCreateTest, CreatesFourFilesWithLowerCaseExtensions) {
   std::vector<uint8_t> jhr = ReadWholeFile(dir.File("sub/dir/area.jhr"));
   ASSERT_EQ(jhr.size(), 1024u);
   EXPECT_EQ(std::string(jhr.begin(), jhr.begin() + 4), std::string("JAM\0", 4));
-  EXPECT_NE(U32At(jhr, BhDateCreated), 0u);
-  EXPECT_EQ(U32At(jhr, BhModCounter), 0u);
-  EXPECT_EQ(U32At(jhr, BhActiveMsgs), 0u);
-  EXPECT_EQ(U32At(jhr, BhPasswordCrc), 0xFFFFFFFFu);
-  EXPECT_EQ(U32At(jhr, BhBaseMsgNum), 1u);
+  EXPECT_NE(GetU32At(jhr, BhDateCreated), 0u);
+  EXPECT_EQ(GetU32At(jhr, BhModCounter), 0u);
+  EXPECT_EQ(GetU32At(jhr, BhActiveMsgs), 0u);
+  EXPECT_EQ(GetU32At(jhr, BhPasswordCrc), 0xFFFFFFFFu);
+  EXPECT_EQ(GetU32At(jhr, BhBaseMsgNum), 1u);
   EXPECT_TRUE(std::all_of(jhr.begin() + 24, jhr.end(), [](uint8_t b) { return b == 0; }));
   EXPECT_EQ(ReadWholeFile(dir.File("sub/dir/area.jdx")).size(), 0u);
 }
@@ -104,33 +104,33 @@ TEST(JamSaveTest, FirstMessageOfANewBaseByteForByte) {
 
   std::vector<uint8_t> jdx = ReadWholeFile(dir.File("area.jdx"));
   ASSERT_EQ(jdx.size(), 8u);
-  EXPECT_EQ(U32At(jdx, IxToCrc), NameCrc("otto normal"));
-  EXPECT_EQ(U32At(jdx, IxHeaderOffset), 1024u);
+  EXPECT_EQ(GetU32At(jdx, IxToCrc), NameCrc("otto normal"));
+  EXPECT_EQ(GetU32At(jdx, IxHeaderOffset), 1024u);
 
   std::vector<uint8_t> jhr = ReadWholeFile(dir.File("area.jhr"));
-  EXPECT_EQ(U32At(jhr, BhActiveMsgs), 1u);
-  EXPECT_EQ(U32At(jhr, BhModCounter), 1u);
-  EXPECT_EQ(U32At(jhr, BhBaseMsgNum), 1u);
+  EXPECT_EQ(GetU32At(jhr, BhActiveMsgs), 1u);
+  EXPECT_EQ(GetU32At(jhr, BhModCounter), 1u);
+  EXPECT_EQ(GetU32At(jhr, BhBaseMsgNum), 1u);
   const size_t h = 1024;
   EXPECT_EQ(std::string(jhr.begin() + h, jhr.begin() + h + 4), std::string("JAM\0", 4));
-  EXPECT_EQ(U16At(jhr, h + MhRevision), 1u);
-  EXPECT_EQ(U32At(jhr, h + MhTimesRead), 0u);
-  EXPECT_EQ(U32At(jhr, h + MhMsgIdCrc), 0xFFFFFFFFu);
-  EXPECT_EQ(U32At(jhr, h + MhReplyIdCrc), 0xFFFFFFFFu);
-  EXPECT_EQ(U32At(jhr, h + MhReplyTo), 4u);
-  EXPECT_EQ(U32At(jhr, h + MhFirstReply), 6u);
-  EXPECT_EQ(U32At(jhr, h + MhNextReply), 8u);
-  EXPECT_EQ(U32At(jhr, h + MhDateWritten),
+  EXPECT_EQ(GetU16At(jhr, h + MhRevision), 1u);
+  EXPECT_EQ(GetU32At(jhr, h + MhTimesRead), 0u);
+  EXPECT_EQ(GetU32At(jhr, h + MhMsgIdCrc), 0xFFFFFFFFu);
+  EXPECT_EQ(GetU32At(jhr, h + MhReplyIdCrc), 0xFFFFFFFFu);
+  EXPECT_EQ(GetU32At(jhr, h + MhReplyTo), 4u);
+  EXPECT_EQ(GetU32At(jhr, h + MhFirstReply), 6u);
+  EXPECT_EQ(GetU32At(jhr, h + MhNextReply), 8u);
+  EXPECT_EQ(GetU32At(jhr, h + MhDateWritten),
             static_cast<uint32_t>(DateTimeToUnix(DateTimeFields{1996, 3, 7, 10, 5, 0})));
-  EXPECT_EQ(U32At(jhr, h + MhDateReceived), 0u);
-  EXPECT_NE(U32At(jhr, h + MhDateProcessed), 0u);
-  EXPECT_EQ(U32At(jhr, h + MhMsgNum), 1u);
-  EXPECT_EQ(U32At(jhr, h + MhAttributes), AttrPrivate | AttrCrash | AttrTypeNet);
-  EXPECT_EQ(U32At(jhr, h + MhAttributes2), 0u);
-  EXPECT_EQ(U32At(jhr, h + MhTextOffset), 0u);
-  EXPECT_EQ(U32At(jhr, h + MhTextLength), text.size());
-  EXPECT_EQ(U32At(jhr, h + MhPasswordCrc), 0xFFFFFFFFu);
-  EXPECT_EQ(U32At(jhr, h + MhCost), 77u);
+  EXPECT_EQ(GetU32At(jhr, h + MhDateReceived), 0u);
+  EXPECT_NE(GetU32At(jhr, h + MhDateProcessed), 0u);
+  EXPECT_EQ(GetU32At(jhr, h + MhMsgNum), 1u);
+  EXPECT_EQ(GetU32At(jhr, h + MhAttributes), AttrPrivate | AttrCrash | AttrTypeNet);
+  EXPECT_EQ(GetU32At(jhr, h + MhAttributes2), 0u);
+  EXPECT_EQ(GetU32At(jhr, h + MhTextOffset), 0u);
+  EXPECT_EQ(GetU32At(jhr, h + MhTextLength), text.size());
+  EXPECT_EQ(GetU32At(jhr, h + MhPasswordCrc), 0xFFFFFFFFu);
+  EXPECT_EQ(GetU32At(jhr, h + MhCost), 77u);
 
   const std::vector<JamSubfieldSeen> expected = {
       {SfReceiverName, "Otto Normal"}, {SfSenderName, "Hans Meier"}, {SfSubject, "Betreff"},
@@ -139,10 +139,10 @@ TEST(JamSaveTest, FirstMessageOfANewBaseByteForByte) {
   EXPECT_EQ(SubfieldsAt(jhr, h), expected);
   size_t subfieldBytes = 0;
   for (const auto& s : expected) subfieldBytes += 8 + s.Data.size();
-  EXPECT_EQ(U32At(jhr, h + MhSubfieldLength), subfieldBytes);
+  EXPECT_EQ(GetU32At(jhr, h + MhSubfieldLength), subfieldBytes);
   EXPECT_EQ(jhr.size(), h + 76 + subfieldBytes);
-  for (size_t p = h + 76; p < jhr.size(); p += 8 + U32At(jhr, p + 4)) {
-    EXPECT_EQ(U16At(jhr, p + 2), 0u) << "high id";
+  for (size_t p = h + 76; p < jhr.size(); p += 8 + GetU32At(jhr, p + 4)) {
+    EXPECT_EQ(GetU16At(jhr, p + 2), 0u) << "high id";
   }
 }
 
@@ -171,15 +171,15 @@ TEST(JamSaveTest, KindOfAreaBitsAndTextEnds) {
   const std::vector<uint8_t> jdx = ReadWholeFile(dir.File("area.jdx"));
   ASSERT_EQ(jdx.size(), 8 * std::size(cases));
   for (size_t i = 0; i < std::size(cases); ++i) {
-    const size_t h = U32At(jdx, i * 8 + 4);
-    EXPECT_EQ(U32At(jhr, h + MhMsgNum), i + 1);
-    EXPECT_EQ(U32At(jhr, h + MhAttributes), cases[i].kind);
-    const size_t off = U32At(jhr, h + MhTextOffset);
-    const size_t len = U32At(jhr, h + MhTextLength);
+    const size_t h = GetU32At(jdx, i * 8 + 4);
+    EXPECT_EQ(GetU32At(jhr, h + MhMsgNum), i + 1);
+    EXPECT_EQ(GetU32At(jhr, h + MhAttributes), cases[i].kind);
+    const size_t off = GetU32At(jhr, h + MhTextOffset);
+    const size_t len = GetU32At(jhr, h + MhTextLength);
     EXPECT_EQ(std::string(jdt.begin() + off, jdt.begin() + off + len), cases[i].stored) << i;
   }
-  EXPECT_EQ(U32At(jhr, BhActiveMsgs), 4u);
-  EXPECT_EQ(U32At(jhr, BhModCounter), 4u);
+  EXPECT_EQ(GetU32At(jhr, BhActiveMsgs), 4u);
+  EXPECT_EQ(GetU32At(jhr, BhModCounter), 4u);
 }
 
 TEST(JamSaveTest, LongTextIsStoredWholeAndNothingIsLeftBehind) {
@@ -248,10 +248,10 @@ TEST(JamSaveTest, ControlLinesBecomeSubfields) {
   const std::vector<uint8_t> jdx = ReadWholeFile(dir.File("area.jdx"));
   for (size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(cases[i].line);
-    const size_t h = U32At(jdx, i * 8 + 4);
+    const size_t h = GetU32At(jdx, i * 8 + 4);
     EXPECT_EQ(SubfieldsAt(jhr, h), cases[i].subfields);
-    EXPECT_EQ(U32At(jhr, h + MhMsgIdCrc), cases[i].msgIdCrc);
-    EXPECT_EQ(U32At(jhr, h + MhReplyIdCrc), cases[i].replyIdCrc);
+    EXPECT_EQ(GetU32At(jhr, h + MhMsgIdCrc), cases[i].msgIdCrc);
+    EXPECT_EQ(GetU32At(jhr, h + MhReplyIdCrc), cases[i].replyIdCrc);
   }
 }
 
@@ -306,10 +306,10 @@ TEST(JamSaveTest, FileRequestSubjectAndFieldSizes) {
 
   const std::vector<uint8_t> jhr = ReadWholeFile(dir.File("area.jhr"));
   const std::vector<uint8_t> jdx = ReadWholeFile(dir.File("area.jdx"));
-  std::vector<JamSubfieldSeen> first = SubfieldsAt(jhr, U32At(jdx, 4));
+  std::vector<JamSubfieldSeen> first = SubfieldsAt(jhr, GetU32At(jdx, 4));
   ASSERT_GE(first.size(), 3u);
   EXPECT_EQ(first[2], (JamSubfieldSeen{SfRequestedFile, "FILES.ZIP"}));
-  std::vector<JamSubfieldSeen> second = SubfieldsAt(jhr, U32At(jdx, 12));
+  std::vector<JamSubfieldSeen> second = SubfieldsAt(jhr, GetU32At(jdx, 12));
   ASSERT_GE(second.size(), 3u);
   EXPECT_EQ(second[0].Data.size(), 65u);
   EXPECT_EQ(second[2].Id, SfSubject);
@@ -372,11 +372,11 @@ TEST(JamSaveTest, NumbersFollowTheIndexOfAnExistingBase) {
   const std::vector<uint8_t> jhr = ReadWholeFile(dir.File("Echo.JHR"));
   const std::vector<uint8_t> jdx = ReadWholeFile(dir.File("Echo.JDX"));
   ASSERT_EQ(jdx.size(), 32u);
-  EXPECT_EQ(U32At(jdx, 28), files.Header.size());
-  EXPECT_EQ(U32At(jhr, files.Header.size() + MhMsgNum), 103u);
-  EXPECT_EQ(U32At(jhr, files.Header.size() + MhTextOffset), files.Text.size());
-  EXPECT_EQ(U32At(jhr, BhActiveMsgs), 3u);
-  EXPECT_EQ(U32At(jhr, BhModCounter), 42u);
+  EXPECT_EQ(GetU32At(jdx, 28), files.Header.size());
+  EXPECT_EQ(GetU32At(jhr, files.Header.size() + MhMsgNum), 103u);
+  EXPECT_EQ(GetU32At(jhr, files.Header.size() + MhTextOffset), files.Text.size());
+  EXPECT_EQ(GetU32At(jhr, BhActiveMsgs), 3u);
+  EXPECT_EQ(GetU32At(jhr, BhModCounter), 42u);
 }
 
 TEST(JamDeleteTest, DeletingChangesOnlyTheDeletedBitAndTheIndexRecord) {
@@ -401,7 +401,7 @@ TEST(JamDeleteTest, DeletingChangesOnlyTheDeletedBitAndTheIndexRecord) {
 
   std::vector<uint8_t> jhr = ReadWholeFile(dir.File("b.jhr"));
   std::vector<uint8_t> expectedHeader = before.Header;
-  const size_t h = U32At(before.Index, 2 * 8 + 4);
+  const size_t h = GetU32At(before.Index, 2 * 8 + 4);
   PutU32(expectedHeader.data() + h + MhAttributes, AttrLocal | AttrTypeEcho | AttrDeleted);
   PutU32(expectedHeader.data() + BhActiveMsgs, 3);
   PutU32(expectedHeader.data() + BhModCounter, 10);
@@ -439,7 +439,7 @@ TEST(JamDeleteTest, AHeaderMarkedDeletedGetsItsIndexRecordWithoutRecounting) {
   EXPECT_EQ(base->DeleteMessage(), 0);
   EXPECT_EQ(base->CountMessages(), 1);
   const std::vector<uint8_t> jdx = ReadWholeFile(dir.File("b.jdx"));
-  EXPECT_EQ(U32At(jdx, 8), 0xFFFFFFFFu);
+  EXPECT_EQ(GetU32At(jdx, 8), 0xFFFFFFFFu);
   EXPECT_EQ(WalkNumbers(*base), std::vector<int32_t>{1});
 }
 
@@ -457,7 +457,7 @@ TEST(JamRewriteHeaderTest, WritesTheFixedHeaderOverTheMessageItWasReadFrom) {
   base->PutIsReceiptFlag(true);
   base->RewriteHeader();
   std::vector<uint8_t> expected = before.Header;
-  const size_t h = U32At(before.Index, 8 + 4);
+  const size_t h = GetU32At(before.Index, 8 + 4);
   PutU32(expected.data() + h + MhAttributes, AttrReceived);
   EXPECT_EQ(ReadWholeFile(dir.File("b.jhr")), expected);
 
@@ -487,7 +487,7 @@ TEST(JamSaveTest, AMessageWithoutRecipientStaysVisible) {
   base->PutSubject("an die Allgemeinheit");
   base->AppendLine("text");
   ASSERT_EQ(base->SaveMessage(), 0);
-  EXPECT_EQ(U32At(ReadWholeFile(dir.File("b.jdx")), 8), NameCrc(""));  // 0xFFFFFFFF
+  EXPECT_EQ(GetU32At(ReadWholeFile(dir.File("b.jdx")), 8), NameCrc(""));  // 0xFFFFFFFF
   EXPECT_EQ(WalkNumbers(*base), std::vector<int32_t>{2});
   base->SeekFrom(1);
   base->ReadHeader();
