@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "msgbase/core/msgbuilder.h"
 #include "msgbase/core/storedform.h"
 #include "msgbase/core/testdir.h"
+#include "msgbase/factory.h"
 #include "msgbase/formattraits.h"
 
 namespace {
@@ -54,16 +56,6 @@ class Conformance : public ::testing::TestWithParam<FormatTraits> {
     return numbers;
   }
 
-  static std::vector<int32_t> Personal(TMsgBase& base, const std::string& a, const std::string& b) {
-    std::vector<int32_t> numbers;
-    for (base.FindPersonalFirst(a, b); base.PersonalFound() && numbers.size() < 1000;
-         base.FindPersonalNext()) {
-      base.ReadHeader();
-      numbers.push_back(base.GetMsgNumber());
-    }
-    return numbers;
-  }
-
   // The messages numbered 1..n without those deleted, or all of them
   // where the format still walks deleted ones.
   std::vector<int32_t> Existing(std::vector<int32_t> all, const std::vector<int32_t>& deleted) {
@@ -83,6 +75,17 @@ class Conformance : public ::testing::TestWithParam<FormatTraits> {
   std::string area;
 };
 
+TEST_P(Conformance, TheFactoryMakesTheFormatForItsLetterInEitherCase) {
+  const char letter = GetParam().Letter;
+  for (char given : {letter, static_cast<char>(letter - 'A' + 'a')}) {
+    std::unique_ptr<TMsgBase> base = CreateMsgBase(given);
+    ASSERT_NE(base, nullptr) << given;
+    TMsgBase& made = *base;
+    EXPECT_NE(std::string(typeid(made).name()).find(GetParam().ClassName), std::string::npos)
+        << given << ": " << typeid(made).name();
+  }
+}
+
 TEST_P(Conformance, AnEmptyBaseHasNoMessageAndNoCurrentOne) {
   auto base = Open();
   EXPECT_FALSE(base->Found());
@@ -91,8 +94,11 @@ TEST_P(Conformance, AnEmptyBaseHasNoMessageAndNoCurrentOne) {
   EXPECT_EQ(base->GetHighMsgNumber(), 0);
   base->SeekFrom(0);
   EXPECT_FALSE(base->Found());
+  EXPECT_EQ(base->GetMsgNumber(), GetParam().NumberBeforeSeek);
   EXPECT_EQ(base->SeekLast(), 0);
   EXPECT_FALSE(base->Found());
+  base->FindPersonalFirst("Erika Muster", "Sysop");
+  EXPECT_FALSE(base->PersonalFound());
   EXPECT_EQ(base->GetLastRead(0), 0);
 }
 
@@ -133,7 +139,7 @@ TEST_P(Conformance, SeeksWalksAndCountsPassOverDeletedMessages) {
   EXPECT_TRUE(base->Found());
 
   // SeekFrom(n) lands on the first existing message numbered n or more.
-  for (int32_t from = 0; from <= 6; ++from) {
+  for (int32_t from : {-7, 0, 1, 2, 3, 4, 5, 6, 40000}) {
     auto at = std::find_if(existing.begin(), existing.end(), [&](int32_t n) { return n >= from; });
     base->SeekFrom(from);
     ASSERT_EQ(base->Found(), at != existing.end()) << "SeekFrom(" << from << ")";
@@ -248,26 +254,21 @@ TEST_P(Conformance, TextEndsAfterTheLastLineByTheFormatsRule) {
 TEST_P(Conformance, VisibleLinesPassOverControlLines) {
   std::vector<TestMessage> messages(2);
   messages[0].Kludges = {"\x01MSGID: 2:240/5 1", "\x01PID: Varnel 0.35"};
-  messages[0].Text =
-      "Hallo\r\x01"
-      "FLAGS DIR\rWelt\r";
+  messages[0].Text = "Hallo\r\x01" "FLAGS DIR\rWelt\r";
   messages[1].Text = "Hallo\r\x01PATH: 240/5";  // a control line at the very end
   const std::vector<int32_t> numbers = PostAll(messages);
   auto base = Open();
   for (size_t i = 0; i < messages.size(); ++i) {
+    const std::vector<std::string> expected = ExpectedVisibleLines(
+        ExpectedLines(StoredText(messages[i], GetParam().Stored), GetParam().Lines));
     base->SeekFrom(numbers[i]);
     base->ReadHeader();
     base->RewindText();
     std::vector<std::string> visible;
     while (!base->TextEnded() && visible.size() < 100) visible.push_back(base->NextVisibleLine(79));
-    ASSERT_FALSE(visible.empty());
-    EXPECT_EQ(visible.front(), "Hallo") << i;
+    EXPECT_EQ(visible, expected) << "message " << i;
     for (size_t k = 0; k + 1 < visible.size(); ++k) {
       EXPECT_FALSE(visible[k].starts_with("\x01")) << "message " << i << " line " << k;
-    }
-    if (i == 0) {
-      EXPECT_EQ(std::count(visible.begin(), visible.end(), "Welt"), 1);
-      EXPECT_FALSE(visible.back().starts_with("\x01"));
     }
   }
 }
@@ -357,11 +358,11 @@ TEST_P(Conformance, PersonalSearchFindsEitherNameUnlessReceived) {
   };
 
   auto base = Open();
-  EXPECT_EQ(Personal(*base, "erika MUSTER", "SYSOP"), expect({1, 3, 5, 7, 8}));
+  EXPECT_EQ(PersonalNumbers(*base, "erika MUSTER", "SYSOP"), expect({1, 3, 5, 7, 8}));
   EXPECT_FALSE(base->PersonalFound());
-  EXPECT_EQ(Personal(*base, "Niemand", "sysop"), expect({3, 7, 8}));
-  EXPECT_EQ(Personal(*base, "Hans Meier", ""), expect({4}));
-  EXPECT_EQ(Personal(*base, "Niemand", "Keiner"), std::vector<int32_t>{});
+  EXPECT_EQ(PersonalNumbers(*base, "Niemand", "sysop"), expect({3, 7, 8}));
+  EXPECT_EQ(PersonalNumbers(*base, "Hans Meier", ""), expect({4}));
+  EXPECT_EQ(PersonalNumbers(*base, "Niemand", "Keiner"), std::vector<int32_t>{});
 
   // Marked received later, a message is found no more.
   base->SeekFrom(1);
@@ -371,7 +372,7 @@ TEST_P(Conformance, PersonalSearchFindsEitherNameUnlessReceived) {
   base->CloseBase();
   base.reset();  // *.MSG writes the change when the object lets go of the file
   auto again = Open();
-  EXPECT_EQ(Personal(*again, "Erika Muster", "Sysop"), expect({3, 5, 7, 8}));
+  EXPECT_EQ(PersonalNumbers(*again, "Erika Muster", "Sysop"), expect({3, 5, 7, 8}));
 }
 
 TEST_P(Conformance, LastReadPointerRoundTrips) {

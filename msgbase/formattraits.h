@@ -14,6 +14,8 @@
 struct FormatTraits {
   const char* Name;
   char Letter;
+  // The class the factory makes for the letter.
+  const char* ClassName;
   // The AreaId of a base in a directory: the letter, Prefix (board or area
   // number), the directory, Suffix (the base's name below it).
   const char* Prefix;
@@ -24,7 +26,8 @@ struct FormatTraits {
   const char* LastReadFile;
   StoredForm Stored;
   TextEnd Lines;
-  // GetMsgNumber before any seek.
+  // GetMsgNumber before any seek, and after a seek that found nothing in
+  // an empty base.
   int32_t NumberBeforeSeek;
   // Known exception: the format still walks, counts and finds deleted
   // messages (a later change makes it skip them).

@@ -3,22 +3,25 @@
 #include "msgbase/core/address.h"
 
 const AttributeSlots kSettableAttributes[11] = {
-    {MsgAttribute::Local, "Local", &TMsgBase::PutLocalFlag, &TMsgBase::GetLocalFlag},
-    {MsgAttribute::Received, "Received", &TMsgBase::PutReceivedFlag, &TMsgBase::GetReceivedFlag},
-    {MsgAttribute::Private, "Private", &TMsgBase::PutPrivateFlag, &TMsgBase::GetPrivateFlag},
-    {MsgAttribute::Crash, "Crash", &TMsgBase::PutCrashFlag, &TMsgBase::GetCrashFlag},
-    {MsgAttribute::KillSent, "KillSent", &TMsgBase::PutKillSentFlag, &TMsgBase::GetKillSentFlag},
-    {MsgAttribute::Sent, "Sent", &TMsgBase::PutSentFlag, &TMsgBase::GetSentFlag},
+    {MsgAttribute::Local, "Local", &TMsgBase::PutLocalFlag, &TMsgBase::GetLocalFlag, 0x0100},
+    {MsgAttribute::Received, "Received", &TMsgBase::PutReceivedFlag, &TMsgBase::GetReceivedFlag,
+     0x0004},
+    {MsgAttribute::Private, "Private", &TMsgBase::PutPrivateFlag, &TMsgBase::GetPrivateFlag,
+     0x0001},
+    {MsgAttribute::Crash, "Crash", &TMsgBase::PutCrashFlag, &TMsgBase::GetCrashFlag, 0x0002},
+    {MsgAttribute::KillSent, "KillSent", &TMsgBase::PutKillSentFlag, &TMsgBase::GetKillSentFlag,
+     0x0080},
+    {MsgAttribute::Sent, "Sent", &TMsgBase::PutSentFlag, &TMsgBase::GetSentFlag, 0x0008},
     {MsgAttribute::FileAttach, "FileAttach", &TMsgBase::PutFileAttachFlag,
-     &TMsgBase::GetFileAttachFlag},
+     &TMsgBase::GetFileAttachFlag, 0x0010},
     {MsgAttribute::ReceiptRequest, "ReceiptRequest", &TMsgBase::PutReceiptReqFlag,
-     &TMsgBase::GetReceiptReqFlag},
+     &TMsgBase::GetReceiptReqFlag, 0x1000},
     {MsgAttribute::AuditRequest, "AuditRequest", &TMsgBase::PutAuditReqFlag,
-     &TMsgBase::GetAuditReqFlag},
+     &TMsgBase::GetAuditReqFlag, 0x4000},
     {MsgAttribute::IsReceipt, "IsReceipt", &TMsgBase::PutIsReceiptFlag,
-     &TMsgBase::GetIsReceiptFlag},
+     &TMsgBase::GetIsReceiptFlag, 0x2000},
     {MsgAttribute::FileRequest, "FileRequest", &TMsgBase::PutFileRequestFlag,
-     &TMsgBase::GetFileRequestFlag},
+     &TMsgBase::GetFileRequestFlag, 0x0800},
 };
 
 const char* AttributeName(MsgAttribute attribute) {
@@ -116,6 +119,17 @@ std::vector<std::string> TextLines(TMsgBase& base, uint16_t width, size_t maxLin
 std::vector<int32_t> WalkNumbers(TMsgBase& base, size_t limit) {
   std::vector<int32_t> numbers;
   for (base.SeekFrom(0); base.Found() && numbers.size() < limit; base.SeekNext()) {
+    base.ReadHeader();
+    numbers.push_back(base.GetMsgNumber());
+  }
+  return numbers;
+}
+
+std::vector<int32_t> PersonalNumbers(TMsgBase& base, const std::string& name1,
+                                     const std::string& name2, size_t limit) {
+  std::vector<int32_t> numbers;
+  for (base.FindPersonalFirst(name1, name2); base.PersonalFound() && numbers.size() < limit;
+       base.FindPersonalNext()) {
     base.ReadHeader();
     numbers.push_back(base.GetMsgNumber());
   }

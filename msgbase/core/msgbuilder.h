@@ -55,12 +55,15 @@ void PrintTo(const MessageSeen& m, std::ostream* os);
 // maxText bytes, so a text that never ends shows as a long one).
 MessageSeen ReadCurrentMessage(TMsgBase& base, size_t maxText = 1 << 22);
 
-// The attributes that have a setter, with their setter and getter.
+// The attributes that have a setter, with their setter and getter, and
+// their bit in the attribute word of an FTS-0001 stored message (which
+// Squish uses too), written out here apart from the formats' code.
 struct AttributeSlots {
   MsgAttribute Attribute;
   const char* Name;
   void (TMsgBase::*Put)(bool);
   bool (TMsgBase::*Get)();
+  uint16_t FtsBit;
 };
 extern const AttributeSlots kSettableAttributes[11];
 const char* AttributeName(MsgAttribute attribute);
@@ -68,6 +71,10 @@ const char* AttributeName(MsgAttribute attribute);
 // The lines of the current text from RewindText on, NextTextLine(width)
 // until TextEnded (at most maxLines of them).
 std::vector<std::string> TextLines(TMsgBase& base, uint16_t width, size_t maxLines = 100000);
+// The numbers the personal-mail search stands on, one after the other (at
+// most limit of them).
+std::vector<int32_t> PersonalNumbers(TMsgBase& base, const std::string& name1,
+                                     const std::string& name2, size_t limit = 100000);
 // The message numbers a walk SeekFrom(0) .. SeekNext visits (ReadHeader
 // before each number), at most limit of them.
 std::vector<int32_t> WalkNumbers(TMsgBase& base, size_t limit = 100000);

@@ -138,3 +138,14 @@ std::vector<std::string> ExpectedLines(const std::string& stored, TextEnd rule) 
   if (rule == TextEnd::EmptyLineLast && !lines.back().empty()) lines.emplace_back();
   return lines;
 }
+
+std::vector<std::string> ExpectedVisibleLines(const std::vector<std::string>& lines) {
+  std::vector<std::string> visible;
+  size_t next = 0;
+  while (next < lines.size()) {
+    std::string line = lines[next++];
+    while (next < lines.size() && !line.empty() && line[0] == '\x01') line = lines[next++];
+    visible.push_back(line);
+  }
+  return visible;
+}

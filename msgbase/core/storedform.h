@@ -50,5 +50,9 @@ MessageSeen ExpectedSeen(const TestMessage& m, const StoredForm& form);
 // default one (a text ending in CR gives one more, empty line), the
 // block-reading one of *.MSG and Hudson (every text ends with an empty line)
 // and JAM's (ends at the last byte).
+// Lines shorter than the width are assumed.
 enum class TextEnd { Default, EmptyLineLast, AtLastByte };
 std::vector<std::string> ExpectedLines(const std::string& stored, TextEnd rule);
+// What NextVisibleLine gives, call after call, over those lines: control
+// lines are passed over unless one is the text's last line.
+std::vector<std::string> ExpectedVisibleLines(const std::vector<std::string>& lines);

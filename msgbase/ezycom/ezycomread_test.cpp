@@ -326,11 +326,3 @@ TEST(EzycomReadTest, PersonalSearchFindsUnreceivedMailToEitherName) {
   base->FindPersonalFirst("Nobody", "Nobody");
   EXPECT_FALSE(base->PersonalFound());
 }
-
-TEST(EzycomReadTest, PersonalSearchOnAnEmptyArea) {
-  EzyTestBase dir;
-  auto base = dir.Open();
-  ASSERT_NE(base, nullptr);
-  base->FindPersonalFirst("Joe", "Joe");
-  EXPECT_FALSE(base->PersonalFound());
-}

@@ -97,30 +97,6 @@ TEST_F(FidoWriteTest, NetmailFromAPointIsStoredFieldByField) {
   EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"1.msg"});
 }
 
-TEST_F(FidoWriteTest, StoredNetmailReadsBackWithZonesAndPoints) {
-  {
-    OpenedBase base(dir.Path());
-    ASSERT_EQ(Compose(*base.Base), 0);
-  }
-  OpenedBase base(dir.Path());
-  base->SeekFrom(1);
-  base->ReadHeader();
-  FidoAddress orig, dest;
-  base->GetOrigAddr(orig);
-  base->GetDestAddr(dest);
-  EXPECT_EQ(AddressToText(orig), "2:240/5.1");
-  EXPECT_EQ(dest, (FidoAddress{1, 105, 42, 0}));
-  EXPECT_EQ(base->GetFromName(), "Hans Meier");
-  EXPECT_EQ(base->GetSubject(), "Treffen");
-  EXPECT_EQ(base->GetDateText(), "03-07-96");
-  EXPECT_EQ(base->GetTimeText(), "09:05");
-  EXPECT_TRUE(base->GetLocalFlag());
-  EXPECT_TRUE(base->GetPrivateFlag());
-  EXPECT_FALSE(base->GetCrashFlag());
-  EXPECT_EQ(AllLines(*base.Base, 90),
-            "\x01" "FMPT 1|\x01INTL 1:105/42 2:240/5|\x01PID: Varnel 0.35b|Hallo Erika,||");
-}
-
 TEST_F(FidoWriteTest, AddressingLinesDependOnMailTypeAndPoints) {
   struct Case {
     Composition c;

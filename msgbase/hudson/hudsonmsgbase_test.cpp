@@ -26,12 +26,6 @@ void SaveSimple(TMsgBase& base, uint8_t mailType = MailTypeLocal) {
   base.AppendLine("Hello");
 }
 
-TEST(HudsonOpenTest, FactoryCreatesHudsonForH) {
-  std::unique_ptr<TMsgBase> base = CreateMsgBase('h');
-  ASSERT_NE(base, nullptr);
-  EXPECT_NE(dynamic_cast<THudsonMsgBase*>(base.get()), nullptr);
-}
-
 TEST(HudsonOpenTest, OpeningAnEmptyDirectoryCreatesTheFiveFiles) {
   TestDir dir;
   const std::string sub = dir.Path() + "/new/base";

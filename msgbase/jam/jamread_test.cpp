@@ -30,12 +30,6 @@ UnixTime At(int y, int mo, int d, int h, int mi) {
 
 }  // namespace
 
-TEST(JamOpenTest, FactoryCreatesTheFormatUnderJ) {
-  auto base = CreateMsgBase('j');
-  ASSERT_NE(base, nullptr);
-  EXPECT_NE(dynamic_cast<TJamMsgBase*>(base.get()), nullptr);
-}
-
 TEST(JamOpenTest, MissingOrShortFilesAreOpenErrors) {
   TestDir dir;
   const std::string path = dir.File("area");
