@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "msgbase/core/bytes.h"
+#include "msgbase/core/msgbuilder.h"
 #include "msgbase/fido/fidofixture.h"
 
 namespace {
@@ -59,10 +60,7 @@ TEST(FidoPersonalTest, FindsUnreceivedMailToEitherNameInAnyCase) {
   }
   auto search = [&](const std::string& a, const std::string& b) {
     OpenedBase base(dir.Path());
-    std::vector<int32_t> found;
-    for (base->FindPersonalFirst(a, b); base->PersonalFound(); base->FindPersonalNext()) {
-      found.push_back(base->GetMsgNumber());
-    }
+    std::vector<int32_t> found = PersonalNumbers(*base.Base, a, b);
     EXPECT_FALSE(base->Found());
     return found;
   };

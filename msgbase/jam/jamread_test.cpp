@@ -505,13 +505,7 @@ TEST(JamPersonalTest, FindsUnreceivedMailToEitherNameInAnyCase) {
   f.Write(dir.File("b"));
   auto base = OpenJam(dir.File("b"));
   ASSERT_NE(base, nullptr);
-  std::vector<int32_t> found;
-  for (base->FindPersonalFirst("hans MEIER", "SYSOP"); base->PersonalFound();
-       base->FindPersonalNext()) {
-    found.push_back(base->GetMsgNumber());
-    ASSERT_LT(found.size(), 10u);
-  }
-  EXPECT_EQ(found, (std::vector<int32_t>{1, 3, 6}));
+  EXPECT_EQ(PersonalNumbers(*base, "hans MEIER", "SYSOP", 10), (std::vector<int32_t>{1, 3, 6}));
   base->FindPersonalFirst("", "");
   EXPECT_FALSE(base->PersonalFound());
 }

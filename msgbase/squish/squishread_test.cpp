@@ -418,13 +418,7 @@ TEST_F(SquishRead, PersonalSearch) {
   }
   f.Write(base);
   auto b = Open();
-  std::vector<int32_t> found;
-  for (b->FindPersonalFirst("sYsOp", "Hans Meier"); b->PersonalFound() && found.size() < 10;
-       b->FindPersonalNext()) {
-    b->ReadHeader();
-    found.push_back(b->GetMsgNumber());
-  }
-  EXPECT_EQ(found, (std::vector<int32_t>{1, 2, 4}));
+  EXPECT_EQ(PersonalNumbers(*b, "sYsOp", "Hans Meier", 10), (std::vector<int32_t>{1, 2, 4}));
   EXPECT_FALSE(b->Found());
   EXPECT_EQ(b->NameHash("Sysop"), b->NameHash("SYSOP"));
 }
