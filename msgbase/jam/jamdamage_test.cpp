@@ -9,6 +9,8 @@
 #include "msgbase/core/faultloop.h"
 #include "msgbase/core/testdir.h"
 #include "msgbase/jam/jamexercise.h"
+#include "msgbase/core/byteimage.h"
+#include "msgbase/core/msgbuilder.h"
 #include "msgbase/jam/jamfixture.h"
 #include "msgbase/jam/jamlayout.h"
 #include "msgbase/jam/jammsgbase.h"

@@ -6,11 +6,8 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "msgbase/core/byteimage.h"
-#include "msgbase/core/msgbuilder.h"
 
 struct JamFixtureMessage {
   uint32_t Attributes = 0;

@@ -5,6 +5,8 @@
 #include "msgbase/core/fileio.h"
 #include "msgbase/core/locktesting.h"
 #include "msgbase/core/testdir.h"
+#include "msgbase/core/byteimage.h"
+#include "msgbase/core/msgbuilder.h"
 #include "msgbase/jam/jamfixture.h"
 #include "msgbase/jam/jamlayout.h"
 #include "msgbase/jam/jammsgbase.h"

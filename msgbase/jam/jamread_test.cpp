@@ -3,6 +3,8 @@
 #include "msgbase/core/datetime.h"
 #include "msgbase/factory.h"
 #include "msgbase/core/testdir.h"
+#include "msgbase/core/byteimage.h"
+#include "msgbase/core/msgbuilder.h"
 #include "msgbase/jam/jamfixture.h"
 #include "msgbase/jam/jamlayout.h"
 #include "msgbase/jam/jammsgbase.h"

@@ -1,6 +1,7 @@
 #include "msgbase/squish/squishfixture.h"
 
 #include <algorithm>
+#include <array>
 
 #include "msgbase/core/byteimage.h"
 #include "msgbase/core/testdir.h"
@@ -17,26 +18,29 @@ Builder::Builder(uint16_t frameHeaderSize, uint16_t headerLength)
   PutU16At(Sqd, FrameHeaderSizeAt, frameHeaderSize);
 }
 
+namespace {
+
+// The six u32 fields of a frame header in their order on disk; the two
+// u16 fields follow them.
+std::array<uint32_t*, 6> Words(Frame& f) {
+  return {&f.Id, &f.Next, &f.Prev, &f.FrameLength, &f.MsgLength, &f.ControlLength};
+}
+
+}  // namespace
+
 Frame ReadFrame(const std::vector<uint8_t>& sqd, uint32_t offset) {
   Frame f;
-  f.Id = GetU32At(sqd, offset);
-  f.Next = GetU32At(sqd, offset + 4);
-  f.Prev = GetU32At(sqd, offset + 8);
-  f.FrameLength = GetU32At(sqd, offset + 12);
-  f.MsgLength = GetU32At(sqd, offset + 16);
-  f.ControlLength = GetU32At(sqd, offset + 20);
+  std::array<uint32_t*, 6> words = Words(f);
+  for (size_t i = 0; i < words.size(); ++i) *words[i] = GetU32At(sqd, offset + 4 * i);
   f.Type = GetU16At(sqd, offset + 24);
   f.Reserved = GetU16At(sqd, offset + 26);
   return f;
 }
 
-void WriteFrame(std::vector<uint8_t>& sqd, uint32_t offset, const Frame& f) {
-  PutU32At(sqd, offset, f.Id);
-  PutU32At(sqd, offset + 4, f.Next);
-  PutU32At(sqd, offset + 8, f.Prev);
-  PutU32At(sqd, offset + 12, f.FrameLength);
-  PutU32At(sqd, offset + 16, f.MsgLength);
-  PutU32At(sqd, offset + 20, f.ControlLength);
+void WriteFrame(std::vector<uint8_t>& sqd, uint32_t offset, const Frame& frame) {
+  Frame f = frame;
+  std::array<uint32_t*, 6> words = Words(f);
+  for (size_t i = 0; i < words.size(); ++i) PutU32At(sqd, offset + 4 * i, *words[i]);
   PutU16At(sqd, offset + 24, f.Type);
   PutU16At(sqd, offset + 26, f.Reserved);
 }
