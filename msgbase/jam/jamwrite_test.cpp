@@ -39,15 +39,6 @@ void Compose(TMsgBase& base, uint8_t mailType, const std::string& text) {
   base.AppendText(text);
 }
 
-std::vector<std::string> FilesIn(const std::string& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir)) {
-    names.push_back(e.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 }  // namespace
 
 TEST(JamCreateTest, CreatesFourFilesWithLowerCaseExtensions) {
@@ -55,7 +46,7 @@ TEST(JamCreateTest, CreatesFourFilesWithLowerCaseExtensions) {
   TJamMsgBase base;
   base.AssignPath(dir.File("sub/dir/area"));
   ASSERT_EQ(base.CreateBase(100, 10), 0);
-  EXPECT_EQ(FilesIn(dir.File("sub/dir")),
+  EXPECT_EQ(FileNames(dir.File("sub/dir")),
             (std::vector<std::string>{"area.jdt", "area.jdx", "area.jhr", "area.jlr"}));
   std::vector<uint8_t> jhr = ReadWholeFile(dir.File("sub/dir/area.jhr"));
   ASSERT_EQ(jhr.size(), 1024u);
@@ -80,7 +71,7 @@ TEST(JamCreateTest, AnExistingBaseIsLeftAlone) {
   base.AssignPath(dir.File("B"));
   EXPECT_EQ(base.CreateBase(0, 0), 80);
   EXPECT_EQ(ReadWholeFile(dir.File("b.jhr")), before);
-  EXPECT_EQ(FilesIn(dir.Path()).size(), 4u);
+  EXPECT_EQ(FileNames(dir.Path()).size(), 4u);
 }
 
 TEST(JamSaveTest, FirstMessageOfANewBaseByteForByte) {
@@ -198,8 +189,8 @@ TEST(JamSaveTest, LongTextIsStoredWholeAndNothingIsLeftBehind) {
   Compose(*base, MailTypeEcho, text);
   ASSERT_EQ(base->SaveMessage(), 0);
   std::filesystem::current_path(oldCwd);
-  EXPECT_TRUE(FilesIn(cwd.Path()).empty());
-  EXPECT_EQ(FilesIn(dir.Path()),
+  EXPECT_TRUE(FileNames(cwd.Path()).empty());
+  EXPECT_EQ(FileNames(dir.Path()),
             (std::vector<std::string>{"area.jdt", "area.jdx", "area.jhr", "area.jlr"}));
   const std::vector<uint8_t> jdt = ReadWholeFile(dir.File("area.jdt"));
   EXPECT_EQ(std::string(jdt.begin(), jdt.end()), text);
@@ -369,7 +360,7 @@ TEST(JamSaveTest, NumbersFollowTheIndexOfAnExistingBase) {
   ASSERT_EQ(base->SaveMessage(), 0);
   EXPECT_EQ(base->GetMsgNumber(), 103);
   base->CloseBase();
-  EXPECT_EQ(FilesIn(dir.Path()),
+  EXPECT_EQ(FileNames(dir.Path()),
             (std::vector<std::string>{"Echo.JDT", "Echo.JDX", "Echo.JHR", "Echo.JLR"}));
   const std::vector<uint8_t> jhr = ReadWholeFile(dir.File("Echo.JHR"));
   const std::vector<uint8_t> jdx = ReadWholeFile(dir.File("Echo.JDX"));
