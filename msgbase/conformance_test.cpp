@@ -254,7 +254,9 @@ TEST_P(Conformance, TextEndsAfterTheLastLineByTheFormatsRule) {
 TEST_P(Conformance, VisibleLinesPassOverControlLines) {
   std::vector<TestMessage> messages(2);
   messages[0].Kludges = {"\x01MSGID: 2:240/5 1", "\x01PID: Varnel 0.35"};
-  messages[0].Text = "Hallo\r\x01" "FLAGS DIR\rWelt\r";
+  messages[0].Text =
+      "Hallo\r\x01"
+      "FLAGS DIR\rWelt\r";
   messages[1].Text = "Hallo\r\x01PATH: 240/5";  // a control line at the very end
   const std::vector<int32_t> numbers = PostAll(messages);
   auto base = Open();

@@ -18,22 +18,24 @@ std::vector<FormatTraits> MakeTable() {
   fido.SubjectSize = 71;
   fido.ShortReplyLinks = true;
   fido.Address = A::FtsNetmail;
-  table.push_back({"Fido", 'F', "TFidoMsgBase", "", "", "", "", fido, TextEnd::EmptyLineLast, 0, false, true});
+  table.push_back(
+      {"Fido", 'F', "TFidoMsgBase", "", "", "", "", fido, TextEnd::EmptyLineLast, 0, false, true});
 
   StoredForm hudson;
   hudson.ShortReplyLinks = true;
   hudson.Address = A::PointsInText;
   hudson.Ending = "\r";
   hudson.Echoed = E::NotStored;
-  table.push_back(
-      {"Hudson", 'H', "THudsonMsgBase", "005", "", "", "", hudson, TextEnd::EmptyLineLast, 0, false, true});
+  table.push_back({"Hudson", 'H', "THudsonMsgBase", "005", "", "", "", hudson,
+                   TextEnd::EmptyLineLast, 0, false, true});
 
   StoredForm squish;
   squish.FromSize = squish.ToSize = 34;
   squish.SubjectSize = 71;
   squish.Time = T::ZeroSeconds;
   squish.Echoed = E::AsPosted;
-  table.push_back({"Squish", 'S', "TSquishMsgBase", "", "/base", "", "", squish, TextEnd::Default, -1, false, false});
+  table.push_back({"Squish", 'S', "TSquishMsgBase", "", "/base", "", "", squish, TextEnd::Default,
+                   -1, false, false});
 
   StoredForm jam;
   jam.FromSize = jam.ToSize = 65;
@@ -43,7 +45,8 @@ std::vector<FormatTraits> MakeTable() {
   jam.KludgesApart = true;
   jam.Ending = "\r\n";
   jam.Unstored = {MsgAttribute::IsReceipt};
-  table.push_back({"Jam", 'J', "TJamMsgBase", "", "/base", "", "", jam, TextEnd::AtLastByte, 0, false, true});
+  table.push_back(
+      {"Jam", 'J', "TJamMsgBase", "", "/base", "", "", jam, TextEnd::AtLastByte, 0, false, true});
 
   StoredForm ezycom;
   ezycom.ShortReplyLinks = true;
@@ -53,8 +56,8 @@ std::vector<FormatTraits> MakeTable() {
   ezycom.Unstored = {MsgAttribute::AuditRequest};
   // Areas 1 to 100 lie in AREA1, which the tosser makes; the last-read
   // words go into LASTCOMB.BBS only where it exists.
-  table.push_back({"Ezycom", 'E', "TEzycomMsgBase", "0012", "", "AREA1", "LASTCOMB.BBS", ezycom, TextEnd::Default, 0,
-                   true, true});
+  table.push_back({"Ezycom", 'E', "TEzycomMsgBase", "0012", "", "AREA1", "LASTCOMB.BBS", ezycom,
+                   TextEnd::Default, 0, true, true});
   return table;
 }
 

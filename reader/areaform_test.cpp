@@ -1,5 +1,7 @@
 #include "reader/areaform.h"
 
+#include <gtest/gtest.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -8,12 +10,11 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
-#include <gtest/gtest.h>
 
-#include "reader/areakonfigform.h"
 #include "msgbase/core/testdir.h"
 #include "platform/colors.h"
 #include "platform/widgets.h"
+#include "reader/areakonfigform.h"
 #include "reader/mainform.h"
 #include "reader/messageform.h"
 #include "reader/uitestfixture.h"

@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -6,7 +8,6 @@
 #include <QToolButton>
 #include <algorithm>
 #include <filesystem>
-#include <gtest/gtest.h>
 
 #include "msgbase/core/address.h"
 #include "msgbase/factory.h"

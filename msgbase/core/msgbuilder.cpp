@@ -18,8 +18,8 @@ const AttributeSlots kSettableAttributes[11] = {
      &TMsgBase::GetReceiptReqFlag, 0x1000},
     {MsgAttribute::AuditRequest, "AuditRequest", &TMsgBase::PutAuditReqFlag,
      &TMsgBase::GetAuditReqFlag, 0x4000},
-    {MsgAttribute::IsReceipt, "IsReceipt", &TMsgBase::PutIsReceiptFlag,
-     &TMsgBase::GetIsReceiptFlag, 0x2000},
+    {MsgAttribute::IsReceipt, "IsReceipt", &TMsgBase::PutIsReceiptFlag, &TMsgBase::GetIsReceiptFlag,
+     0x2000},
     {MsgAttribute::FileRequest, "FileRequest", &TMsgBase::PutFileRequestFlag,
      &TMsgBase::GetFileRequestFlag, 0x0800},
 };

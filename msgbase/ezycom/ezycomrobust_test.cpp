@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "msgbase/core/bytes.h"
 #include "msgbase/core/byteflip.h"
+#include "msgbase/core/bytes.h"
 #include "msgbase/core/faultloop.h"
 #include "msgbase/core/locktesting.h"
 #include "msgbase/ezycom/ezycomexercise.h"
@@ -63,7 +63,9 @@ TEST(EzycomRobustTest, AnErrorAtAnyStepOfSavingLeavesAReadableBase) {
     int failedSaves = 0;
     ForEachFault<Scene>(
         plan,
-        [](Scene& s) { s.result = EzyTestSave(*s.base, MailTypeEcho, "Joe User", "The new one\r"); },
+        [](Scene& s) {
+          s.result = EzyTestSave(*s.base, MailTypeEcho, "Joe User", "The new one\r");
+        },
         [&](Scene& s, const FaultStep& step) {
           s.base->CloseBase();
           if (s.result != 0) ++failedSaves;
@@ -158,7 +160,9 @@ TEST(EzycomRobustTest, RandomlyDamagedBasesNeitherCrashNorHang) {
   for (const std::string& p : paths) {
     good.push_back({p.substr(dir.BaseDir().size()), ReadWholeFile(p)});
   }
-  FlipPlan plan{.Rounds = 300, .Seed = 20240607, .How = FlipPlan::Change::OneBit,
+  FlipPlan plan{.Rounds = 300,
+                .Seed = 20240607,
+                .How = FlipPlan::Change::OneBit,
                 .Cut = [](int round, size_t) { return round % 7 == 0; }};
   ForEachByteFlip(good, plan, [](int round, const std::string& base) {
     ASSERT_TRUE(ExerciseEzycomArea("0007" + base)) << "round " << round;

@@ -45,8 +45,9 @@ TEST(HudsonDamageTest, FlippedBytesNeverCrashOrHang) {
   EXPECT_EQ(clean.Visited, 9 + 14);  // the live messages of boards 1 and 2
 
   // Now and then a file is cut, which makes the sizes disagree.
-  FlipPlan plan{.Rounds = 150, .Seed = 1996,
-                .Cut = [](int round, size_t file) { return round % 10 == static_cast<int>(file); }};
+  FlipPlan plan{.Rounds = 150, .Seed = 1996, .Cut = [](int round, size_t file) {
+                  return round % 10 == static_cast<int>(file);
+                }};
   ForEachByteFlip(files, plan, [](int round, const std::string& dir) {
     EXPECT_TRUE(ExerciseBase(dir).Bounded) << "round " << round;
   });

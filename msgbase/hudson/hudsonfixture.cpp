@@ -31,7 +31,8 @@ HudsonFixture& HudsonFixture::Add(const FixtureMessage& m) {
   std::vector<uint8_t> to = ByteImage(36).Counted(0, 35, m.Deleted ? "* Deleted *" : m.To).Bytes();
   ToIdx.insert(ToIdx.end(), to.begin(), to.end());
 
-  std::vector<uint8_t> idx = ByteImage(3).U16(0, m.Deleted ? 0xFFFF : m.Number).U8(2, m.Board).Bytes();
+  std::vector<uint8_t> idx =
+      ByteImage(3).U16(0, m.Deleted ? 0xFFFF : m.Number).U8(2, m.Board).Bytes();
   Idx.insert(Idx.end(), idx.begin(), idx.end());
   messages_.push_back(m);
   return *this;

@@ -501,8 +501,8 @@ struct DeleteScene : FaultScene {
 // stores everything), and the base opens with files and counters that agree.
 TEST(HudsonFaultTest, AnErrorAnywhereInASaveLeavesAConsistentBase) {
   // Once any operation; or every write from the n-th on (a full disk).
-  for (FaultPlan plan : {FaultPlan{.Error = 29}, FaultPlan{.Error = 39, .Persistent = true,
-                                                           .Kind = FsOp::Write}}) {
+  for (FaultPlan plan :
+       {FaultPlan{.Error = 29}, FaultPlan{.Error = 39, .Persistent = true, .Kind = FsOp::Write}}) {
     int total = ForEachFault<SaveScene>(
         plan, [](SaveScene& s) { s.result = s.base.SaveMessage(); },
         [](SaveScene& s, const FaultStep& step) {
@@ -532,8 +532,7 @@ TEST(HudsonFaultTest, AnErrorAnywhereInASaveLeavesAConsistentBase) {
 
 TEST(HudsonFaultTest, AnErrorInADeleteKeepsCountsAndMessage) {
   ForEachFault<DeleteScene>(
-      FaultPlan{.Error = 29},
-      [](DeleteScene& s) { s.result = s.base.DeleteMessage(); },
+      FaultPlan{.Error = 29}, [](DeleteScene& s) { s.result = s.base.DeleteMessage(); },
       [](DeleteScene& s, const FaultStep& step) {
         const std::string& dir = s.dir.Path();
         std::string context = "operation " + std::to_string(step.N);

@@ -4,13 +4,13 @@
 
 #include <set>
 
-#include "msgbase/core/bytes.h"
 #include "msgbase/core/byteflip.h"
+#include "msgbase/core/byteimage.h"
+#include "msgbase/core/bytes.h"
 #include "msgbase/core/faultloop.h"
+#include "msgbase/core/msgbuilder.h"
 #include "msgbase/core/testdir.h"
 #include "msgbase/jam/jamexercise.h"
-#include "msgbase/core/byteimage.h"
-#include "msgbase/core/msgbuilder.h"
 #include "msgbase/jam/jamfixture.h"
 #include "msgbase/jam/jamlayout.h"
 #include "msgbase/jam/jammsgbase.h"
@@ -247,10 +247,11 @@ TEST(JamDamageTest, ReadErrorsEndWalksAndTexts) {
 
 TEST(JamDamageTest, FlippedBytesNeverCrashOrHang) {
   const JamFixtureFiles good = GoodBase(30).Build();
-  ForEachByteFlip({{"b.jhr", good.Header}, {"b.jdt", good.Text}, {"b.jdx", good.Index},
+  ForEachByteFlip({{"b.jhr", good.Header},
+                   {"b.jdt", good.Text},
+                   {"b.jdx", good.Index},
                    {"b.jlr", good.LastRead}},
-                  FlipPlan{.Rounds = 300, .Seed = 20240607},
-                  [](int round, const std::string& dir) {
+                  FlipPlan{.Rounds = 300, .Seed = 20240607}, [](int round, const std::string& dir) {
                     EXPECT_TRUE(ExerciseJamBase(dir + "/b")) << "round " << round;
                   });
 }

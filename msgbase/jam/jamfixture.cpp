@@ -46,7 +46,8 @@ JamFixtureFiles JamFixture::Build() const {
     if (m.DeletedInIndex) {
       index.U32(at, jam::DeletedIndexValue).U32(at + 4, jam::DeletedIndexValue);
     } else {
-      index.U32(at, m.ToCrc.value_or(jam::NameCrc(to))).U32(at + 4, m.HeaderOffset.value_or(headerOffset));
+      index.U32(at, m.ToCrc.value_or(jam::NameCrc(to)))
+          .U32(at + 4, m.HeaderOffset.value_or(headerOffset));
     }
     ++number;
   }

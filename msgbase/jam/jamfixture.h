@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-
 struct JamFixtureMessage {
   uint32_t Attributes = 0;
   uint32_t DateWritten = 0;

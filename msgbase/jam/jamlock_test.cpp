@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "msgbase/core/byteimage.h"
 #include "msgbase/core/bytes.h"
 #include "msgbase/core/faultfs.h"
 #include "msgbase/core/fileio.h"
 #include "msgbase/core/locktesting.h"
-#include "msgbase/core/testdir.h"
-#include "msgbase/core/byteimage.h"
 #include "msgbase/core/msgbuilder.h"
+#include "msgbase/core/testdir.h"
 #include "msgbase/jam/jamfixture.h"
 #include "msgbase/jam/jamlayout.h"
 #include "msgbase/jam/jammsgbase.h"

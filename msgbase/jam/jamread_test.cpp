@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "msgbase/core/datetime.h"
-#include "msgbase/factory.h"
-#include "msgbase/core/testdir.h"
 #include "msgbase/core/byteimage.h"
+#include "msgbase/core/datetime.h"
 #include "msgbase/core/msgbuilder.h"
+#include "msgbase/core/testdir.h"
+#include "msgbase/factory.h"
 #include "msgbase/jam/jamfixture.h"
 #include "msgbase/jam/jamlayout.h"
 #include "msgbase/jam/jammsgbase.h"

@@ -1,15 +1,14 @@
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 
+#include "msgbase/core/byteimage.h"
 #include "msgbase/core/bytes.h"
 #include "msgbase/core/datetime.h"
-#include "msgbase/core/testdir.h"
-#include "msgbase/core/byteimage.h"
 #include "msgbase/core/msgbuilder.h"
+#include "msgbase/core/testdir.h"
 #include "msgbase/jam/jamfixture.h"
 #include "msgbase/jam/jamlayout.h"
 #include "msgbase/jam/jammsgbase.h"

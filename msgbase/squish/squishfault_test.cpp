@@ -120,9 +120,8 @@ void SaveUnderFaults(SquishFault& t, bool persistent) {
       [](Scene& s) { s.result = SquishFault::Post(s.base, "neu"); },
       [&](Scene& s, const FaultStep& step) {
         s.base.CloseBase();
-        std::string label = "operation " + std::to_string(step.N) +
-                            (persistent ? " on" : " once") + ", free frame " +
-                            std::to_string(FreeLength);
+        std::string label = "operation " + std::to_string(step.N) + (persistent ? " on" : " once") +
+                            ", free frame " + std::to_string(FreeLength);
         if (step.Clean()) {
           EXPECT_EQ(s.result, 0) << label;
         }

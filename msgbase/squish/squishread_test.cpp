@@ -3,10 +3,10 @@
 
 #include <memory>
 
-#include "msgbase/factory.h"
 #include "msgbase/core/fileio.h"
 #include "msgbase/core/msgbuilder.h"
 #include "msgbase/core/testdir.h"
+#include "msgbase/factory.h"
 #include "msgbase/squish/squishfixture.h"
 #include "msgbase/squish/squishmsgbase.h"
 

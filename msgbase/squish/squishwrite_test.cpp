@@ -303,7 +303,8 @@ TEST_F(SquishWrite, DeletingTheMiddleOfThreeAndThenTheFirst) {
   sqd = Sqd();
   EXPECT_EQ(GetU32At(sqd, BeginFrameAt), frames[2]);
   EXPECT_EQ(ReadFrame(sqd, frames[2]).Prev, 0u);
-  EXPECT_EQ(WalkChain(sqd, GetU32At(sqd, FreeFrameAt)), (std::vector<uint32_t>{frames[1], frames[0]}));
+  EXPECT_EQ(WalkChain(sqd, GetU32At(sqd, FreeFrameAt)),
+            (std::vector<uint32_t>{frames[1], frames[0]}));
   EXPECT_EQ(ReadFrame(sqd, frames[0]).Prev, frames[1]);
   EXPECT_EQ(GetU32At(sqd, LastFreeFrameAt), frames[0]);
 
