@@ -11,8 +11,7 @@ QString AreaTypeLetter(const std::string& areaId) {
 }
 
 bool HasActiveArea(TProgram& program) {
-  return !program.ActiveAreaId.empty() ||
-         !program.Areas().AreaKeys(program.ActiveAreaNumber).empty();
+  return !program.ActiveAreaId.empty() || !program.Areas().AreaKeys(program.ActiveAreaNumber).empty();
 }
 
 std::unique_ptr<TMsgBase> OpenAreaBase(TProgram& program, AreaBaseUse use, QWidget* owner) {

@@ -10,12 +10,12 @@
 #include <limits>
 
 #include "config/catalogue.h"
+#include "reader/areakonfigform.h"
 #include "platform/colors.h"
 #include "platform/menus.h"
 #include "platform/text1252.h"
 #include "platform/uiservices.h"
 #include "platform/widgets.h"
-#include "reader/areakonfigform.h"
 #include "reader/fontlook.h"
 #include "reader/mainform.h"
 #include "reader/messageform.h"

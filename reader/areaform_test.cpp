@@ -1,7 +1,5 @@
 #include "reader/areaform.h"
 
-#include <gtest/gtest.h>
-
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -10,11 +8,12 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
+#include <gtest/gtest.h>
 
+#include "reader/areakonfigform.h"
 #include "msgbase/core/testdir.h"
 #include "platform/colors.h"
 #include "platform/widgets.h"
-#include "reader/areakonfigform.h"
 #include "reader/mainform.h"
 #include "reader/messageform.h"
 #include "reader/uitestfixture.h"

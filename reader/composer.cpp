@@ -8,6 +8,7 @@
 #include <QToolButton>
 
 #include "config/catalogue.h"
+#include "reader/areaform.h"
 #include "msgbase/core/address.h"
 #include "msgbase/core/datetime.h"
 #include "msgbase/core/msgbase.h"
@@ -15,7 +16,6 @@
 #include "platform/uiservices.h"
 #include "platform/widgets.h"
 #include "reader/areabase.h"
-#include "reader/areaform.h"
 #include "reader/attributform.h"
 #include "reader/linerules.h"
 #include "reader/mainform.h"
@@ -114,17 +114,10 @@ bool TMainForm::SaveComposedMessage() {
   std::unique_ptr<TMsgBase> base = OpenAreaBase(Program, AreaBaseUse::Other, this);
   if (!base) return false;
   switch (Program.ActiveAreaKind) {
-    case 1:
-      base->PutMailType(MailTypeNet);
-      break;
-    case 2:
-      base->PutMailType(MailTypeEcho);
-      break;
-    case kReadOnlyKind:
-      base->PutMailType(MailTypeLocal);
-      break;
-    default:
-      break;  // no kind chosen
+    case 1: base->PutMailType(MailTypeNet); break;
+    case 2: base->PutMailType(MailTypeEcho); break;
+    case kReadOnlyKind: base->PutMailType(MailTypeLocal); break;
+    default: break;  // no kind chosen
   }
   base->StartNewMessage();
   base->PutFromName(ToCp1252(VonNameLabel->text()));

@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,6 +6,7 @@
 #include <QToolButton>
 #include <algorithm>
 #include <filesystem>
+#include <gtest/gtest.h>
 
 #include "msgbase/core/address.h"
 #include "msgbase/factory.h"

@@ -40,18 +40,14 @@ bool IsHiddenAddition(const QString& line) {
 
 void TMainForm::SetUpDisplay() {
   if (Schriftart1 != nullptr) return;
-  Schriftart1 = PopupEntry(this, PopupMenu1, "Schriftart1", "Schriftart", "Strg+S",
-                           QKeySequence(Qt::CTRL | Qt::Key_S));
-  Hintergrund1 = PopupEntry(this, PopupMenu1, "Hintergrund1", "Hintergrund", "Strg+H",
-                            QKeySequence(Qt::CTRL | Qt::Key_H));
-  Originfarbe1 = PopupEntry(this, PopupMenu1, "Originfarbe1", "Originfarbe", "Strg+O",
-                            QKeySequence(Qt::CTRL | Qt::Key_O));
-  Tearlinefarbe1 = PopupEntry(this, PopupMenu1, "Tearlinefarbe1", "Tearlinefarbe", "Strg+T",
-                              QKeySequence(Qt::CTRL | Qt::Key_T));
-  Quotingfarbe1 = PopupEntry(this, PopupMenu1, "Quotingfarbe1", "Quotingfarbe", "Strg+Q",
-                             QKeySequence(Qt::CTRL | Qt::Key_Q));
-  Sonstige1 = PopupEntry(this, PopupMenu1, "Sonstige1", "Sonstige", "Strg+A",
-                         QKeySequence(Qt::CTRL | Qt::Key_A));
+  Schriftart1 = PopupEntry(this, PopupMenu1, "Schriftart1", "Schriftart", "Strg+S", QKeySequence(Qt::CTRL | Qt::Key_S));
+  Hintergrund1 = PopupEntry(this, PopupMenu1, "Hintergrund1", "Hintergrund", "Strg+H", QKeySequence(Qt::CTRL | Qt::Key_H));
+  Originfarbe1 = PopupEntry(this, PopupMenu1, "Originfarbe1", "Originfarbe", "Strg+O", QKeySequence(Qt::CTRL | Qt::Key_O));
+  Tearlinefarbe1 =
+      PopupEntry(this, PopupMenu1, "Tearlinefarbe1", "Tearlinefarbe", "Strg+T", QKeySequence(Qt::CTRL | Qt::Key_T));
+  Quotingfarbe1 =
+      PopupEntry(this, PopupMenu1, "Quotingfarbe1", "Quotingfarbe", "Strg+Q", QKeySequence(Qt::CTRL | Qt::Key_Q));
+  Sonstige1 = PopupEntry(this, PopupMenu1, "Sonstige1", "Sonstige", "Strg+A", QKeySequence(Qt::CTRL | Qt::Key_A));
   // The design's two invisible entries for End and Home have no action;
   // they are left out, so the keys reach the scrolling of the display.
   connect(Schriftart1, &QAction::triggered, this, [this] { Schriftart1Click(); });
@@ -66,15 +62,11 @@ void TMainForm::SetUpDisplay() {
 
 int32_t LineColor(const TMainForm& form, LineClass lineClass) {
   switch (lineClass) {
-    case LineClass::Tear:
-      return form.ColorTear;
+    case LineClass::Tear: return form.ColorTear;
     case LineClass::Control:
-    case LineClass::SeenBy:
-      return form.ColorMsgId;
-    case LineClass::Origin:
-      return form.ColorOrigin;
-    case LineClass::Quote:
-      return form.ColorQuote;
+    case LineClass::SeenBy: return form.ColorMsgId;
+    case LineClass::Origin: return form.ColorOrigin;
+    case LineClass::Quote: return form.ColorQuote;
     case LineClass::Plain: break;
   }
   return form.FontDialog1.Color;
@@ -89,8 +81,7 @@ void FillDisplay(TMainForm& form, TMsgBase& base, int32_t n) {
   base.GetOrigAddr(address);
   form.VonAdressLabel->setText(FromCp1252(AddressToText(address)));
   base.GetDestAddr(address);
-  form.AnAdressLabel->setText(program.ActiveAreaKind == 1 ? FromCp1252(AddressToText(address))
-                                                          : QString());
+  form.AnAdressLabel->setText(program.ActiveAreaKind == 1 ? FromCp1252(AddressToText(address)) : QString());
 
   base.RewindText();
   QStringList lines;
@@ -229,8 +220,7 @@ void ColorCommand(TMainForm& form, int32_t& colour, int32_t (MainIni::*get)(int3
 }  // namespace
 
 void TMainForm::Hintergrund1Click() {
-  ColorCommand(*this, ColorHintergrund, &MainIni::EditorHintergrund,
-               &MainIni::SetEditorHintergrund);
+  ColorCommand(*this, ColorHintergrund, &MainIni::EditorHintergrund, &MainIni::SetEditorHintergrund);
 }
 
 void TMainForm::Tearlinefarbe1Click() {

@@ -1,8 +1,11 @@
 #include "reader/mainform.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -12,29 +15,26 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QPushButton>
-#include <QThread>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "config/catalogue.h"
+#include "reader/areaform.h"
+#include "reader/nbform.h"
 #include "msgbase/core/fileio.h"
 #include "platform/colors.h"
 #include "platform/fonts.h"
 #include "platform/forms.h"
+#include "reader/helppages.h"
 #include "platform/hints.h"
 #include "platform/text1252.h"
 #include "platform/uiservices.h"
 #include "platform/widgets.h"
-#include "reader/areaform.h"
 #include "reader/attributform.h"
-#include "reader/helppages.h"
 #include "reader/icons.h"
 #include "reader/infobox.h"
 #include "reader/messageform.h"
-#include "reader/nbform.h"
 #include "reader/program.h"
 
 namespace {
@@ -145,48 +145,29 @@ void TMainForm::BuildToolbar() {
   buttons->setFixedHeight(29);
   strip->addWidget(buttons, 1);
 
-  LastArea =
-      MakeButton("LastArea", 4, QString::fromUtf8("Vorherige Area|Eine Area zurückblättern"), true);
-  NextArea =
-      MakeButton("NextArea", 28, QString::fromUtf8("Nächste Area|Eine Area vorblättern"), true);
-  FirstMail =
-      MakeButton("FirstMail", 68, "Erste Nachricht|Erste Nachricht in der Area anzeigen", false);
-  LastMail = MakeButton(
-      "LastMail", 92,
-      QString::fromUtf8("Vorherige Nachricht|Zurückblättern zur letzten Nachricht (Cursor links)"),
-      true);
-  NextMail =
-      MakeButton("NextMail", 116,
-                 QString::fromUtf8(
-                     "Nächste Nachricht|Vorwärtsblättern zur nächsten Nachricht (Cursor rechts)"),
-                 true);
-  EndMail =
-      MakeButton("EndMail", 140, "Letzte Nachricht|Letzte Nachricht in der Area anzeigen", false);
-  WriteMail =
-      MakeButton("WriteMail", 188, "Neue Nachricht|Neue Nachricht in der Area verfassen", true);
+  LastArea = MakeButton("LastArea", 4, QString::fromUtf8("Vorherige Area|Eine Area zurückblättern"), true);
+  NextArea = MakeButton("NextArea", 28, QString::fromUtf8("Nächste Area|Eine Area vorblättern"), true);
+  FirstMail = MakeButton("FirstMail", 68, "Erste Nachricht|Erste Nachricht in der Area anzeigen", false);
+  LastMail = MakeButton("LastMail", 92,
+                        QString::fromUtf8("Vorherige Nachricht|Zurückblättern zur letzten Nachricht (Cursor links)"),
+                        true);
+  NextMail = MakeButton("NextMail", 116,
+                        QString::fromUtf8("Nächste Nachricht|Vorwärtsblättern zur nächsten Nachricht (Cursor rechts)"),
+                        true);
+  EndMail = MakeButton("EndMail", 140, "Letzte Nachricht|Letzte Nachricht in der Area anzeigen", false);
+  WriteMail = MakeButton("WriteMail", 188, "Neue Nachricht|Neue Nachricht in der Area verfassen", true);
   ReplyMail = MakeButton("ReplyMail", 212, "Reply|Reply auf aktuelle Nachricht schreiben", true);
-  EditMail =
-      MakeButton("EditMail", 236,
-                 QString::fromUtf8("Nachricht editieren|Aktuelle Nachricht verändern"), false);
-  MailOK = MakeButton("MailOK", 276,
-                      "Nachricht senden|Speichert die aktuell editierte Nachricht ab", false);
-  MailAbort =
-      MakeButton("MailAbort", 300, "Abbrechen|Bricht das editieren der Nachricht ab", false);
-  SearchMail = MakeButton("SearchMail", 340,
-                          QString::fromUtf8("Nachricht suchen|Eine Nachricht nach Absender, "
-                                            "Empfänger, Subjekt oder Text suchen (Alt+S)"),
-                          false);
-  PrintMail =
-      MakeButton("PrintMail", 372,
-                 QString::fromUtf8(
-                     "Nachricht drucken|Druck die aktuelle Nachricht an den gewählten Drucker aus"),
-                 true);
-  DeleteMail =
-      MakeButton("DeleteMail", 404,
-                 QString::fromUtf8("Nachricht löschen|Löscht die aktuelle Nachricht (Entf)"), true);
+  EditMail = MakeButton("EditMail", 236, QString::fromUtf8("Nachricht editieren|Aktuelle Nachricht verändern"), false);
+  MailOK = MakeButton("MailOK", 276, "Nachricht senden|Speichert die aktuell editierte Nachricht ab", false);
+  MailAbort = MakeButton("MailAbort", 300, "Abbrechen|Bricht das editieren der Nachricht ab", false);
+  SearchMail = MakeButton(
+      "SearchMail", 340,
+      QString::fromUtf8("Nachricht suchen|Eine Nachricht nach Absender, Empfänger, Subjekt oder Text suchen (Alt+S)"),
+      false);
+  PrintMail = MakeButton("PrintMail", 372, QString::fromUtf8("Nachricht drucken|Druck die aktuelle Nachricht an den gewählten Drucker aus"), true);
+  DeleteMail = MakeButton("DeleteMail", 404, QString::fromUtf8("Nachricht löschen|Löscht die aktuelle Nachricht (Entf)"), true);
   AreaListeBtn = MakeButton("AreaListeBtn", 446, "Area|Liste zu Auswahl der Area (F3)", true);
-  NachrichtListeBtn =
-      MakeButton("NachrichtListeBtn", 470, "Nachricht|Liste zur Auswahl der Nachricht (F4)", true);
+  NachrichtListeBtn = MakeButton("NachrichtListeBtn", 470, "Nachricht|Liste zur Auswahl der Nachricht (F4)", true);
 
   Panel2 = new QWidget(IconPanel);
   Panel2->setObjectName("Panel2");
@@ -227,13 +208,10 @@ void TMainForm::BuildMenus() {
   Bearbeiten1->addSeparator();
   Ausschneiden1 = entry(Bearbeiten1, "&Ausschneiden", "In Zwischenablage ausschneiden", false);
   Kopieren1 = entry(Bearbeiten1, "&Kopieren", "In Zwischenablage kopieren", false);
-  Einfuegen1 = entry(Bearbeiten1, QString::fromUtf8("&Einfügen"),
-                     QString::fromUtf8("Aus Zwischenablage einfügen"), false);
+  Einfuegen1 = entry(Bearbeiten1, QString::fromUtf8("&Einfügen"), QString::fromUtf8("Aus Zwischenablage einfügen"), false);
   Bearbeiten1->addSeparator();
-  KopierenNach1 =
-      entry(Bearbeiten1, "Kopieren &nach...", "Markierten Bereich in Datei kopieren", false);
-  EinfuegenAus1 = entry(Bearbeiten1, QString::fromUtf8("Einfügen a&us..."),
-                        QString::fromUtf8("Text aus einer Datei einfügen"), false);
+  KopierenNach1 = entry(Bearbeiten1, "Kopieren &nach...", "Markierten Bereich in Datei kopieren", false);
+  EinfuegenAus1 = entry(Bearbeiten1, QString::fromUtf8("Einfügen a&us..."), QString::fromUtf8("Text aus einer Datei einfügen"), false);
 
   Area1 = menu("&Area", "");
   Naechste1 = entry(Area1, QString::fromUtf8("&Nächste"), "", false);
@@ -264,8 +242,7 @@ void TMainForm::BuildMenus() {
   Suchen1 = entry(Nachricht1, "&Suchen...", "", false);
 
   Optionen1 = menu("&Optionen", QString::fromUtf8("Options-Menü"));
-  Einstellungen1 = entry(Optionen1, "&Einstellungen...",
-                         "Ruft das Notizbuch mit den Systemeinstellungen auf", true);
+  Einstellungen1 = entry(Optionen1, "&Einstellungen...", "Ruft das Notizbuch mit den Systemeinstellungen auf", true);
 
   Hilfe1 = menu("&Hilfe", QString::fromUtf8("Hilfe-Menü"));
   Index1 = entry(Hilfe1, "&Hilfeindex", "", true);
@@ -375,8 +352,7 @@ void TMainForm::BuildTextPanel() {
   Panel4->SetAlignment(Qt::AlignLeft);
   SetTextColorValue(Panel4, ColorMaroon);
   Panel4->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  InsPanel =
-      InfoStripPanel(InfoPanel, "InsPanel", "Einf", 31, "|Zeigt den Status der \"Einfg\"-Taste");
+  InsPanel = InfoStripPanel(InfoPanel, "InsPanel", "Einf", 31, "|Zeigt den Status der \"Einfg\"-Taste");
   PosPanel = InfoStripPanel(InfoPanel, "PosPanel", "0 : 0", 78,
                             "|Zeigt die Cursorposition im Text im Format \"Zeile : Spalte\"");
   NumPanel = InfoStripPanel(InfoPanel, "NumPanel", "", 107,
@@ -436,7 +412,7 @@ void TMainForm::ConnectHandlers() {
 }
 
 QList<QToolButton*> TMainForm::ViewModeButtons() const {
-  return {LastArea,  NextArea,  FirstMail, LastMail,   NextMail,     EndMail,
+  return {LastArea, NextArea, FirstMail,  LastMail,   NextMail,     EndMail,
           WriteMail, ReplyMail, PrintMail, DeleteMail, AreaListeBtn, NachrichtListeBtn};
 }
 

@@ -1,7 +1,5 @@
 #include "reader/mainform.h"
 
-#include <gtest/gtest.h>
-
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -14,17 +12,18 @@
 #include <QPushButton>
 #include <QStatusTipEvent>
 #include <QToolButton>
+#include <gtest/gtest.h>
 
+#include "reader/areaform.h"
+#include "reader/nbform.h"
 #include "msgbase/core/testdir.h"
 #include "platform/colors.h"
+#include "reader/helppages.h"
 #include "platform/hints.h"
 #include "platform/widgets.h"
-#include "reader/areaform.h"
 #include "reader/attributform.h"
-#include "reader/helppages.h"
 #include "reader/infobox.h"
 #include "reader/messageform.h"
-#include "reader/nbform.h"
 #include "reader/uitestfixture.h"
 
 namespace {
@@ -59,21 +58,17 @@ TEST_F(MainFormTest, ToolbarButtonsAsDesigned) {
       {Main().LastArea, 4, "Vorherige Area", "Eine Area zurückblättern", true},
       {Main().NextArea, 28, "Nächste Area", "Eine Area vorblättern", true},
       {Main().FirstMail, 68, "Erste Nachricht", "Erste Nachricht in der Area anzeigen", false},
-      {Main().LastMail, 92, "Vorherige Nachricht",
-       "Zurückblättern zur letzten Nachricht (Cursor links)", true},
-      {Main().NextMail, 116, "Nächste Nachricht",
-       "Vorwärtsblättern zur nächsten Nachricht (Cursor rechts)", true},
+      {Main().LastMail, 92, "Vorherige Nachricht", "Zurückblättern zur letzten Nachricht (Cursor links)", true},
+      {Main().NextMail, 116, "Nächste Nachricht", "Vorwärtsblättern zur nächsten Nachricht (Cursor rechts)", true},
       {Main().EndMail, 140, "Letzte Nachricht", "Letzte Nachricht in der Area anzeigen", false},
       {Main().WriteMail, 188, "Neue Nachricht", "Neue Nachricht in der Area verfassen", true},
       {Main().ReplyMail, 212, "Reply", "Reply auf aktuelle Nachricht schreiben", true},
       {Main().EditMail, 236, "Nachricht editieren", "Aktuelle Nachricht verändern", false},
-      {Main().MailOK, 276, "Nachricht senden", "Speichert die aktuell editierte Nachricht ab",
-       false},
+      {Main().MailOK, 276, "Nachricht senden", "Speichert die aktuell editierte Nachricht ab", false},
       {Main().MailAbort, 300, "Abbrechen", "Bricht das editieren der Nachricht ab", false},
       {Main().SearchMail, 340, "Nachricht suchen",
        "Eine Nachricht nach Absender, Empfänger, Subjekt oder Text suchen (Alt+S)", false},
-      {Main().PrintMail, 372, "Nachricht drucken",
-       "Druck die aktuelle Nachricht an den gewählten Drucker aus", true},
+      {Main().PrintMail, 372, "Nachricht drucken", "Druck die aktuelle Nachricht an den gewählten Drucker aus", true},
       {Main().DeleteMail, 404, "Nachricht löschen", "Löscht die aktuelle Nachricht (Entf)", true},
       {Main().AreaListeBtn, 446, "Area", "Liste zu Auswahl der Area (F3)", true},
       {Main().NachrichtListeBtn, 470, "Nachricht", "Liste zur Auswahl der Nachricht (F4)", true},
@@ -97,35 +92,18 @@ TEST_F(MainFormTest, MenusAsTabledAndTheDisabledStayDisabled) {
   StartProgram();
   std::vector<std::vector<std::pair<QString, bool>>> expected = {
       {{"in &Datei speichern...", false}, {"Drucker einstellen...", true}, {"&Beenden", true}},
-      {{"&Rückgängig", false},
-       {"&Ausschneiden", false},
-       {"&Kopieren", false},
-       {"&Einfügen", false},
-       {"Kopieren &nach...", false},
-       {"Einfügen a&us...", false}},
-      {{"&Nächste", false},
-       {"&Vorherige", false},
-       {"&Auswählen", false},
-       {"Auf&holen", false},
-       {"&Erstellen...", true},
-       {"&Löschen...", false}},
-      {{"&Neu erstellen", true},
-       {"&Editieren", false},
-       {"&Antworten", true},
-       {"&Weiterleiten", false},
-       {"&Crosspost...", false},
-       {"Datei an&hängen", false},
-       {"Datei &requesten", false},
-       {"&Verschieben", false},
-       {"&Kopieren", false},
-       {"&Löschen", false},
-       {"Drucken...", true},
+      {{"&Rückgängig", false}, {"&Ausschneiden", false}, {"&Kopieren", false}, {"&Einfügen", false},
+       {"Kopieren &nach...", false}, {"Einfügen a&us...", false}},
+      {{"&Nächste", false}, {"&Vorherige", false}, {"&Auswählen", false}, {"Auf&holen", false},
+       {"&Erstellen...", true}, {"&Löschen...", false}},
+      {{"&Neu erstellen", true}, {"&Editieren", false}, {"&Antworten", true}, {"&Weiterleiten", false},
+       {"&Crosspost...", false}, {"Datei an&hängen", false}, {"Datei &requesten", false},
+       {"&Verschieben", false}, {"&Kopieren", false}, {"&Löschen", false}, {"Drucken...", true},
        {"&Suchen...", false}},
       {{"&Einstellungen...", true}},
       {{"&Hilfeindex", true}, {"&Info", true}},
   };
-  const QStringList titles = {"&Datei",     "&Bearbeiten", "&Area",
-                              "&Nachricht", "&Optionen",   "&Hilfe"};
+  const QStringList titles = {"&Datei", "&Bearbeiten", "&Area", "&Nachricht", "&Optionen", "&Hilfe"};
   const QList<QAction*> menus = Main().menuBar()->actions();
   ASSERT_EQ(menus.size(), 6);
   for (int pass = 0; pass < 2; ++pass) {
@@ -148,8 +126,7 @@ TEST_F(MainFormTest, MenusAsTabledAndTheDisabledStayDisabled) {
   }
   EXPECT_EQ(Main().Datei1->menuAction()->statusTip(), QString::fromUtf8("Datei-Menü"));
   EXPECT_EQ(Main().Beenden1->statusTip(), "Beendet das Programm");
-  EXPECT_EQ(Main().Einstellungen1->statusTip(),
-            "Ruft das Notizbuch mit den Systemeinstellungen auf");
+  EXPECT_EQ(Main().Einstellungen1->statusTip(), "Ruft das Notizbuch mit den Systemeinstellungen auf");
   EXPECT_EQ(Main().Info3->statusTip(), "Produktinformation");
 }
 

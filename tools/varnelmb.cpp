@@ -2,8 +2,8 @@
 
 #include <iostream>
 
-#include "tools/demo.h"
 #include "tools/mbcommands.h"
+#include "tools/demo.h"
 
 namespace {
 
@@ -20,13 +20,8 @@ struct Command {
 
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
-      {"create",
-       "create AREAID [--max-msgs N] [--keep-days N]",
-       0,
-       0,
-       {"--max-msgs", "--keep-days"},
-       {},
-       CmdCreate},
+      {"create", "create AREAID [--max-msgs N] [--keep-days N]", 0, 0,
+       {"--max-msgs", "--keep-days"}, {}, CmdCreate},
       {"count", "count AREAID", 0, 0, {}, {}, CmdCount},
       {"list", "list AREAID [--from N]", 0, 0, {"--from"}, {}, CmdList},
       {"show", "show AREAID NUMBER [--width W]", 1, 1, {"--width"}, {}, CmdShow},
@@ -35,21 +30,14 @@ const std::vector<Command>& Commands() {
        "post AREAID --from NAME --to NAME --subject TEXT --orig ADDR [--dest ADDR]\n"
        "       [--type local|echo|net] [--date MM-DD-YY] [--time HH:MM] [--reply-to N]\n"
        "       [--attr NAME,...] [--echo]   (Text von der Standardeingabe)",
-       0,
-       0,
+       0, 0,
        {"--from", "--to", "--subject", "--orig", "--dest", "--type", "--date", "--time",
         "--reply-to", "--attr"},
-       {"--echo"},
-       CmdPost},
+       {"--echo"}, CmdPost},
       {"delete", "delete AREAID NUMBER", 1, 1, {}, {}, CmdDelete},
       {"lastread", "lastread AREAID [NUMBER]", 0, 1, {}, {}, CmdLastRead},
       {"personal", "personal AREAID NAME [NAME2]", 1, 2, {}, {}, CmdPersonal},
-      {"demo",
-       "demo VERZEICHNIS   (legt dort ein Demo-Profil mit Beispiel-Areas an)",
-       0,
-       0,
-       {},
-       {},
+      {"demo", "demo VERZEICHNIS   (legt dort ein Demo-Profil mit Beispiel-Areas an)", 0, 0, {}, {},
        CmdDemo},
   };
   return commands;
