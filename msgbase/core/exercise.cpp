@@ -100,7 +100,10 @@ ExerciseResult ExerciseBase(TMsgBase& base, const ExercisePlan& plan) {
                    SearchPersonal(base, plan);
   Change(base, plan);
   ExercisePlan after = plan;
+  // The message posted may still be walked (where deleting only marks it),
+  // and its text lines count too.
   after.MaxMessages = plan.MaxMessages + 2;
+  after.MaxLines = plan.MaxLines + 64;
   result.Bounded = WalkAndReadAll(base, after) && result.Bounded;
   return result;
 }
