@@ -26,10 +26,10 @@ struct TestMessage {
   int32_t ReplyTo = 0;
   int32_t ReplyNext = 0;
   // Set with the flag setters; Echoed and Deleted have none.
-  AttributeSet Attributes;
+  AttributeSet Attributes = {};
   bool Echo = false;  // PutEcho
   // Control lines with their ^A, through AppendKludge before the text.
-  std::vector<std::string> Kludges;
+  std::vector<std::string> Kludges = {};
   // The text, through AppendText: paragraphs end with CR.
   std::string Text = "Hallo\r";
 };

@@ -8,6 +8,7 @@
 #include "msgbase/core/byteflip.h"
 #include "msgbase/core/faultloop.h"
 #include "msgbase/core/locktesting.h"
+#include "msgbase/core/msgbuilder.h"
 #include "msgbase/core/testdir.h"
 #include "msgbase/squish/squishexercise.h"
 #include "msgbase/squish/squishfixture.h"
@@ -30,14 +31,7 @@ class SquishFault : public ::testing::Test {
   }
 
   static uint16_t Post(TSquishMsgBase& b, const std::string& text) {
-    b.StartNewMessage();
-    b.PutFromName("Hans Meier");
-    b.PutToName("Sysop");
-    b.PutSubject("Betreff");
-    b.PutDateText("03-07-96");
-    b.PutTimeText("14:30");
-    b.AppendLine(text);
-    return b.SaveMessage();
+    return ::Post(b, TestMessage{.To = "Sysop", .Subject = "Betreff", .Text = text + "\r"});
   }
 
   // The first line of every message, in index order.

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "msgbase/core/msgbuilder.h"
 #include "msgbase/core/testdir.h"
 #include "msgbase/squish/squishfixture.h"
 #include "msgbase/squish/squishmsgbase.h"
@@ -33,14 +34,7 @@ class SquishWrite : public ::testing::Test {
 
   static uint16_t Post(TSquishMsgBase& b, const std::string& text,
                        const std::string& to = "Sysop") {
-    b.StartNewMessage();
-    b.PutFromName("Hans Meier");
-    b.PutToName(to);
-    b.PutSubject("Betreff");
-    b.PutDateText("03-07-96");
-    b.PutTimeText("14:30:15");
-    b.AppendText(text);
-    return b.SaveMessage();
+    return ::Post(b, TestMessage{.To = to, .Subject = "Betreff", .Time = "14:30:15", .Text = text});
   }
 
   std::vector<uint8_t> Sqd() const { return ReadWholeFile(base + ".sqd"); }
