@@ -349,6 +349,7 @@ TEST_P(Conformance, PersonalSearchFindsEitherNameUnlessReceived) {
                       "erika muster", "Erika Musterfrau", "Sysop", "sysop"};
   for (size_t i = 0; i < messages.size(); ++i) messages[i].To = to[i];
   messages[1].Attributes = {MsgAttribute::Received};
+  messages[4].Attributes = {MsgAttribute::Private};  // private mail is personal too
   const std::vector<int32_t> all = PostAll(messages);
   ASSERT_EQ(all.size(), 8u);
   Delete(7);
