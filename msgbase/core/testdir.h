@@ -26,3 +26,5 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path);
 void WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes);
 void WriteWholeFile(const std::string& path, const std::string& bytes);
 bool PathExists(const std::string& path);
+// The names of a directory's entries, sorted.
+std::vector<std::string> FileNames(const std::string& dir);

@@ -2,31 +2,10 @@
 
 #include <filesystem>
 
-#include "msgbase/core/bytes.h"
+#include "msgbase/core/byteimage.h"
+#include "msgbase/core/msgbuilder.h"
 
 namespace {
-
-void PutAddr(uint8_t* p, const FidoAddress& a) {
-  PutU16(p, a.Zone);
-  PutU16(p + 2, a.Net);
-  PutU16(p + 4, a.Node);
-  PutU16(p + 6, a.Point);
-}
-
-FidoAddress GetAddr(const uint8_t* p) {
-  return FidoAddress{GetU16(p), GetU16(p + 2), GetU16(p + 4), GetU16(p + 6)};
-}
-
-void PutStr(uint8_t* p, size_t capacity, const std::string& s) {
-  size_t n = s.size() < capacity ? s.size() : capacity;
-  p[0] = static_cast<uint8_t>(n);
-  for (size_t i = 0; i < n; ++i) p[1 + i] = static_cast<uint8_t>(s[i]);
-}
-
-std::string GetStr(const uint8_t* p, size_t capacity) {
-  size_t n = p[0] < capacity ? p[0] : capacity;
-  return std::string(reinterpret_cast<const char*>(p + 1), n);
-}
 
 void AppendBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
   std::vector<uint8_t> all = ReadWholeFile(path);
@@ -43,41 +22,31 @@ std::string Digits(int area) {
 }  // namespace
 
 std::vector<uint8_t> EzyTestRecord(const EzyTestHeader& h) {
-  std::vector<uint8_t> r(186, 0);
-  PutU16(&r[0], h.ReplyTo);
-  PutU16(&r[2], h.ReplyNext);
-  PutI32(&r[4], h.Start);
-  PutI32(&r[8], h.Length);
-  PutAddr(&r[12], h.Dest);
-  PutAddr(&r[20], h.Orig);
-  PutU16(&r[28], h.Cost);
-  r[30] = h.MsgAttr;
-  r[31] = h.NetAttr;
-  PutU32(&r[33], h.Written);
-  PutU32(&r[37], h.Written);
-  PutStr(&r[41], 35, h.To);
-  PutStr(&r[77], 35, h.From);
-  PutStr(&r[113], 72, h.Subject);
-  return r;
+  ByteImage r(186);
+  r.U16(0, h.ReplyTo).U16(2, h.ReplyNext);
+  r.U32(4, static_cast<uint32_t>(h.Start)).U32(8, static_cast<uint32_t>(h.Length));
+  r.Address(12, h.Dest).Address(20, h.Orig).U16(28, h.Cost);
+  r.U8(30, h.MsgAttr).U8(31, h.NetAttr).U32(33, h.Written).U32(37, h.Written);
+  r.Counted(41, 35, h.To).Counted(77, 35, h.From).Counted(113, 72, h.Subject);
+  return r.Bytes();
 }
 
 EzyTestHeader EzyTestParse(const std::vector<uint8_t>& bytes, size_t offset) {
   EzyTestHeader h;
   if (offset + 186 > bytes.size()) return h;
-  const uint8_t* r = bytes.data() + offset;
-  h.ReplyTo = GetU16(r);
-  h.ReplyNext = GetU16(r + 2);
-  h.Start = GetI32(r + 4);
-  h.Length = GetI32(r + 8);
-  h.Dest = GetAddr(r + 12);
-  h.Orig = GetAddr(r + 20);
-  h.Cost = GetU16(r + 28);
-  h.MsgAttr = r[30];
-  h.NetAttr = r[31];
-  h.Written = GetU32(r + 33);
-  h.To = GetStr(r + 41, 35);
-  h.From = GetStr(r + 77, 35);
-  h.Subject = GetStr(r + 113, 72);
+  h.ReplyTo = GetU16At(bytes, offset);
+  h.ReplyNext = GetU16At(bytes, offset + 2);
+  h.Start = static_cast<int32_t>(GetU32At(bytes, offset + 4));
+  h.Length = static_cast<int32_t>(GetU32At(bytes, offset + 8));
+  h.Dest = GetAddressAt(bytes, offset + 12);
+  h.Orig = GetAddressAt(bytes, offset + 20);
+  h.Cost = GetU16At(bytes, offset + 28);
+  h.MsgAttr = GetU8At(bytes, offset + 30);
+  h.NetAttr = GetU8At(bytes, offset + 31);
+  h.Written = GetU32At(bytes, offset + 33);
+  h.To = GetCountedAt(bytes, offset + 41, 35);
+  h.From = GetCountedAt(bytes, offset + 77, 35);
+  h.Subject = GetCountedAt(bytes, offset + 113, 72);
   return h;
 }
 
@@ -132,30 +101,21 @@ uint32_t EzyTestPacked(int year, int month, int day, int hour, int minute, int s
 
 uint16_t EzyTestSave(TMsgBase& base, uint8_t mailType, const std::string& to,
                      const std::string& text, bool echo, bool received) {
-  base.PutMailType(mailType);
-  base.StartNewMessage();
-  base.PutFromName("Sysop");
-  base.PutToName(to);
-  base.PutSubject("Test");
-  base.PutDateText("03-07-96");
-  base.PutTimeText("09:05");
-  base.AppendText(text);
-  base.PutLocalFlag(true);
-  if (echo) base.PutEcho(true);
-  if (received) base.PutReceivedFlag(true);
-  return base.SaveMessage();
+  TestMessage m;
+  m.MailType = mailType;
+  m.From = "Sysop";
+  m.To = to;
+  m.Text = text;
+  m.Echo = echo;
+  m.Attributes = {MsgAttribute::Local};
+  if (received) m.Attributes.insert(MsgAttribute::Received);
+  return Post(base, m);
 }
 
 std::string EzyTestText(TMsgBase& base, uint16_t width) {
-  base.RewindText();
+  std::vector<std::string> lines = TextLines(base, width, 1000000);
+  if (!lines.empty() && lines.back().empty()) lines.pop_back();  // the one after the last CR
   std::string all;
-  bool first = true;
-  for (int guard = 0; !base.TextEnded() && guard < 1000000; ++guard) {
-    std::string line = base.NextTextLine(width);
-    if (base.TextEnded() && line.empty()) break;
-    if (!first) all += "\n";
-    all += line;
-    first = false;
-  }
+  for (size_t i = 0; i < lines.size(); ++i) all += (i ? "\n" : "") + lines[i];
   return all;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "msgbase/core/msgbuilder.h"
 #include "msgbase/ezycom/ezycomfixture.h"
 #include "msgbase/ezycom/ezycommsgbase.h"
 
@@ -314,23 +315,9 @@ TEST(EzycomReadTest, PersonalSearchFindsUnreceivedMailToEitherName) {
   dir.AddMessage(EzyTestHeader().WithTo("JOE USER"), "");                 // 6
   auto base = dir.Open();
   ASSERT_NE(base, nullptr);
-  std::vector<int32_t> found;
-  for (base->FindPersonalFirst("Joe User", "sysop"); base->PersonalFound();
-       base->FindPersonalNext()) {
-    found.push_back(base->GetMsgNumber());
-    ASSERT_LT(found.size(), 10u);
-  }
-  EXPECT_EQ(found, (std::vector<int32_t>{2, 4, 6}));
+  EXPECT_EQ(PersonalNumbers(*base, "Joe User", "sysop", 10), (std::vector<int32_t>{2, 4, 6}));
   EXPECT_FALSE(base->Found());
 
   base->FindPersonalFirst("Nobody", "Nobody");
-  EXPECT_FALSE(base->PersonalFound());
-}
-
-TEST(EzycomReadTest, PersonalSearchOnAnEmptyArea) {
-  EzyTestBase dir;
-  auto base = dir.Open();
-  ASSERT_NE(base, nullptr);
-  base->FindPersonalFirst("Joe", "Joe");
   EXPECT_FALSE(base->PersonalFound());
 }

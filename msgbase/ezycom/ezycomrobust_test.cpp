@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <random>
 
+#include "msgbase/core/byteflip.h"
 #include "msgbase/core/bytes.h"
-#include "msgbase/core/faultfs.h"
+#include "msgbase/core/faultloop.h"
 #include "msgbase/core/locktesting.h"
 #include "msgbase/ezycom/ezycomexercise.h"
 #include "msgbase/ezycom/ezycomfixture.h"
@@ -40,75 +40,73 @@ std::vector<std::string> ReadAll(const EzyTestBase& dir) {
 
 }  // namespace
 
+// An area of three messages, with their reading before the fault.
+struct ThreeMessages {
+  explicit ThreeMessages(bool lowerCase = false) : dir(7, true, lowerCase) {
+    dir.MakeIndexFiles();
+    MakeThreeMessages(dir);
+    before = ReadAll(dir);
+    EXPECT_EQ(before.size(), 3u);
+  }
+  EzyTestBase dir;
+  std::vector<std::string> before;
+  uint16_t result = 0;
+};
+
 TEST(EzycomRobustTest, AnErrorAtAnyStepOfSavingLeavesAReadableBase) {
-  struct Plan {
-    uint16_t error;
-    bool persistent;
+  struct Scene : ThreeMessages {
+    Scene() { EXPECT_NE(base, nullptr); }
+    std::unique_ptr<TEzycomMsgBase> base = dir.Open();
   };
-  for (Plan plan : {Plan{29, false}, Plan{39, true}, Plan{30, false}}) {
-    bool struck = true;
+  for (FaultPlan plan : {FaultPlan{.Error = 29}, FaultPlan{.Error = 39, .Persistent = true},
+                         FaultPlan{.Error = 30}}) {
     int failedSaves = 0;
-    for (int n = 1; struck; ++n) {
-      ASSERT_LT(n, 200) << "the save never ran out of operations";
-      EzyTestBase dir;
-      dir.MakeIndexFiles();
-      MakeThreeMessages(dir);
-      std::vector<std::string> before = ReadAll(dir);
-      ASSERT_EQ(before.size(), 3u);
-      uint16_t result = 0;
-      {
-        FaultInjectingFileSystem fs;
-        ScopedFileSystem use(&fs);
-        auto base = dir.Open();
-        ASSERT_NE(base, nullptr);
-        fs.FailAt(n, plan.error, std::nullopt, plan.persistent);
-        result = EzyTestSave(*base, MailTypeEcho, "Joe User", "The new one\r");
-        struck = fs.FaultStruck();
-        fs.ClearFault();
-        base->CloseBase();
-      }
-      if (result != 0) ++failedSaves;
-      std::vector<std::string> after = ReadAll(dir);
-      ASSERT_GE(after.size(), 3u) << "fault " << n;
-      ASSERT_LE(after.size(), 4u) << "fault " << n;
-      EXPECT_TRUE(std::equal(before.begin(), before.end(), after.begin())) << "fault " << n;
-      if (result == 0) {
-        ASSERT_EQ(after.size(), 4u) << "fault " << n;
-      }
-      // A message that was stored is stored whole.
-      if (after.size() == 4) {
-        EXPECT_EQ(after[3], "Joe User|The new one") << "fault " << n;
-      }
-    }
-    EXPECT_GT(failedSaves, 0) << plan.error;
+    ForEachFault<Scene>(
+        plan,
+        [](Scene& s) {
+          s.result = EzyTestSave(*s.base, MailTypeEcho, "Joe User", "The new one\r");
+        },
+        [&](Scene& s, const FaultStep& step) {
+          s.base->CloseBase();
+          if (s.result != 0) ++failedSaves;
+          std::vector<std::string> after = ReadAll(s.dir);
+          ASSERT_GE(after.size(), 3u) << "fault " << step.N;
+          ASSERT_LE(after.size(), 4u) << "fault " << step.N;
+          EXPECT_TRUE(std::equal(s.before.begin(), s.before.end(), after.begin()))
+              << "fault " << step.N;
+          if (s.result == 0) {
+            ASSERT_EQ(after.size(), 4u) << "fault " << step.N;
+          }
+          // A message that was stored is stored whole.
+          if (after.size() == 4) {
+            EXPECT_EQ(after[3], "Joe User|The new one") << "fault " << step.N;
+          }
+        });
+    EXPECT_GT(failedSaves, 0) << plan.Error;
   }
 }
 
 TEST(EzycomRobustTest, AnErrorWhileOpeningLosesNothing) {
+  struct Scene : ThreeMessages {
+    Scene() : ThreeMessages(/*lowerCase=*/true) {}  // names resolved through the listing
+  };
   for (bool persistent : {false, true}) {
-    bool struck = true;
-    for (int n = 1; struck; ++n) {
-      ASSERT_LT(n, 200);
-      EzyTestBase dir(7, true, /*lowerCase=*/true);  // names resolved through the listing
-      dir.MakeIndexFiles();
-      MakeThreeMessages(dir);
-      std::vector<std::string> before = ReadAll(dir);
-      {
-        FaultInjectingFileSystem fs;
-        ScopedFileSystem use(&fs);
-        fs.FailAt(n, 31, std::nullopt, persistent);
-        TEzycomMsgBase base;
-        base.AssignPath(dir.Location());
-        if (base.OpenBase() == 0) {
-          base.SeekFrom(1);
-          base.ReadHeader();
-          base.GetToName();
-        }
-        struck = fs.FaultStruck();
-        base.CloseBase();
-      }
-      EXPECT_EQ(ReadAll(dir), before) << "fault " << n << (persistent ? " persistent" : "");
-    }
+    ForEachFault<Scene>(
+        FaultPlan{.Error = 31, .Persistent = persistent},
+        [](Scene& s) {
+          TEzycomMsgBase base;
+          base.AssignPath(s.dir.Location());
+          if (base.OpenBase() == 0) {
+            base.SeekFrom(1);
+            base.ReadHeader();
+            base.GetToName();
+          }
+          base.CloseBase();
+        },
+        [&](Scene& s, const FaultStep& step) {
+          EXPECT_EQ(ReadAll(s.dir), s.before)
+              << "fault " << step.N << (persistent ? " persistent" : "");
+        });
   }
 }
 
@@ -158,22 +156,17 @@ TEST(EzycomRobustTest, RandomlyDamagedBasesNeitherCrashNorHang) {
                                           dir.BaseFile("MsgExprt.Bbs"),
                                           dir.BaseFile("MsgCount.Bbs"),
                                           dir.BaseFile("LastComb.Bbs")};
-  std::vector<std::vector<uint8_t>> good;
-  for (const std::string& p : paths) good.push_back(ReadWholeFile(p));
-
-  std::mt19937 random(20240607);
-  for (int round = 0; round < 300; ++round) {
-    for (size_t f = 0; f < paths.size(); ++f) {
-      std::vector<uint8_t> bytes = good[f];
-      size_t flips = bytes.size() / 100 + 1;
-      for (size_t k = 0; k < flips && !bytes.empty(); ++k) {
-        bytes[random() % bytes.size()] ^= static_cast<uint8_t>(1u << (random() % 8));
-      }
-      if (round % 7 == 0 && !bytes.empty()) bytes.resize(random() % bytes.size());
-      WriteWholeFile(paths[f], bytes);
-    }
-    ASSERT_TRUE(ExerciseEzycomArea(dir.Location())) << "round " << round;
+  std::vector<FlipFile> good;
+  for (const std::string& p : paths) {
+    good.push_back({p.substr(dir.BaseDir().size()), ReadWholeFile(p)});
   }
+  FlipPlan plan{.Rounds = 300,
+                .Seed = 20240607,
+                .How = FlipPlan::Change::OneBit,
+                .Cut = [](int round, size_t) { return round % 7 == 0; }};
+  ForEachByteFlip(good, plan, [](int round, const std::string& base) {
+    ASSERT_TRUE(ExerciseEzycomArea("0007" + base)) << "round " << round;
+  });
 }
 
 TEST(EzycomRobustTest, ALargeAreaIsWalkedSearchedAndExtended) {

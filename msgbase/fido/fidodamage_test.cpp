@@ -1,11 +1,10 @@
 // Damaged message files: flipped bytes, cut files, odd names. Only that
 // nothing crashes, hangs or reads out of bounds is asserted (the sanitizer
 // build checks the last).
-#include <random>
-
 #include <gtest/gtest.h>
 
-#include "msgbase/core/faultfs.h"
+#include "msgbase/core/byteflip.h"
+#include "msgbase/core/faultloop.h"
 #include "msgbase/fido/fidoexercise.h"
 #include "msgbase/fido/fidofixture.h"
 
@@ -22,21 +21,9 @@ std::vector<uint8_t> GoodMessage() {
 
 TEST(FidoDamageTest, FlippedBytesNeverCrashOrHang) {
   const std::vector<uint8_t> good = GoodMessage();
-  std::mt19937 random(1995);
-  std::uniform_int_distribution<size_t> position(0, good.size() - 1);
-  std::uniform_int_distribution<int> value(0, 255);
-  for (int round = 0; round < 300; ++round) {
-    TestDir dir;
-    for (const char* name : {"1.msg", "2.msg"}) {
-      std::vector<uint8_t> bytes = good;
-      for (size_t i = 0; i < good.size() / 100 + 1; ++i) {
-        bytes[position(random)] = static_cast<uint8_t>(value(random));
-      }
-      WriteWholeFile(dir.File(name), bytes);
-    }
-    WriteWholeFile(dir.File("LastRead"), std::vector<uint8_t>{0xFF, 0xFF, 7});
-    ExerciseFidoArea(dir.Path());
-  }
+  ForEachByteFlip({{"1.msg", good}, {"2.msg", good}, {"LastRead", {0xFF, 0xFF, 7}, false}},
+                  FlipPlan{.Rounds = 300, .Seed = 1995},
+                  [](int, const std::string& dir) { ExerciseFidoArea(dir); });
 }
 
 TEST(FidoDamageTest, CutFilesNeverCrashOrHang) {
@@ -76,25 +63,16 @@ TEST(FidoDamageTest, IoErrorsWhileReadingChangeNothingOnDisk) {
   const std::vector<uint8_t> first = ReadWholeFile(dir.File("1.msg"));
   const std::vector<uint8_t> second = ReadWholeFile(dir.File("2.msg"));
 
-  FaultInjectingFileSystem fs;
-  int total;
-  {
-    ScopedFileSystem use(&fs);
-    Walk(dir.Path());
-    total = fs.TotalCount();
-  }
+  struct Scene {};
   for (bool persistent : {false, true}) {
-    for (int n = 1; n <= total; n += (n < 60 ? 1 : 7)) {
-      {
-        ScopedFileSystem use(&fs);
-        fs.FailAt(n, 30, std::nullopt, persistent);
-        Walk(dir.Path());  // may see less, must not crash or hang
-        fs.ClearFault();
-      }
-      ASSERT_EQ(ReadWholeFile(dir.File("1.msg")), first) << n;
-      ASSERT_EQ(ReadWholeFile(dir.File("2.msg")), second) << n;
-      ASSERT_EQ(Walk(dir.Path()), clean) << n;
-    }
+    ForEachFault<Scene>(
+        FaultPlan{.Error = 30, .Persistent = persistent, .DenseUpTo = 60, .Stride = 7},
+        [&](Scene&) { Walk(dir.Path()); },  // may see less, must not crash or hang
+        [&](Scene&, const FaultStep& step) {
+          ASSERT_EQ(ReadWholeFile(dir.File("1.msg")), first) << step.N;
+          ASSERT_EQ(ReadWholeFile(dir.File("2.msg")), second) << step.N;
+          ASSERT_EQ(Walk(dir.Path()), clean) << step.N;
+        });
   }
 }
 

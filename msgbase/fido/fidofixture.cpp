@@ -1,29 +1,16 @@
 #include "msgbase/fido/fidofixture.h"
 
-#include "msgbase/core/bytes.h"
+#include "msgbase/core/byteimage.h"
 
 std::vector<uint8_t> StoredMessage::Bytes() const {
-  std::vector<uint8_t> b(190, 0);
-  auto text = [&b](size_t at, const std::string& s, size_t size) {
-    for (size_t i = 0; i < s.size() && i < size; ++i) b[at + i] = static_cast<uint8_t>(s[i]);
-  };
-  text(0, From, 36);
-  text(36, To, 36);
-  text(72, Subject, 72);
-  text(144, DateField, 20);
-  PutU16(&b[166], DestNode);
-  PutU16(&b[168], OrigNode);
-  PutU16(&b[170], Cost);
-  PutU16(&b[172], OrigNet);
-  PutU16(&b[174], DestNet);
-  PutU32(&b[176], Written);
-  PutU32(&b[180], Arrived);
-  PutU16(&b[184], ReplyTo);
-  PutU16(&b[186], Attributes);
-  PutU16(&b[188], ReplyNext);
-  b.insert(b.end(), Text.begin(), Text.end());
-  if (Terminated) b.push_back(0);
-  return b;
+  ByteImage b(190);
+  b.Fixed(0, 36, From).Fixed(36, 36, To).Fixed(72, 72, Subject).Fixed(144, 20, DateField);
+  b.U16(166, DestNode).U16(168, OrigNode).U16(170, Cost).U16(172, OrigNet).U16(174, DestNet);
+  b.U32(176, Written).U32(180, Arrived);
+  b.U16(184, ReplyTo).U16(186, Attributes).U16(188, ReplyNext);
+  b.Append(Text);
+  if (Terminated) b.Append(std::string(1, '\0'));
+  return b.Bytes();
 }
 
 void WriteMessageFile(const TestDir& dir, const std::string& name, const StoredMessage& m) {

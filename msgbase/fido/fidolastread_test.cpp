@@ -1,7 +1,8 @@
-// Last-read pointers and the personal-mail search.
+// Last-read pointers and the personal-mail search with an empty name.
 #include <gtest/gtest.h>
 
 #include "msgbase/core/bytes.h"
+#include "msgbase/core/msgbuilder.h"
 #include "msgbase/fido/fidofixture.h"
 
 namespace {
@@ -35,42 +36,17 @@ TEST(FidoLastReadTest, LastReadFileIsFoundInAnyLetterCase) {
   EXPECT_FALSE(PathExists(dir.File("LastRead")));
 }
 
-TEST(FidoPersonalTest, FindsUnreceivedMailToEitherNameInAnyCase) {
+TEST(FidoPersonalTest, AnEmptyNameMatchesNoMessageWithoutRecipient) {
   TestDir dir;
-  struct Msg {
-    const char* to;
-    uint16_t attributes;
-  };
-  const Msg msgs[] = {
-      {"Erika Muster", 0},       // 1
-      {"ERIKA MUSTER", 0x0004},  // 2 received
-      {"Hans Meier", 0},         // 3
-      {"", 0},                   // 4 nobody
-      {"erika muster", 0x0001},  // 5 private is fine
-      {"Sysop", 0},              // 6
-      {"Erika Musterfrau", 0},   // 7 not equal
-  };
-  int n = 0;
-  for (const Msg& m : msgs) {
+  for (const char* to : {"Erika Muster", ""}) {
     StoredMessage s;
-    s.To = m.to;
-    s.Attributes = m.attributes;
-    WriteMessageFile(dir, std::to_string(++n) + ".msg", s);
+    s.To = to;
+    WriteMessageFile(dir, std::string(*to ? "1" : "2") + ".msg", s);
   }
-  auto search = [&](const std::string& a, const std::string& b) {
-    OpenedBase base(dir.Path());
-    std::vector<int32_t> found;
-    for (base->FindPersonalFirst(a, b); base->PersonalFound(); base->FindPersonalNext()) {
-      found.push_back(base->GetMsgNumber());
-    }
-    EXPECT_FALSE(base->Found());
-    return found;
-  };
-  EXPECT_EQ(search("Erika Muster", ""), (std::vector<int32_t>{1, 5}));
-  EXPECT_EQ(search("erika muster", "SYSOP"), (std::vector<int32_t>{1, 5, 6}));
-  EXPECT_EQ(search("Niemand", ""), std::vector<int32_t>{});
-  // An empty name does not match a message without a recipient.
-  EXPECT_EQ(search("", ""), std::vector<int32_t>{});
+  OpenedBase base(dir.Path());
+  EXPECT_EQ(PersonalNumbers(*base.Base, "", ""), std::vector<int32_t>{});
+  EXPECT_FALSE(base->Found());
+  EXPECT_EQ(PersonalNumbers(*base.Base, "Erika Muster", ""), std::vector<int32_t>{1});
 }
 
 }  // namespace

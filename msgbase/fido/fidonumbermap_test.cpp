@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "msgbase/core/msgbuilder.h"
 #include "msgbase/factory.h"
 #include "msgbase/fido/fidofixture.h"
 
@@ -15,15 +16,7 @@ class FidoDirectoryTest : public ::testing::Test {
  protected:
   void Put(const std::string& name) { WriteMessageFile(dir, name, StoredMessage{}); }
   // Composes and stores a minimal message; the save result.
-  static uint16_t Post(TMsgBase& base, const std::string& subject = "neu") {
-    base.PutMailType(MailTypeLocal);
-    base.StartNewMessage();
-    base.PutSubject(subject);
-    base.PutDateText("03-07-96");
-    base.PutTimeText("09:05");
-    base.AppendLine("Text");
-    return base.SaveMessage();
-  }
+  static uint16_t Post(TMsgBase& base) { return ::Post(base, TestMessage{.Subject = "neu"}); }
   TestDir dir;
 };
 

@@ -4,6 +4,7 @@
 
 #include "msgbase/core/address.h"
 #include "msgbase/core/faultfs.h"
+#include "msgbase/core/msgbuilder.h"
 #include "msgbase/fido/fidodate.h"
 #include "msgbase/fido/fidofixture.h"
 
@@ -51,31 +52,19 @@ TEST_F(FidoReadTest, HeaderFieldsComeFromTheirOffsets) {
 }
 
 TEST_F(FidoReadTest, EachAttributeIsItsBitOfTheWord) {
-  struct Case {
-    uint16_t mask;
-    bool (TFidoMsgBase::*get)();
-  };
-  const Case cases[] = {
-      {0x0001, &TFidoMsgBase::GetPrivateFlag},     {0x0002, &TFidoMsgBase::GetCrashFlag},
-      {0x0004, &TFidoMsgBase::GetReceivedFlag},    {0x0008, &TFidoMsgBase::GetSentFlag},
-      {0x0010, &TFidoMsgBase::GetFileAttachFlag},  {0x0080, &TFidoMsgBase::GetKillSentFlag},
-      {0x0100, &TFidoMsgBase::GetLocalFlag},       {0x0800, &TFidoMsgBase::GetFileRequestFlag},
-      {0x1000, &TFidoMsgBase::GetReceiptReqFlag},  {0x2000, &TFidoMsgBase::GetIsReceiptFlag},
-      {0x4000, &TFidoMsgBase::GetAuditReqFlag},
-  };
-  for (const Case& c : cases) {
+  for (const AttributeSlots& c : kSettableAttributes) {
     StoredMessage m;
-    m.Attributes = c.mask;
+    m.Attributes = c.FtsBit;
     Load(m);
-    for (const Case& other : cases) {
-      EXPECT_EQ((B().*other.get)(), other.mask == c.mask) << std::hex << c.mask << " " << other.mask;
+    for (const AttributeSlots& other : kSettableAttributes) {
+      EXPECT_EQ((B().*other.Get)(), &other == &c) << c.Name << " " << other.Name;
     }
   }
   // The bits without an attribute of their own set none.
   StoredMessage m;
   m.Attributes = 0x0020 | 0x0040 | 0x0200 | 0x0400 | 0x8000;
   Load(m);
-  for (const Case& c : cases) EXPECT_FALSE((B().*c.get)()) << std::hex << c.mask;
+  for (const AttributeSlots& c : kSettableAttributes) EXPECT_FALSE((B().*c.Get)()) << c.Name;
 }
 
 TEST(FidoDateFieldTest, TheThreeFormsReadAsMonthDayYearAndHoursMinutes) {

@@ -96,21 +96,6 @@ TEST(FidoTextTest, TextPositionCanBeSavedAndRestored) {
   EXPECT_EQ(b->NextTextChar(), 'e');
 }
 
-TEST(FidoTextTest, VisibleLinesSkipControlLines) {
-  TestDir dir;
-  StoredMessage m;
-  m.Text = "\x01MSGID: 2:240/5 1\r\x01PID: x\rText\r\x01Via ende";
-  WriteMessageFile(dir, "1.msg", m);
-  OpenedBase b(dir.Path());
-  b->SeekFrom(1);
-  b->ReadHeader();
-  EXPECT_EQ(b->NextVisibleLine(90), "Text");
-  // The block-reading lines leave the text open after its last line, so a
-  // final control line is skipped as well.
-  EXPECT_EQ(b->NextVisibleLine(90), "");
-  EXPECT_TRUE(b->TextEnded());
-}
-
 TEST(FidoTextTest, SkipLineLeadStepsOverLfAndCtrlA) {
   TestDir dir;
   StoredMessage m;

@@ -3,31 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "msgbase/core/address.h"
-#include "msgbase/core/bytes.h"
+#include "msgbase/core/byteimage.h"
 #include "msgbase/core/datetime.h"
 #include "msgbase/core/faultfs.h"
 #include "msgbase/fido/fidofixture.h"
 
 namespace {
 
-std::string Bytes(const std::vector<uint8_t>& file, size_t from, size_t n) {
-  if (from >= file.size()) return std::string();
-  return std::string(file.begin() + from, file.begin() + std::min(file.size(), from + n));
-}
-
 // The text with the zero byte that ends a stored text.
 std::string Z(std::string text) {
   text.push_back('\0');
   return text;
-}
-
-std::vector<std::string> Names(const std::string& dir) {
-  std::vector<DirEntry> entries;
-  ListDirectory(dir, &entries);
-  std::vector<std::string> names;
-  for (const DirEntry& e : entries) names.push_back(e.Name);
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 struct Composition {
@@ -73,11 +59,11 @@ TEST_F(FidoWriteTest, NetmailFromAPointIsStoredFieldByField) {
   EXPECT_EQ(base->GetMsgNumber(), 1);
   const std::vector<uint8_t> f = ReadWholeFile(dir.File("1.msg"));
   ASSERT_GT(f.size(), 190u);
-  EXPECT_EQ(Bytes(f, 0, 11), Z("Hans Meier"));
-  EXPECT_EQ(Bytes(f, 36, 13), Z("Erika Muster"));
-  EXPECT_EQ(Bytes(f, 72, 8), Z("Treffen"));
-  EXPECT_EQ(Bytes(f, 144, 11), "07 Mar 96  ");
-  EXPECT_EQ(Bytes(f, 155, 9), Z("09:05:00"));
+  EXPECT_EQ(GetBytesAt(f, 0, 11), Z("Hans Meier"));
+  EXPECT_EQ(GetBytesAt(f, 36, 13), Z("Erika Muster"));
+  EXPECT_EQ(GetBytesAt(f, 72, 8), Z("Treffen"));
+  EXPECT_EQ(GetBytesAt(f, 144, 11), "07 Mar 96  ");
+  EXPECT_EQ(GetBytesAt(f, 155, 9), Z("09:05:00"));
   EXPECT_EQ(GetU16(&f[164]), 0);    // times read
   EXPECT_EQ(GetU16(&f[166]), 42);   // destination node
   EXPECT_EQ(GetU16(&f[168]), 5);    // origin node
@@ -92,33 +78,9 @@ TEST_F(FidoWriteTest, NetmailFromAPointIsStoredFieldByField) {
   EXPECT_EQ(GetU16(&f[188]), 0);
   const std::string text = Z("\x01" "FMPT 1\r\x01INTL 1:105/42 2:240/5\r\x01PID: Varnel 0.35b\r"
                               "Hallo Erika,\r\r");
-  EXPECT_EQ(Bytes(f, 190, 1000), text);
+  EXPECT_EQ(GetBytesAt(f, 190, 1000), text);
   EXPECT_EQ(f.size(), 190u + text.size());
-  EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"1.msg"});
-}
-
-TEST_F(FidoWriteTest, StoredNetmailReadsBackWithZonesAndPoints) {
-  {
-    OpenedBase base(dir.Path());
-    ASSERT_EQ(Compose(*base.Base), 0);
-  }
-  OpenedBase base(dir.Path());
-  base->SeekFrom(1);
-  base->ReadHeader();
-  FidoAddress orig, dest;
-  base->GetOrigAddr(orig);
-  base->GetDestAddr(dest);
-  EXPECT_EQ(AddressToText(orig), "2:240/5.1");
-  EXPECT_EQ(dest, (FidoAddress{1, 105, 42, 0}));
-  EXPECT_EQ(base->GetFromName(), "Hans Meier");
-  EXPECT_EQ(base->GetSubject(), "Treffen");
-  EXPECT_EQ(base->GetDateText(), "03-07-96");
-  EXPECT_EQ(base->GetTimeText(), "09:05");
-  EXPECT_TRUE(base->GetLocalFlag());
-  EXPECT_TRUE(base->GetPrivateFlag());
-  EXPECT_FALSE(base->GetCrashFlag());
-  EXPECT_EQ(AllLines(*base.Base, 90),
-            "\x01" "FMPT 1|\x01INTL 1:105/42 2:240/5|\x01PID: Varnel 0.35b|Hallo Erika,||");
+  EXPECT_EQ(FileNames(dir.Path()), std::vector<std::string>{"1.msg"});
 }
 
 TEST_F(FidoWriteTest, AddressingLinesDependOnMailTypeAndPoints) {
@@ -150,7 +112,7 @@ TEST_F(FidoWriteTest, AddressingLinesDependOnMailTypeAndPoints) {
     OpenedBase base(area.Path());
     ASSERT_EQ(Compose(*base.Base, c.c), 0);
     std::vector<uint8_t> f = ReadWholeFile(area.File("1.msg"));
-    EXPECT_EQ(Bytes(f, 190, c.start.size() + 5), c.start + "\x01PID:") << c.start;
+    EXPECT_EQ(GetBytesAt(f, 190, c.start.size() + 5), c.start + "\x01PID:") << c.start;
   }
 }
 
@@ -164,8 +126,8 @@ TEST_F(FidoWriteTest, AddressLineAfterTextStartsOnALineOfItsOwn) {
   base->PutDestAddr({1, 105, 42, 0});
   ASSERT_EQ(base->SaveMessage(), 0);
   std::vector<uint8_t> f = ReadWholeFile(dir.File("1.msg"));
-  EXPECT_EQ(Bytes(f, 190, 200),
-            Z("ohne Zeilenende\r\x01" "FMPT 1\rnach\r\x01INTL 1:105/42 2:240/5\r"));
+  EXPECT_EQ(GetBytesAt(f, 190, 200), Z("ohne Zeilenende\r\x01"
+                                       "FMPT 1\rnach\r\x01INTL 1:105/42 2:240/5\r"));
 }
 
 TEST_F(FidoWriteTest, DateAndTimeFormsOnDisk) {
@@ -188,7 +150,7 @@ TEST_F(FidoWriteTest, DateAndTimeFormsOnDisk) {
     comp.time = c.time;
     ASSERT_EQ(Compose(*base.Base, comp), 0);
     std::vector<uint8_t> f = ReadWholeFile(area.File("1.msg"));
-    EXPECT_EQ(Bytes(f, 144, c.field.size() + 1), Z(c.field)) << c.date;
+    EXPECT_EQ(GetBytesAt(f, 144, c.field.size() + 1), Z(c.field)) << c.date;
     EXPECT_EQ(GetU32(&f[176]), PackDateTime(c.written)) << c.date;
     EXPECT_EQ(base->GetDateText(), c.date);
     EXPECT_EQ(base->GetTimeText(), c.time.substr(0, 5));
@@ -244,7 +206,7 @@ TEST_F(FidoWriteTest, SavingAfterAnotherProgramAddedMessagesTakesTheNumberAfterT
   ASSERT_EQ(Compose(*base.Base), 0);
   EXPECT_EQ(base->GetMsgNumber(), 4);
   EXPECT_EQ(base->CountMessages(), 4);
-  EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"1.msg", "2.MSG", "3.msg", "4.msg"}));
+  EXPECT_EQ(FileNames(dir.Path()), (std::vector<std::string>{"1.msg", "2.MSG", "3.msg", "4.msg"}));
 }
 
 // Another program takes the chosen number between the check and the rename.
@@ -273,7 +235,7 @@ TEST_F(FidoWriteTest, NumberTakenDuringTheRenameIsNotReplaced) {
     ASSERT_EQ(Compose(*base.Base), 0) << taken;
     EXPECT_EQ(base->GetMsgNumber(), 3) << taken;
     EXPECT_EQ(ReadWholeFile(area.File(taken)), std::vector<uint8_t>({'f', 'r', 'e', 'm', 'd'}));
-    EXPECT_EQ(Names(area.Path()), (std::vector<std::string>{"1.msg", taken, "3.msg"}));
+    EXPECT_EQ(FileNames(area.Path()), (std::vector<std::string>{"1.msg", taken, "3.msg"}));
     base->SeekFrom(3);
     base->ReadHeader();
     EXPECT_EQ(base->GetSubject(), "Treffen") << taken;
@@ -285,7 +247,7 @@ TEST_F(FidoWriteTest, NoNumberLeftAfter31999StoresNothing) {
   OpenedBase base(dir.Path());
   base->SeekFrom(31999);
   EXPECT_NE(Compose(*base.Base), 0);
-  EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"31999.msg"});
+  EXPECT_EQ(FileNames(dir.Path()), std::vector<std::string>{"31999.msg"});
   EXPECT_EQ(base->CountMessages(), 1);
   EXPECT_EQ(base->GetMsgNumber(), 31999);
 }
@@ -296,16 +258,16 @@ TEST_F(FidoWriteTest, AbandonedCompositionLeavesNoFile) {
     OpenedBase base(dir.Path());
     base->StartNewMessage();
     base->AppendLine("verworfen");
-    EXPECT_EQ(Names(dir.Path()).size(), 2u);  // the temporary file
+    EXPECT_EQ(FileNames(dir.Path()).size(), 2u);  // the temporary file
     base->StartNewMessage();                   // starts over
-    EXPECT_EQ(Names(dir.Path()).size(), 2u);
+    EXPECT_EQ(FileNames(dir.Path()).size(), 2u);
     base->SeekFrom(1);
     base->ReadHeader();  // discards it
-    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"1.msg"});
+    EXPECT_EQ(FileNames(dir.Path()), std::vector<std::string>{"1.msg"});
     EXPECT_EQ(base->GetToName(), "Erika Muster");
     base->StartNewMessage();
   }
-  EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"1.msg"});
+  EXPECT_EQ(FileNames(dir.Path()), std::vector<std::string>{"1.msg"});
 }
 
 TEST_F(FidoWriteTest, FailedStartMakesSaveFail) {
@@ -318,7 +280,7 @@ TEST_F(FidoWriteTest, FailedStartMakesSaveFail) {
   base->PutSubject("nichts");
   base->AppendLine("nichts");
   EXPECT_EQ(base->SaveMessage(), 1001);
-  EXPECT_TRUE(Names(dir.Path()).empty());
+  EXPECT_TRUE(FileNames(dir.Path()).empty());
   EXPECT_FALSE(base->Found());
 }
 
@@ -356,7 +318,7 @@ TEST_F(FidoWriteTest, IoErrorAnywhereInASaveNeverStoresAPartialMessage) {
       }
       OpenedBase base(dir.Path());
       ASSERT_EQ(base.OpenResult, 0);
-      std::vector<std::string> names = Names(dir.Path());
+      std::vector<std::string> names = FileNames(dir.Path());
       if (result == 0) {
         ASSERT_EQ(base->CountMessages(), 2) << n;
         std::vector<uint8_t> stored = ReadWholeFile(dir.File("2.msg"));

@@ -2,9 +2,9 @@
 // over, and bases made of arbitrary bytes. Only crashes and hangs are faults.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <random>
 
+#include "msgbase/core/byteflip.h"
 #include "msgbase/core/testdir.h"
 #include "msgbase/hudson/hudsonexercise.h"
 #include "msgbase/hudson/hudsonfixture.h"
@@ -38,26 +38,19 @@ void WriteGoodBase(const std::string& dir) {
 TEST(HudsonDamageTest, FlippedBytesNeverCrashOrHang) {
   TestDir good;
   WriteGoodBase(good.Path());
-  std::vector<std::vector<uint8_t>> files;
-  for (const char* name : kFiles) files.push_back(ReadWholeFile(good.File(name)));
-  ASSERT_GT(ExerciseBase(good.Path()), 40);
+  std::vector<FlipFile> files;
+  for (const char* name : kFiles) files.push_back({name, ReadWholeFile(good.File(name))});
+  ExerciseResult clean = ExerciseBase(good.Path());
+  EXPECT_TRUE(clean.Bounded);
+  EXPECT_EQ(clean.Visited, 9 + 14);  // the live messages of boards 1 and 2
 
-  std::mt19937 random(1996);
-  for (int round = 0; round < 150; ++round) {
-    TestDir dir;
-    for (size_t f = 0; f < files.size(); ++f) {
-      std::vector<uint8_t> bytes = files[f];
-      size_t flips = bytes.size() / 100 + 1;
-      for (size_t i = 0; i < flips && !bytes.empty(); ++i) {
-        bytes[random() % bytes.size()] = static_cast<uint8_t>(random());
-      }
-      // Now and then a file is cut, which makes the sizes disagree.
-      if (round % 10 == static_cast<int>(f) && !bytes.empty()) bytes.resize(random() % bytes.size());
-      WriteWholeFile(dir.File(kFiles[f]), bytes);
-    }
-    int steps = ExerciseBase(dir.Path());
-    EXPECT_LT(steps, 40000) << "round " << round;
-  }
+  // Now and then a file is cut, which makes the sizes disagree.
+  FlipPlan plan{.Rounds = 150, .Seed = 1996, .Cut = [](int round, size_t file) {
+                  return round % 10 == static_cast<int>(file);
+                }};
+  ForEachByteFlip(files, plan, [](int round, const std::string& dir) {
+    EXPECT_TRUE(ExerciseBase(dir).Bounded) << "round " << round;
+  });
 }
 
 TEST(HudsonDamageTest, ArbitraryBytesNeverCrashOrHang) {

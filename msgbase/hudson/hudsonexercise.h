@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <string>
 
+#include "msgbase/core/exercise.h"
+
 // Splits the bytes into MSGINFO.BBS, MSGIDX.BBS, MSGTOIDX.BBS, MSGHDR.BBS,
 // MSGTXT.BBS, LastRead.Bbs and ECHOMAIL.BBS in the directory.
 void WriteBaseFromBytes(const std::string& dir, const uint8_t* data, size_t size);
 
-// Opens board 1 (and the board of the bytes' first index record), walks
-// forward and back, reads headers and texts, searches, saves, rewrites and
-// deletes. Returns the number of steps taken; every loop is bounded.
-int ExerciseBase(const std::string& dir);
+// Opens board 1 and the board of the bytes' first index record and drives
+// every slot over each under the base lock; Visited counts the messages of
+// both boards' first walks.
+ExerciseResult ExerciseBase(const std::string& dir);

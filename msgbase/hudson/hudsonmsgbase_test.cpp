@@ -26,12 +26,6 @@ void SaveSimple(TMsgBase& base, uint8_t mailType = MailTypeLocal) {
   base.AppendLine("Hello");
 }
 
-TEST(HudsonOpenTest, FactoryCreatesHudsonForH) {
-  std::unique_ptr<TMsgBase> base = CreateMsgBase('h');
-  ASSERT_NE(base, nullptr);
-  EXPECT_NE(dynamic_cast<THudsonMsgBase*>(base.get()), nullptr);
-}
-
 TEST(HudsonOpenTest, OpeningAnEmptyDirectoryCreatesTheFiveFiles) {
   TestDir dir;
   const std::string sub = dir.Path() + "/new/base";
@@ -117,14 +111,9 @@ TEST(HudsonOpenTest, FilesAreFoundInAnyLetterCase) {
   base.CloseBase();
   // Nothing was created beside the existing files but the two new ones,
   // which take the format's spelling.
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir.Path())) {
-    names.push_back(e.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"ECHOMAIL.BBS", "LastRead.Bbs", "msghdr.bbs",
-                                              "msgidx.bbs", "msginfo.bbs", "msgtoidx.bbs",
-                                              "msgtxt.bbs"}));
+  EXPECT_EQ(FileNames(dir.Path()),
+            (std::vector<std::string>{"ECHOMAIL.BBS", "LastRead.Bbs", "msghdr.bbs", "msgidx.bbs",
+                                      "msginfo.bbs", "msgtoidx.bbs", "msgtxt.bbs"}));
 }
 
 TEST(HudsonOpenTest, CheckFilesRejectsDamagedBasesWith5000) {

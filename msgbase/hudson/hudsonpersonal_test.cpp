@@ -3,20 +3,12 @@
 
 #include <filesystem>
 
+#include "msgbase/core/msgbuilder.h"
 #include "msgbase/core/testdir.h"
 #include "msgbase/hudson/hudsonfixture.h"
 #include "msgbase/hudson/hudsonmsgbase.h"
 
 namespace {
-
-std::vector<int32_t> PersonalNumbers(THudsonMsgBase& base, const std::string& a, const std::string& b) {
-  std::vector<int32_t> numbers;
-  for (base.FindPersonalFirst(a, b); base.PersonalFound() && numbers.size() < 1000;
-       base.FindPersonalNext()) {
-    numbers.push_back(base.GetMsgNumber());
-  }
-  return numbers;
-}
 
 TEST(HudsonPersonalTest, FindsUnreceivedMailForEitherNameOnTheBoard) {
   TestDir dir;

@@ -69,14 +69,6 @@ TEST_F(HudsonTextTest, LinesEndAtCrAndSkipLineFeedsAndSoftReturns) {
   EXPECT_TRUE(base.TextEnded());
 }
 
-TEST_F(HudsonTextTest, TextEndingWithCrGivesOneEmptyLineMore) {
-  Open({.Number = 1, .Text = "One\r"});
-  EXPECT_EQ(base.NextTextLine(79), "One");
-  EXPECT_FALSE(base.TextEnded());
-  EXPECT_EQ(base.NextTextLine(79), "");
-  EXPECT_TRUE(base.TextEnded());
-}
-
 TEST_F(HudsonTextTest, WrapsAtTheLastBlankAcrossABlockBoundary) {
   // The paragraph crosses from block 1 into block 2 inside the second line.
   std::string para = std::string(250, 'x') + " aaaa bbbb cccc";

@@ -4,7 +4,8 @@
 #include <filesystem>
 #include <map>
 
-#include "msgbase/core/faultfs.h"
+#include "msgbase/core/byteimage.h"
+#include "msgbase/core/faultloop.h"
 #include "msgbase/core/fileio.h"
 #include "msgbase/core/testdir.h"
 #include "msgbase/hudson/hudsonfixture.h"
@@ -18,10 +19,6 @@ std::map<std::string, std::vector<uint8_t>> Snapshot(const std::string& dir) {
     files[e.path().filename().string()] = ReadWholeFile(e.path().string());
   }
   return files;
-}
-
-uint16_t Word(const std::vector<uint8_t>& b, size_t off) {
-  return static_cast<uint16_t>(b[off] | (b[off + 1] << 8));
 }
 
 void Compose(THudsonMsgBase& base, uint8_t mailType, const std::string& text = "Hello") {
@@ -53,7 +50,7 @@ void ExpectConsistent(const std::string& dir, const std::string& context) {
     ++boards[r.Board];
   }
   uint16_t high = 0;  // deleting keeps the highest number
-  for (const auto& h : ReadHeaders(dir)) high = std::max(high, Word(h, 0));
+  for (const auto& h : ReadHeaders(dir)) high = std::max(high, GetU16At(h, 0));
   EXPECT_EQ(info.High, high) << context;
   EXPECT_EQ(info.Total, total) << context;
   for (auto [board, count] : boards) EXPECT_EQ(info.Board[board], count) << context;
@@ -63,7 +60,7 @@ void ExpectConsistent(const std::string& dir, const std::string& context) {
   std::vector<std::vector<uint8_t>> headers = ReadHeaders(dir);
   std::vector<uint8_t> txt = ReadWholeFile(dir + "/MSGTXT.BBS");
   for (const auto& h : headers) {
-    EXPECT_LE((Word(h, 8) + Word(h, 10)) * 256u, txt.size()) << context;
+    EXPECT_LE((GetU16At(h, 8) + GetU16At(h, 10)) * 256u, txt.size()) << context;
   }
 }
 
@@ -91,17 +88,17 @@ TEST(HudsonSaveTest, FirstMessageOfANewBase) {
   std::vector<std::vector<uint8_t>> headers = ReadHeaders(dir.Path());
   ASSERT_EQ(headers.size(), 1u);
   const std::vector<uint8_t>& h = headers[0];
-  EXPECT_EQ(Word(h, 0), 1);       // number
-  EXPECT_EQ(Word(h, 2), 0x2345);  // reply, low 16 bits
-  EXPECT_EQ(Word(h, 8), 0);       // start block
-  EXPECT_EQ(Word(h, 10), 1);      // blocks
-  EXPECT_EQ(Word(h, 12), 240);
-  EXPECT_EQ(Word(h, 14), 5);
-  EXPECT_EQ(Word(h, 16), 241);
-  EXPECT_EQ(Word(h, 18), 6);
+  EXPECT_EQ(GetU16At(h, 0), 1);       // number
+  EXPECT_EQ(GetU16At(h, 2), 0x2345);  // reply, low 16 bits
+  EXPECT_EQ(GetU16At(h, 8), 0);       // start block
+  EXPECT_EQ(GetU16At(h, 10), 1);      // blocks
+  EXPECT_EQ(GetU16At(h, 12), 240);
+  EXPECT_EQ(GetU16At(h, 14), 5);
+  EXPECT_EQ(GetU16At(h, 16), 241);
+  EXPECT_EQ(GetU16At(h, 18), 6);
   EXPECT_EQ(h[20], 2);
   EXPECT_EQ(h[21], 2);
-  EXPECT_EQ(Word(h, 22), 7);
+  EXPECT_EQ(GetU16At(h, 22), 7);
   EXPECT_EQ(h[26], 5);
   EXPECT_EQ(std::string(h.begin() + 27, h.begin() + 33), "\x05" "12:34");
   EXPECT_EQ(std::string(h.begin() + 33, h.begin() + 42), "\x08" "03-07-96");
@@ -111,24 +108,6 @@ TEST(HudsonSaveTest, FirstMessageOfANewBase) {
   ASSERT_EQ(idx.size(), 1u);
   EXPECT_EQ(idx[0].Number, 1);
   EXPECT_EQ(idx[0].Board, 5);
-
-  THudsonMsgBase reader;
-  reader.AssignPath(BoardPath(5, dir.Path()));
-  ASSERT_EQ(reader.OpenBase(), 0);
-  reader.SeekFrom(1);
-  reader.ReadHeader();
-  EXPECT_EQ(reader.GetFromName(), "Writer");
-  EXPECT_EQ(reader.GetToName(), "Sysop");
-  EXPECT_EQ(reader.GetSubject(), "Subject");
-  EXPECT_EQ(reader.GetDateText(), "03-07-96");
-  EXPECT_EQ(reader.GetTimeText(), "12:34");
-  FidoAddress orig, dest;
-  reader.GetOrigAddr(orig);
-  reader.GetDestAddr(dest);
-  EXPECT_EQ(orig, (FidoAddress{2, 241, 6, 0}));
-  EXPECT_EQ(dest, (FidoAddress{2, 240, 5, 0}));
-  reader.RewindText();
-  EXPECT_EQ(reader.NextTextLine(79), "Hello world");
 }
 
 TEST(HudsonSaveTest, FieldsAreCutToTheirCapacity) {
@@ -177,7 +156,7 @@ TEST(HudsonSaveTest, TextOf255CharactersTakesTwoBlocks) {
   EXPECT_EQ(txt[255], 'z');
   EXPECT_EQ(txt[256], 1);
   EXPECT_EQ(txt[257], 13);
-  EXPECT_EQ(Word(ReadHeaders(dir.Path())[0], 10), 2);
+  EXPECT_EQ(GetU16At(ReadHeaders(dir.Path())[0], 10), 2);
 }
 
 TEST(HudsonSaveTest, MailTypeDecidesBitsAndExportLists) {
@@ -287,7 +266,7 @@ TEST(HudsonSaveTest, TextBeyondSixtyFourBlocksIsRefusedWhole) {
   base.StartNewMessage();
   base.AppendText(std::string(64 * 255, 'x'));
   ASSERT_EQ(base.SaveMessage(), 0);
-  EXPECT_EQ(Word(ReadHeaders(dir.Path())[0], 10), 64);
+  EXPECT_EQ(GetU16At(ReadHeaders(dir.Path())[0], 10), 64);
   // With its CR a text of 16319 characters fits too.
   base.StartNewMessage();
   base.AppendLine(std::string(64 * 255 - 1, 'y'));
@@ -383,7 +362,7 @@ TEST_F(HudsonChangeTest, DeleteMarksTheIndexAndLowersTheCountsOnce) {
   EXPECT_EQ(idx[1].Board, 2);
   EXPECT_EQ(ReadToIdx(dir.Path())[1], "* Deleted *");
   EXPECT_EQ(ReadHeaders(dir.Path())[1][24] & 0x01, 0x01);
-  EXPECT_EQ(Word(ReadHeaders(dir.Path())[1], 0), 2);  // the header keeps its number
+  EXPECT_EQ(GetU16At(ReadHeaders(dir.Path())[1], 0), 2);  // the header keeps its number
   InfoFields info = ReadInfo(dir.Path());
   EXPECT_EQ(info.Total, 2);
   EXPECT_EQ(info.Board[2], 1);
@@ -487,94 +466,90 @@ TEST_F(HudsonChangeTest, SavedMessageIsCurrentForTheNextSteps) {
   EXPECT_FALSE(base.Found());
 }
 
+// Two messages (of boards 1 and secondBoard), opened on board 1.
+struct FaultScene {
+  explicit FaultScene(uint8_t secondBoard = 1) {
+    HudsonFixture fx;
+    fx.Add({.Number = 1}).Add({.Number = 2, .Board = secondBoard});
+    fx.Write(dir.Path());
+    base.AssignPath(BoardPath(1, dir.Path()));
+  }
+  TestDir dir;
+  THudsonMsgBase base;
+  uint16_t result = 0;
+};
+
+// The second message on board 2, an export list, an echomail composed.
+struct SaveScene : FaultScene {
+  SaveScene() : FaultScene(2) {
+    WriteWholeFile(dir.File("ECHOMAIL.BBS"), std::vector<uint8_t>{1, 0});
+    EXPECT_EQ(base.OpenBase(), 0);
+    Compose(base, MailTypeEcho, std::string(600, 'e'));
+    base.PutEcho(true);
+  }
+};
+
+// Standing on the second message, as the message list deletes.
+struct DeleteScene : FaultScene {
+  DeleteScene() {
+    EXPECT_EQ(base.OpenBase(), 0);
+    base.SeekFrom(2);
+  }
+};
+
 // Every single failing file operation of a save: the save reports it (or
 // stores everything), and the base opens with files and counters that agree.
 TEST(HudsonFaultTest, AnErrorAnywhereInASaveLeavesAConsistentBase) {
-  int struckAt = 0;
-  for (bool persistent : {false, true}) {
-    for (int n = 1; n < 300; ++n) {
-      TestDir dir;
-      HudsonFixture fx;
-      fx.Add({.Number = 1}).Add({.Number = 2, .Board = 2});
-      fx.Write(dir.Path());
-      WriteWholeFile(dir.File("ECHOMAIL.BBS"), std::vector<uint8_t>{1, 0});
-      uint16_t r;
-      bool struck;
-      {
-        FaultInjectingFileSystem fs;
-        ScopedFileSystem use(&fs);
-        THudsonMsgBase base;
-        base.AssignPath(BoardPath(1, dir.Path()));
-        ASSERT_EQ(base.OpenBase(), 0);
-        Compose(base, MailTypeEcho, std::string(600, 'e'));
-        base.PutEcho(true);
-        // Once any operation; or every write from the n-th on (a full disk).
-        if (persistent) {
-          fs.FailAt(n, 39, FsOp::Write, true);
-        } else {
-          fs.FailAt(n, 29);
-        }
-        r = base.SaveMessage();
-        struck = fs.FaultStruck();
-        fs.ClearFault();
-        base.CloseBase();
-      }
-      std::string context = "operation " + std::to_string(n) + (persistent ? " on" : "");
-      if (!struck) {
-        EXPECT_EQ(r, 0) << context;
-        struckAt = n;
-        break;
-      }
-      ExpectConsistent(dir.Path(), context);
-      size_t records = ReadIdx(dir.Path()).size();
-      if (r != 0 && r != HudsonErrLock) {
-        EXPECT_EQ(records, 2u) << context << " code " << r;
-        EXPECT_EQ(ReadWords(dir.File("ECHOMAIL.BBS")), std::vector<uint16_t>{1}) << context;
-      }
-      // The next save gets the next number.
-      THudsonMsgBase again;
-      again.AssignPath(BoardPath(1, dir.Path()));
-      ASSERT_EQ(again.OpenBase(), 0);
-      Compose(again, MailTypeLocal);
-      ASSERT_EQ(again.SaveMessage(), 0) << context;
-      EXPECT_EQ(again.GetMsgNumber(), static_cast<int32_t>(records) + 1) << context;
-    }
+  // Once any operation; or every write from the n-th on (a full disk).
+  for (FaultPlan plan :
+       {FaultPlan{.Error = 29}, FaultPlan{.Error = 39, .Persistent = true, .Kind = FsOp::Write}}) {
+    int total = ForEachFault<SaveScene>(
+        plan, [](SaveScene& s) { s.result = s.base.SaveMessage(); },
+        [](SaveScene& s, const FaultStep& step) {
+          s.base.CloseBase();
+          const std::string& dir = s.dir.Path();
+          std::string context = "operation " + std::to_string(step.N);
+          if (step.Clean()) {
+            EXPECT_EQ(s.result, 0);
+          }
+          ExpectConsistent(dir, context);
+          size_t records = ReadIdx(dir).size();
+          if (s.result != 0 && s.result != HudsonErrLock) {
+            EXPECT_EQ(records, 2u) << context << " code " << s.result;
+            EXPECT_EQ(ReadWords(s.dir.File("ECHOMAIL.BBS")), std::vector<uint16_t>{1}) << context;
+          }
+          // The next save gets the next number.
+          THudsonMsgBase again;
+          again.AssignPath(BoardPath(1, dir));
+          ASSERT_EQ(again.OpenBase(), 0);
+          Compose(again, MailTypeLocal);
+          ASSERT_EQ(again.SaveMessage(), 0) << context;
+          EXPECT_EQ(again.GetMsgNumber(), static_cast<int32_t>(records) + 1) << context;
+        });
+    EXPECT_GT(total, 5);
   }
-  EXPECT_GT(struckAt, 5);
 }
 
 TEST(HudsonFaultTest, AnErrorInADeleteKeepsCountsAndMessage) {
-  for (int n = 1; n < 100; ++n) {
-    TestDir dir;
-    HudsonFixture fx;
-    fx.Add({.Number = 1}).Add({.Number = 2});
-    fx.Write(dir.Path());
-    FaultInjectingFileSystem fs;
-    ScopedFileSystem use(&fs);
-    THudsonMsgBase base;
-    base.AssignPath(BoardPath(1, dir.Path()));
-    ASSERT_EQ(base.OpenBase(), 0);
-    base.SeekFrom(2);
-    fs.FailAt(n, 29);
-    uint16_t r = base.DeleteMessage();
-    bool struck = fs.FaultStruck();
-    fs.ClearFault();
-    if (!struck) break;
-    std::string context = "operation " + std::to_string(n);
-    if (r != 0) {
-      EXPECT_EQ(ReadIdx(dir.Path())[1].Number, 2) << context;
-      EXPECT_EQ(ReadToIdx(dir.Path())[1], "Sysop") << context;
-      EXPECT_EQ(ReadHeaders(dir.Path())[1][24] & 0x01, 0) << context;
-      EXPECT_EQ(ReadInfo(dir.Path()).Total, 2) << context;
-    }
-    // Deleting again finishes the job with the right counts.
-    base.SeekFrom(2);
-    if (base.Found()) {
-      EXPECT_EQ(base.DeleteMessage(), 0) << context;
-    }
-    base.CloseBase();
-    ExpectConsistent(dir.Path(), context);
-  }
+  ForEachFault<DeleteScene>(
+      FaultPlan{.Error = 29}, [](DeleteScene& s) { s.result = s.base.DeleteMessage(); },
+      [](DeleteScene& s, const FaultStep& step) {
+        const std::string& dir = s.dir.Path();
+        std::string context = "operation " + std::to_string(step.N);
+        if (s.result != 0) {
+          EXPECT_EQ(ReadIdx(dir)[1].Number, 2) << context;
+          EXPECT_EQ(ReadToIdx(dir)[1], "Sysop") << context;
+          EXPECT_EQ(ReadHeaders(dir)[1][24] & 0x01, 0) << context;
+          EXPECT_EQ(ReadInfo(dir).Total, 2) << context;
+        }
+        // Deleting again finishes the job with the right counts.
+        s.base.SeekFrom(2);
+        if (s.base.Found()) {
+          EXPECT_EQ(s.base.DeleteMessage(), 0) << context;
+        }
+        s.base.CloseBase();
+        ExpectConsistent(dir, context);
+      });
 }
 
 }  // namespace

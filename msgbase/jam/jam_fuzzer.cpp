@@ -1,35 +1,18 @@
 // Builds a JAM base from the input bytes and walks, reads and writes it.
 // Input: u32 base number, u16 lengths of the message-header area, the text
 // file and the index file, then those bytes; the rest is the last-read file.
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "msgbase/core/bytes.h"
+#include "msgbase/core/testdir.h"
+#include "msgbase/jam/jamexercise.h"
 #include "msgbase/jam/jamlayout.h"
-#include "msgbase/jam/jammsgbase.h"
 
 namespace {
-
-void WriteFile(const std::string& path, const uint8_t* data, size_t size) {
-  FILE* f = fopen(path.c_str(), "wb");
-  if (!f) abort();
-  if (size != 0 && fwrite(data, 1, size, f) != size) abort();
-  fclose(f);
-}
-
-const std::string& WorkDir() {
-  static const std::string dir = [] {
-    char name[] = "/tmp/varnel-jam-fuzz-XXXXXX";
-    if (!mkdtemp(name)) abort();
-    return std::string(name);
-  }();
-  return dir;
-}
 
 class Input {
  public:
@@ -54,28 +37,6 @@ class Input {
   size_t pos_ = 0;
 };
 
-void Walk(TMsgBase& base) {
-  int steps = 0;
-  for (base.SeekFrom(0); base.Found() && steps < 100000; base.SeekNext(), ++steps) {
-    base.ReadHeader();
-    base.GetFromName();
-    base.GetToName();
-    base.GetSubject();
-    FidoAddress a;
-    base.GetOrigAddr(a);
-    base.RewindText();
-    for (int lines = 0; !base.TextEnded() && lines < 100000; ++lines) base.NextTextLine(79);
-  }
-  if (steps >= 100000) abort();  // the walk must end
-  for (base.SeekLast(), steps = 0; base.Found() && steps < 100000; base.SeekPrevious()) ++steps;
-  if (steps >= 100000) abort();
-  for (base.FindPersonalFirst("Sysop", ""), steps = 0; base.PersonalFound() && steps < 100000;
-       base.FindPersonalNext()) {
-    ++steps;
-  }
-  if (steps >= 100000) abort();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -92,30 +53,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> index = in.Bytes(indexLength);
   std::vector<uint8_t> lastRead = in.Bytes(size);
 
-  const std::string path = WorkDir() + "/base";
-  WriteFile(path + ".jhr", header.data(), header.size());
-  WriteFile(path + ".jdt", text.data(), text.size());
-  WriteFile(path + ".jdx", index.data(), index.size());
-  WriteFile(path + ".jlr", lastRead.data(), lastRead.size());
-
-  TJamMsgBase base;
-  base.AssignPath(path);
-  if (base.OpenBase() != 0) return 0;
-  Walk(base);
-  base.PutLastRead(0, base.GetLastRead(0) + 1);
-  base.PutMailType(MailTypeEcho);
-  base.StartNewMessage();
-  base.PutToName("Sysop");
-  base.AppendKludge("\x01MSGID: 2:240/5 1");
-  base.AppendLine("text");
-  base.SaveMessage();
-  base.SeekFrom(0);
-  base.DeleteMessage();
-  base.SeekFrom(0);
-  base.ReadHeader();
-  base.PutReceivedFlag(true);
-  base.RewriteHeader();
-  Walk(base);
-  base.CloseBase();
+  TestDir dir;
+  const std::string path = dir.File("base");
+  WriteWholeFile(path + ".jhr", header);
+  WriteWholeFile(path + ".jdt", text);
+  WriteWholeFile(path + ".jdx", index);
+  WriteWholeFile(path + ".jlr", lastRead);
+  if (!ExerciseJamBase(path)) abort();  // a walk or a text that did not end
   return 0;
 }

@@ -2,12 +2,15 @@
 // codes, never a crash, a hang or a base that no longer opens.
 #include <gtest/gtest.h>
 
-#include <random>
 #include <set>
 
+#include "msgbase/core/byteflip.h"
+#include "msgbase/core/byteimage.h"
 #include "msgbase/core/bytes.h"
-#include "msgbase/core/faultfs.h"
+#include "msgbase/core/faultloop.h"
+#include "msgbase/core/msgbuilder.h"
 #include "msgbase/core/testdir.h"
+#include "msgbase/jam/jamexercise.h"
 #include "msgbase/jam/jamfixture.h"
 #include "msgbase/jam/jamlayout.h"
 #include "msgbase/jam/jammsgbase.h"
@@ -30,38 +33,6 @@ JamFixture GoodBase(int count) {
   }
   f.LastRead.push_back({0, {3, 3}});
   return f;
-}
-
-// Reads everything a reader would and checks only that it ends. Returns the
-// number of messages walked.
-int ExerciseEverything(TMsgBase& base, int records) {
-  int steps = 0;
-  for (base.SeekFrom(0); base.Found(); base.SeekNext()) {
-    ++steps;
-    EXPECT_LE(steps, records + 1);
-    if (steps > records + 1) break;
-    base.ReadHeader();
-    base.GetFromName();
-    base.GetSubject();
-    base.GetDateText();
-    FidoAddress a;
-    base.GetOrigAddr(a);
-    TextLines(base, 79);
-    base.RewindText();
-    for (int guard = 0; !base.TextEnded() && guard < 100000; ++guard) base.NextVisibleLine(40);
-  }
-  int back = 0;
-  for (base.SeekLast(); base.Found() && back <= records + 1; base.SeekPrevious()) ++back;
-  EXPECT_LE(back, records + 1);
-  int personal = 0;
-  for (base.FindPersonalFirst("Sysop", "All"); base.PersonalFound() && personal <= records + 1;
-       base.FindPersonalNext()) {
-    ++personal;
-  }
-  EXPECT_LE(personal, records + 1);
-  base.PutLastRead(0, base.GetLastRead(0) + 1);
-  base.CountMessages();
-  return steps;
 }
 
 }  // namespace
@@ -154,110 +125,95 @@ TEST(JamDamageTest, AFailedHeaderReadShowsNoOtherMessage) {
   EXPECT_EQ(ReadWholeFile(dir.File("b.jhr")), before);
 }
 
+// The good base of three messages, opened.
+struct FaultScene {
+  FaultScene() {
+    GoodBase(3).Write(path);
+    base = OpenJam(path);
+  }
+  TestDir dir;
+  const std::string path = dir.File("b");
+  std::unique_ptr<TJamMsgBase> base;
+  uint16_t result = 0;
+};
+
+// Whatever a failed change left, the base opens, the old messages read as
+// before and the next save gets a message of its own.
+void ExpectReadableAndWritable(const std::string& path) {
+  auto base = OpenJam(path);
+  ASSERT_NE(base, nullptr);
+  std::vector<int32_t> numbers = WalkNumbers(*base);
+  ASSERT_GE(numbers.size(), 2u);
+  EXPECT_EQ(numbers[0], 1);
+  base->SeekFrom(3);
+  base->ReadHeader();
+  EXPECT_EQ(base->GetSubject(), "Subject 2");
+  base->StartNewMessage();
+  base->PutSubject("after");
+  base->AppendLine("after text");
+  ASSERT_EQ(base->SaveMessage(), 0);
+  const int32_t after = base->GetMsgNumber();
+  std::set<std::string> subjects;
+  for (base->SeekFrom(0); base->Found(); base->SeekNext()) {
+    base->ReadHeader();
+    EXPECT_TRUE(subjects.insert(base->GetSubject()).second) << "shared header";
+  }
+  base->SeekFrom(after);
+  base->ReadHeader();
+  EXPECT_EQ(base->GetSubject(), "after");
+  EXPECT_EQ(TextLines(*base, 79), std::vector<std::string>{"after text"});
+}
+
 TEST(JamDamageTest, AnErrorAtAnyStepOfSavingLeavesAReadableBase) {
-  const JamFixture fixture = GoodBase(3);
-  for (int n = 1;; ++n) {
-    SCOPED_TRACE("failing operation " + std::to_string(n));
-    TestDir dir;
-    const std::string path = dir.File("b");
-    fixture.Write(path);
-    FaultInjectingFileSystem fs;
-    uint16_t result = 0;
-    bool struck = false;
-    {
-      ScopedFileSystem use(&fs);
-      auto base = OpenJam(path);
-      ASSERT_NE(base, nullptr);
+  struct Scene : FaultScene {
+    Scene() {
       base->PutMailType(MailTypeEcho);
       base->StartNewMessage();
       base->PutToName("Otto");
       base->PutSubject("new");
       base->AppendKludge("\x01MSGID: 2:240/5 cafe");
       base->AppendLine("new text");
-      fs.FailAt(n, 29);
-      result = base->SaveMessage();
-      struck = fs.FaultStruck();
-      fs.ClearFault();
-      base->CloseBase();
     }
-    if (struck) {
-      EXPECT_NE(result, 0);
-    }
-
-    // Whatever was left, the base opens, the old messages read as before
-    // and the next save gets a message of its own.
-    auto base = OpenJam(path);
-    ASSERT_NE(base, nullptr);
-    std::vector<int32_t> numbers = WalkNumbers(*base);
-    ASSERT_GE(numbers.size(), 2u);
-    EXPECT_EQ(numbers[0], 1);
-    EXPECT_EQ(numbers[1], 2);
-    base->SeekFrom(2);
-    base->ReadHeader();
-    EXPECT_EQ(base->GetSubject(), "Subject 1");
-    base->StartNewMessage();
-    base->PutSubject("after");
-    base->AppendLine("after text");
-    ASSERT_EQ(base->SaveMessage(), 0);
-    const int32_t after = base->GetMsgNumber();
-    std::set<std::string> subjects;
-    for (base->SeekFrom(0); base->Found(); base->SeekNext()) {
-      base->ReadHeader();
-      EXPECT_TRUE(subjects.insert(base->GetSubject()).second) << "shared header";
-    }
-    base->SeekFrom(after);
-    base->ReadHeader();
-    EXPECT_EQ(base->GetSubject(), "after");
-    EXPECT_EQ(TextLines(*base, 79), std::vector<std::string>{"after text"});
-    if (!struck) {
-      EXPECT_EQ(result, 0);
-      EXPECT_GT(n, 5);
-      break;
-    }
-    ASSERT_LT(n, 200);
-  }
+  };
+  int total = ForEachFault<Scene>(
+      FaultPlan{.Error = 29}, [](Scene& s) { s.result = s.base->SaveMessage(); },
+      [](Scene& s, const FaultStep& step) {
+        SCOPED_TRACE("failing operation " + std::to_string(step.N));
+        EXPECT_EQ(s.result != 0, step.Struck);
+        s.base->CloseBase();
+        std::vector<int32_t> numbers = WalkNumbers(*OpenJam(s.path));
+        ASSERT_GE(numbers.size(), 2u);
+        EXPECT_EQ(numbers[1], 2);
+        auto base = OpenJam(s.path);
+        base->SeekFrom(2);
+        base->ReadHeader();
+        EXPECT_EQ(base->GetSubject(), "Subject 1");
+        ExpectReadableAndWritable(s.path);
+      });
+  EXPECT_GT(total, 5);
 }
 
 TEST(JamDamageTest, AnErrorAtAnyStepOfDeletingLeavesAReadableBase) {
-  const JamFixture fixture = GoodBase(3);
-  for (int n = 1;; ++n) {
-    SCOPED_TRACE("failing operation " + std::to_string(n));
-    TestDir dir;
-    const std::string path = dir.File("b");
-    fixture.Write(path);
-    FaultInjectingFileSystem fs;
-    uint16_t result = 0;
-    bool struck = false;
-    {
-      ScopedFileSystem use(&fs);
-      auto base = OpenJam(path);
-      ASSERT_NE(base, nullptr);
-      base->SeekFrom(2);
-      fs.FailAt(n, 29);
-      result = base->DeleteMessage();
-      struck = fs.FaultStruck();
-      fs.ClearFault();
-      base->CloseBase();
-    }
-    if (struck) {
-      EXPECT_NE(result, 0);
-    }
-    auto base = OpenJam(path);
-    ASSERT_NE(base, nullptr);
-    base->SeekFrom(2);
-    if (base->GetMsgNumber() == 2) {
-      EXPECT_EQ(base->DeleteMessage(), 0);  // finishes the job
-    }
-    EXPECT_EQ(WalkNumbers(*base), (std::vector<int32_t>{1, 3}));
-    base->SeekFrom(3);
-    base->ReadHeader();
-    EXPECT_EQ(base->GetSubject(), "Subject 2");
-    if (!struck) {
-      EXPECT_EQ(result, 0);
-      break;
-    }
-    ASSERT_LT(n, 200);
-  }
+  struct Scene : FaultScene {
+    Scene() { base->SeekFrom(2); }
+  };
+  ForEachFault<Scene>(
+      FaultPlan{.Error = 29}, [](Scene& s) { s.result = s.base->DeleteMessage(); },
+      [](Scene& s, const FaultStep& step) {
+        SCOPED_TRACE("failing operation " + std::to_string(step.N));
+        EXPECT_EQ(s.result != 0, step.Struck);
+        s.base->CloseBase();
+        auto base = OpenJam(s.path);
+        ASSERT_NE(base, nullptr);
+        base->SeekFrom(2);
+        if (base->GetMsgNumber() == 2) {
+          EXPECT_EQ(base->DeleteMessage(), 0);  // finishes the job
+        }
+        EXPECT_EQ(WalkNumbers(*base), (std::vector<int32_t>{1, 3}));
+        base->SeekFrom(3);
+        base->ReadHeader();
+        EXPECT_EQ(base->GetSubject(), "Subject 2");
+      });
 }
 
 TEST(JamDamageTest, ReadErrorsEndWalksAndTexts) {
@@ -291,33 +247,11 @@ TEST(JamDamageTest, ReadErrorsEndWalksAndTexts) {
 
 TEST(JamDamageTest, FlippedBytesNeverCrashOrHang) {
   const JamFixtureFiles good = GoodBase(30).Build();
-  std::mt19937 random(20240607);
-  TestDir dir;
-  const std::string path = dir.File("b");
-  for (int round = 0; round < 300; ++round) {
-    JamFixtureFiles f = good;
-    for (std::vector<uint8_t>* file : {&f.Header, &f.Text, &f.Index, &f.LastRead}) {
-      const size_t flips = file->size() / 100 + 1;
-      for (size_t i = 0; i < flips && !file->empty(); ++i) {
-        (*file)[random() % file->size()] = static_cast<uint8_t>(random());
-      }
-    }
-    WriteWholeFile(path + ".jhr", f.Header);
-    WriteWholeFile(path + ".jdt", f.Text);
-    WriteWholeFile(path + ".jdx", f.Index);
-    WriteWholeFile(path + ".jlr", f.LastRead);
-    TJamMsgBase base;
-    base.AssignPath(path);
-    if (base.OpenBase() != 0) continue;
-    const int records = static_cast<int>(f.Index.size() / kIndexRecordSize);
-    ExerciseEverything(base, records);
-    base.StartNewMessage();
-    base.PutToName("Sysop");
-    base.AppendLine("new");
-    base.SaveMessage();
-    base.SeekFrom(0);
-    base.DeleteMessage();
-    ExerciseEverything(base, records + 1);
-    base.CloseBase();
-  }
+  ForEachByteFlip({{"b.jhr", good.Header},
+                   {"b.jdt", good.Text},
+                   {"b.jdx", good.Index},
+                   {"b.jlr", good.LastRead}},
+                  FlipPlan{.Rounds = 300, .Seed = 20240607}, [](int round, const std::string& dir) {
+                    EXPECT_TRUE(ExerciseJamBase(dir + "/b")) << "round " << round;
+                  });
 }

@@ -6,7 +6,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 struct JamFixtureMessage {
@@ -53,10 +52,6 @@ struct JamFixture {
 JamFixtureMessage PlainMessage(const std::string& from, const std::string& to,
                                const std::string& subject, const std::string& text);
 
-// Reads fields of the written files.
-uint32_t U32At(const std::vector<uint8_t>& bytes, size_t offset);
-uint16_t U16At(const std::vector<uint8_t>& bytes, size_t offset);
-
 struct JamSubfieldSeen {
   uint16_t Id;
   std::string Data;
@@ -66,12 +61,6 @@ struct JamSubfieldSeen {
 std::vector<JamSubfieldSeen> SubfieldsAt(const std::vector<uint8_t>& header, size_t offset);
 
 class TJamMsgBase;
-class TMsgBase;
 // A base object on the path, opened; nullptr (and a test failure) when
 // OpenBase fails.
 std::unique_ptr<TJamMsgBase> OpenJam(const std::string& basePath);
-// Every line of the current message's text from RewindText on, with a
-// bound on their number.
-std::vector<std::string> TextLines(TMsgBase& base, uint16_t width);
-// The numbers a SeekFrom(0)/SeekNext walk visits, at most limit of them.
-std::vector<int32_t> WalkNumbers(TMsgBase& base, size_t limit = 100000);

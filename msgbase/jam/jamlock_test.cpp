@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "msgbase/core/byteimage.h"
 #include "msgbase/core/bytes.h"
 #include "msgbase/core/faultfs.h"
 #include "msgbase/core/fileio.h"
 #include "msgbase/core/locktesting.h"
+#include "msgbase/core/msgbuilder.h"
 #include "msgbase/core/testdir.h"
 #include "msgbase/jam/jamfixture.h"
 #include "msgbase/jam/jamlayout.h"
@@ -81,14 +83,14 @@ TEST(JamLockTest, NestedLocksWriteTheCountersAtTheOutermostUnlock) {
   ASSERT_EQ(base->SaveMessage(), 0);
   base->SeekFrom(1);
   ASSERT_EQ(base->DeleteMessage(), 0);
-  EXPECT_EQ(U32At(ReadWholeFile(path + ".jhr"), kBhActiveMsgs), 2u);  // not yet
+  EXPECT_EQ(GetU32At(ReadWholeFile(path + ".jhr"), kBhActiveMsgs), 2u);  // not yet
   EXPECT_TRUE(base->UnlockBase());
-  EXPECT_EQ(U32At(ReadWholeFile(path + ".jhr"), kBhActiveMsgs), 2u);
+  EXPECT_EQ(GetU32At(ReadWholeFile(path + ".jhr"), kBhActiveMsgs), 2u);
   EXPECT_EQ(LockRegion(other, 0, 1), 33);
   EXPECT_TRUE(base->UnlockBase());
   std::vector<uint8_t> jhr = ReadWholeFile(path + ".jhr");
-  EXPECT_EQ(U32At(jhr, kBhActiveMsgs), 2u);  // one saved, one deleted
-  EXPECT_EQ(U32At(jhr, kBhModCounter), 2u);
+  EXPECT_EQ(GetU32At(jhr, kBhActiveMsgs), 2u);  // one saved, one deleted
+  EXPECT_EQ(GetU32At(jhr, kBhModCounter), 2u);
   EXPECT_EQ(LockRegion(other, 0, 1), 0);
   UnlockRegion(other, 0, 1);
 }
@@ -121,6 +123,6 @@ TEST(JamLockTest, TakingTheLockRereadsTheCountersAndAReadOnlyBracketWritesNothin
   base->AppendLine("text");
   ASSERT_EQ(base->SaveMessage(), 0);
   jhr = ReadWholeFile(path + ".jhr");
-  EXPECT_EQ(U32At(jhr, kBhActiveMsgs), 51u);
-  EXPECT_EQ(U32At(jhr, kBhModCounter), 71u);
+  EXPECT_EQ(GetU32At(jhr, kBhActiveMsgs), 51u);
+  EXPECT_EQ(GetU32At(jhr, kBhModCounter), 71u);
 }

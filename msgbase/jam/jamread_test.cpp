@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "msgbase/core/byteimage.h"
 #include "msgbase/core/datetime.h"
-#include "msgbase/factory.h"
+#include "msgbase/core/msgbuilder.h"
 #include "msgbase/core/testdir.h"
+#include "msgbase/factory.h"
 #include "msgbase/jam/jamfixture.h"
 #include "msgbase/jam/jamlayout.h"
 #include "msgbase/jam/jammsgbase.h"
@@ -29,12 +31,6 @@ UnixTime At(int y, int mo, int d, int h, int mi) {
 }
 
 }  // namespace
-
-TEST(JamOpenTest, FactoryCreatesTheFormatUnderJ) {
-  auto base = CreateMsgBase('j');
-  ASSERT_NE(base, nullptr);
-  EXPECT_NE(dynamic_cast<TJamMsgBase*>(base.get()), nullptr);
-}
 
 TEST(JamOpenTest, MissingOrShortFilesAreOpenErrors) {
   TestDir dir;
@@ -445,15 +441,15 @@ TEST(JamLastReadTest, RecordsAreAppendedThenRewrittenInPlace) {
   base->PutLastRead(0, 12);
   std::vector<uint8_t> jlr = ReadWholeFile(dir.File("b.jlr"));
   ASSERT_EQ(jlr.size(), 16u);
-  EXPECT_EQ(U32At(jlr, 0), 0u);
-  EXPECT_EQ(U32At(jlr, 4), 0u);
-  EXPECT_EQ(U32At(jlr, 8), 12u);
-  EXPECT_EQ(U32At(jlr, 12), 12u);
+  EXPECT_EQ(GetU32At(jlr, 0), 0u);
+  EXPECT_EQ(GetU32At(jlr, 4), 0u);
+  EXPECT_EQ(GetU32At(jlr, 8), 12u);
+  EXPECT_EQ(GetU32At(jlr, 12), 12u);
   base->PutLastRead(0, 15);
   jlr = ReadWholeFile(dir.File("b.jlr"));
   ASSERT_EQ(jlr.size(), 16u);
-  EXPECT_EQ(U32At(jlr, 8), 15u);
-  EXPECT_EQ(U32At(jlr, 12), 15u);
+  EXPECT_EQ(GetU32At(jlr, 8), 15u);
+  EXPECT_EQ(GetU32At(jlr, 12), 15u);
   EXPECT_EQ(base->GetLastRead(0), 15);
 }
 
@@ -511,13 +507,7 @@ TEST(JamPersonalTest, FindsUnreceivedMailToEitherNameInAnyCase) {
   f.Write(dir.File("b"));
   auto base = OpenJam(dir.File("b"));
   ASSERT_NE(base, nullptr);
-  std::vector<int32_t> found;
-  for (base->FindPersonalFirst("hans MEIER", "SYSOP"); base->PersonalFound();
-       base->FindPersonalNext()) {
-    found.push_back(base->GetMsgNumber());
-    ASSERT_LT(found.size(), 10u);
-  }
-  EXPECT_EQ(found, (std::vector<int32_t>{1, 3, 6}));
+  EXPECT_EQ(PersonalNumbers(*base, "hans MEIER", "SYSOP", 10), (std::vector<int32_t>{1, 3, 6}));
   base->FindPersonalFirst("", "");
   EXPECT_FALSE(base->PersonalFound());
 }

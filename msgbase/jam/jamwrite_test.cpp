@@ -1,12 +1,13 @@
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 
+#include "msgbase/core/byteimage.h"
 #include "msgbase/core/bytes.h"
 #include "msgbase/core/datetime.h"
+#include "msgbase/core/msgbuilder.h"
 #include "msgbase/core/testdir.h"
 #include "msgbase/jam/jamfixture.h"
 #include "msgbase/jam/jamlayout.h"
@@ -37,15 +38,6 @@ void Compose(TMsgBase& base, uint8_t mailType, const std::string& text) {
   base.AppendText(text);
 }
 
-std::vector<std::string> FilesIn(const std::string& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir)) {
-    names.push_back(e.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 }  // namespace
 
 TEST(JamCreateTest, CreatesFourFilesWithLowerCaseExtensions) {
@@ -53,16 +45,16 @@ TEST(JamCreateTest, CreatesFourFilesWithLowerCaseExtensions) {
   TJamMsgBase base;
   base.AssignPath(dir.File("sub/dir/area"));
   ASSERT_EQ(base.CreateBase(100, 10), 0);
-  EXPECT_EQ(FilesIn(dir.File("sub/dir")),
+  EXPECT_EQ(FileNames(dir.File("sub/dir")),
             (std::vector<std::string>{"area.jdt", "area.jdx", "area.jhr", "area.jlr"}));
   std::vector<uint8_t> jhr = ReadWholeFile(dir.File("sub/dir/area.jhr"));
   ASSERT_EQ(jhr.size(), 1024u);
   EXPECT_EQ(std::string(jhr.begin(), jhr.begin() + 4), std::string("JAM\0", 4));
-  EXPECT_NE(U32At(jhr, kBhDateCreated), 0u);
-  EXPECT_EQ(U32At(jhr, kBhModCounter), 0u);
-  EXPECT_EQ(U32At(jhr, kBhActiveMsgs), 0u);
-  EXPECT_EQ(U32At(jhr, kBhPasswordCrc), 0xFFFFFFFFu);
-  EXPECT_EQ(U32At(jhr, kBhBaseMsgNum), 1u);
+  EXPECT_NE(GetU32At(jhr, kBhDateCreated), 0u);
+  EXPECT_EQ(GetU32At(jhr, kBhModCounter), 0u);
+  EXPECT_EQ(GetU32At(jhr, kBhActiveMsgs), 0u);
+  EXPECT_EQ(GetU32At(jhr, kBhPasswordCrc), 0xFFFFFFFFu);
+  EXPECT_EQ(GetU32At(jhr, kBhBaseMsgNum), 1u);
   EXPECT_TRUE(std::all_of(jhr.begin() + 24, jhr.end(), [](uint8_t b) { return b == 0; }));
   EXPECT_EQ(ReadWholeFile(dir.File("sub/dir/area.jdx")).size(), 0u);
 }
@@ -78,7 +70,7 @@ TEST(JamCreateTest, AnExistingBaseIsLeftAlone) {
   base.AssignPath(dir.File("B"));
   EXPECT_EQ(base.CreateBase(0, 0), 80);
   EXPECT_EQ(ReadWholeFile(dir.File("b.jhr")), before);
-  EXPECT_EQ(FilesIn(dir.Path()).size(), 4u);
+  EXPECT_EQ(FileNames(dir.Path()).size(), 4u);
 }
 
 TEST(JamSaveTest, FirstMessageOfANewBaseByteForByte) {
@@ -104,33 +96,33 @@ TEST(JamSaveTest, FirstMessageOfANewBaseByteForByte) {
 
   std::vector<uint8_t> jdx = ReadWholeFile(dir.File("area.jdx"));
   ASSERT_EQ(jdx.size(), 8u);
-  EXPECT_EQ(U32At(jdx, kIxToCrc), NameCrc("otto normal"));
-  EXPECT_EQ(U32At(jdx, kIxHeaderOffset), 1024u);
+  EXPECT_EQ(GetU32At(jdx, kIxToCrc), NameCrc("otto normal"));
+  EXPECT_EQ(GetU32At(jdx, kIxHeaderOffset), 1024u);
 
   std::vector<uint8_t> jhr = ReadWholeFile(dir.File("area.jhr"));
-  EXPECT_EQ(U32At(jhr, kBhActiveMsgs), 1u);
-  EXPECT_EQ(U32At(jhr, kBhModCounter), 1u);
-  EXPECT_EQ(U32At(jhr, kBhBaseMsgNum), 1u);
+  EXPECT_EQ(GetU32At(jhr, kBhActiveMsgs), 1u);
+  EXPECT_EQ(GetU32At(jhr, kBhModCounter), 1u);
+  EXPECT_EQ(GetU32At(jhr, kBhBaseMsgNum), 1u);
   const size_t h = 1024;
   EXPECT_EQ(std::string(jhr.begin() + h, jhr.begin() + h + 4), std::string("JAM\0", 4));
-  EXPECT_EQ(U16At(jhr, h + kMhRevision), 1u);
-  EXPECT_EQ(U32At(jhr, h + kMhTimesRead), 0u);
-  EXPECT_EQ(U32At(jhr, h + kMhMsgIdCrc), 0xFFFFFFFFu);
-  EXPECT_EQ(U32At(jhr, h + kMhReplyIdCrc), 0xFFFFFFFFu);
-  EXPECT_EQ(U32At(jhr, h + kMhReplyTo), 4u);
-  EXPECT_EQ(U32At(jhr, h + kMhFirstReply), 6u);
-  EXPECT_EQ(U32At(jhr, h + kMhNextReply), 8u);
-  EXPECT_EQ(U32At(jhr, h + kMhDateWritten),
+  EXPECT_EQ(GetU16At(jhr, h + kMhRevision), 1u);
+  EXPECT_EQ(GetU32At(jhr, h + kMhTimesRead), 0u);
+  EXPECT_EQ(GetU32At(jhr, h + kMhMsgIdCrc), 0xFFFFFFFFu);
+  EXPECT_EQ(GetU32At(jhr, h + kMhReplyIdCrc), 0xFFFFFFFFu);
+  EXPECT_EQ(GetU32At(jhr, h + kMhReplyTo), 4u);
+  EXPECT_EQ(GetU32At(jhr, h + kMhFirstReply), 6u);
+  EXPECT_EQ(GetU32At(jhr, h + kMhNextReply), 8u);
+  EXPECT_EQ(GetU32At(jhr, h + kMhDateWritten),
             static_cast<uint32_t>(DateTimeToUnix(DateTimeFields{1996, 3, 7, 10, 5, 0})));
-  EXPECT_EQ(U32At(jhr, h + kMhDateReceived), 0u);
-  EXPECT_NE(U32At(jhr, h + kMhDateProcessed), 0u);
-  EXPECT_EQ(U32At(jhr, h + kMhMsgNum), 1u);
-  EXPECT_EQ(U32At(jhr, h + kMhAttributes), kAttrPrivate | kAttrCrash | kAttrTypeNet);
-  EXPECT_EQ(U32At(jhr, h + kMhAttributes2), 0u);
-  EXPECT_EQ(U32At(jhr, h + kMhTextOffset), 0u);
-  EXPECT_EQ(U32At(jhr, h + kMhTextLength), text.size());
-  EXPECT_EQ(U32At(jhr, h + kMhPasswordCrc), 0xFFFFFFFFu);
-  EXPECT_EQ(U32At(jhr, h + kMhCost), 77u);
+  EXPECT_EQ(GetU32At(jhr, h + kMhDateReceived), 0u);
+  EXPECT_NE(GetU32At(jhr, h + kMhDateProcessed), 0u);
+  EXPECT_EQ(GetU32At(jhr, h + kMhMsgNum), 1u);
+  EXPECT_EQ(GetU32At(jhr, h + kMhAttributes), kAttrPrivate | kAttrCrash | kAttrTypeNet);
+  EXPECT_EQ(GetU32At(jhr, h + kMhAttributes2), 0u);
+  EXPECT_EQ(GetU32At(jhr, h + kMhTextOffset), 0u);
+  EXPECT_EQ(GetU32At(jhr, h + kMhTextLength), text.size());
+  EXPECT_EQ(GetU32At(jhr, h + kMhPasswordCrc), 0xFFFFFFFFu);
+  EXPECT_EQ(GetU32At(jhr, h + kMhCost), 77u);
 
   const std::vector<JamSubfieldSeen> expected = {
       {kSfReceiverName, "Otto Normal"}, {kSfSenderName, "Hans Meier"}, {kSfSubject, "Betreff"},
@@ -139,10 +131,10 @@ TEST(JamSaveTest, FirstMessageOfANewBaseByteForByte) {
   EXPECT_EQ(SubfieldsAt(jhr, h), expected);
   size_t subfieldBytes = 0;
   for (const auto& s : expected) subfieldBytes += 8 + s.Data.size();
-  EXPECT_EQ(U32At(jhr, h + kMhSubfieldLength), subfieldBytes);
+  EXPECT_EQ(GetU32At(jhr, h + kMhSubfieldLength), subfieldBytes);
   EXPECT_EQ(jhr.size(), h + 76 + subfieldBytes);
-  for (size_t p = h + 76; p < jhr.size(); p += 8 + U32At(jhr, p + 4)) {
-    EXPECT_EQ(U16At(jhr, p + 2), 0u) << "high id";
+  for (size_t p = h + 76; p < jhr.size(); p += 8 + GetU32At(jhr, p + 4)) {
+    EXPECT_EQ(GetU16At(jhr, p + 2), 0u) << "high id";
   }
 }
 
@@ -171,15 +163,15 @@ TEST(JamSaveTest, KindOfAreaBitsAndTextEnds) {
   const std::vector<uint8_t> jdx = ReadWholeFile(dir.File("area.jdx"));
   ASSERT_EQ(jdx.size(), 8 * std::size(cases));
   for (size_t i = 0; i < std::size(cases); ++i) {
-    const size_t h = U32At(jdx, i * 8 + 4);
-    EXPECT_EQ(U32At(jhr, h + kMhMsgNum), i + 1);
-    EXPECT_EQ(U32At(jhr, h + kMhAttributes), cases[i].kind);
-    const size_t off = U32At(jhr, h + kMhTextOffset);
-    const size_t len = U32At(jhr, h + kMhTextLength);
+    const size_t h = GetU32At(jdx, i * 8 + 4);
+    EXPECT_EQ(GetU32At(jhr, h + kMhMsgNum), i + 1);
+    EXPECT_EQ(GetU32At(jhr, h + kMhAttributes), cases[i].kind);
+    const size_t off = GetU32At(jhr, h + kMhTextOffset);
+    const size_t len = GetU32At(jhr, h + kMhTextLength);
     EXPECT_EQ(std::string(jdt.begin() + off, jdt.begin() + off + len), cases[i].stored) << i;
   }
-  EXPECT_EQ(U32At(jhr, kBhActiveMsgs), 4u);
-  EXPECT_EQ(U32At(jhr, kBhModCounter), 4u);
+  EXPECT_EQ(GetU32At(jhr, kBhActiveMsgs), 4u);
+  EXPECT_EQ(GetU32At(jhr, kBhModCounter), 4u);
 }
 
 TEST(JamSaveTest, LongTextIsStoredWholeAndNothingIsLeftBehind) {
@@ -196,8 +188,8 @@ TEST(JamSaveTest, LongTextIsStoredWholeAndNothingIsLeftBehind) {
   Compose(*base, MailTypeEcho, text);
   ASSERT_EQ(base->SaveMessage(), 0);
   std::filesystem::current_path(oldCwd);
-  EXPECT_TRUE(FilesIn(cwd.Path()).empty());
-  EXPECT_EQ(FilesIn(dir.Path()),
+  EXPECT_TRUE(FileNames(cwd.Path()).empty());
+  EXPECT_EQ(FileNames(dir.Path()),
             (std::vector<std::string>{"area.jdt", "area.jdx", "area.jhr", "area.jlr"}));
   const std::vector<uint8_t> jdt = ReadWholeFile(dir.File("area.jdt"));
   EXPECT_EQ(std::string(jdt.begin(), jdt.end()), text);
@@ -248,10 +240,10 @@ TEST(JamSaveTest, ControlLinesBecomeSubfields) {
   const std::vector<uint8_t> jdx = ReadWholeFile(dir.File("area.jdx"));
   for (size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(cases[i].line);
-    const size_t h = U32At(jdx, i * 8 + 4);
+    const size_t h = GetU32At(jdx, i * 8 + 4);
     EXPECT_EQ(SubfieldsAt(jhr, h), cases[i].subfields);
-    EXPECT_EQ(U32At(jhr, h + kMhMsgIdCrc), cases[i].msgIdCrc);
-    EXPECT_EQ(U32At(jhr, h + kMhReplyIdCrc), cases[i].replyIdCrc);
+    EXPECT_EQ(GetU32At(jhr, h + kMhMsgIdCrc), cases[i].msgIdCrc);
+    EXPECT_EQ(GetU32At(jhr, h + kMhReplyIdCrc), cases[i].replyIdCrc);
   }
 }
 
@@ -306,10 +298,10 @@ TEST(JamSaveTest, FileRequestSubjectAndFieldSizes) {
 
   const std::vector<uint8_t> jhr = ReadWholeFile(dir.File("area.jhr"));
   const std::vector<uint8_t> jdx = ReadWholeFile(dir.File("area.jdx"));
-  std::vector<JamSubfieldSeen> first = SubfieldsAt(jhr, U32At(jdx, 4));
+  std::vector<JamSubfieldSeen> first = SubfieldsAt(jhr, GetU32At(jdx, 4));
   ASSERT_GE(first.size(), 3u);
   EXPECT_EQ(first[2], (JamSubfieldSeen{kSfRequestedFile, "FILES.ZIP"}));
-  std::vector<JamSubfieldSeen> second = SubfieldsAt(jhr, U32At(jdx, 12));
+  std::vector<JamSubfieldSeen> second = SubfieldsAt(jhr, GetU32At(jdx, 12));
   ASSERT_GE(second.size(), 3u);
   EXPECT_EQ(second[0].Data.size(), 65u);
   EXPECT_EQ(second[2].Id, kSfSubject);
@@ -367,16 +359,16 @@ TEST(JamSaveTest, NumbersFollowTheIndexOfAnExistingBase) {
   ASSERT_EQ(base->SaveMessage(), 0);
   EXPECT_EQ(base->GetMsgNumber(), 103);
   base->CloseBase();
-  EXPECT_EQ(FilesIn(dir.Path()),
+  EXPECT_EQ(FileNames(dir.Path()),
             (std::vector<std::string>{"Echo.JDT", "Echo.JDX", "Echo.JHR", "Echo.JLR"}));
   const std::vector<uint8_t> jhr = ReadWholeFile(dir.File("Echo.JHR"));
   const std::vector<uint8_t> jdx = ReadWholeFile(dir.File("Echo.JDX"));
   ASSERT_EQ(jdx.size(), 32u);
-  EXPECT_EQ(U32At(jdx, 28), files.Header.size());
-  EXPECT_EQ(U32At(jhr, files.Header.size() + kMhMsgNum), 103u);
-  EXPECT_EQ(U32At(jhr, files.Header.size() + kMhTextOffset), files.Text.size());
-  EXPECT_EQ(U32At(jhr, kBhActiveMsgs), 3u);
-  EXPECT_EQ(U32At(jhr, kBhModCounter), 42u);
+  EXPECT_EQ(GetU32At(jdx, 28), files.Header.size());
+  EXPECT_EQ(GetU32At(jhr, files.Header.size() + kMhMsgNum), 103u);
+  EXPECT_EQ(GetU32At(jhr, files.Header.size() + kMhTextOffset), files.Text.size());
+  EXPECT_EQ(GetU32At(jhr, kBhActiveMsgs), 3u);
+  EXPECT_EQ(GetU32At(jhr, kBhModCounter), 42u);
 }
 
 TEST(JamDeleteTest, DeletingChangesOnlyTheDeletedBitAndTheIndexRecord) {
@@ -401,7 +393,7 @@ TEST(JamDeleteTest, DeletingChangesOnlyTheDeletedBitAndTheIndexRecord) {
 
   std::vector<uint8_t> jhr = ReadWholeFile(dir.File("b.jhr"));
   std::vector<uint8_t> expectedHeader = before.Header;
-  const size_t h = U32At(before.Index, 2 * 8 + 4);
+  const size_t h = GetU32At(before.Index, 2 * 8 + 4);
   PutU32(expectedHeader.data() + h + kMhAttributes, kAttrLocal | kAttrTypeEcho | kAttrDeleted);
   PutU32(expectedHeader.data() + kBhActiveMsgs, 3);
   PutU32(expectedHeader.data() + kBhModCounter, 10);
@@ -439,7 +431,7 @@ TEST(JamDeleteTest, AHeaderMarkedDeletedGetsItsIndexRecordWithoutRecounting) {
   EXPECT_EQ(base->DeleteMessage(), 0);
   EXPECT_EQ(base->CountMessages(), 1);
   const std::vector<uint8_t> jdx = ReadWholeFile(dir.File("b.jdx"));
-  EXPECT_EQ(U32At(jdx, 8), 0xFFFFFFFFu);
+  EXPECT_EQ(GetU32At(jdx, 8), 0xFFFFFFFFu);
   EXPECT_EQ(WalkNumbers(*base), std::vector<int32_t>{1});
 }
 
@@ -457,7 +449,7 @@ TEST(JamRewriteHeaderTest, WritesTheFixedHeaderOverTheMessageItWasReadFrom) {
   base->PutIsReceiptFlag(true);
   base->RewriteHeader();
   std::vector<uint8_t> expected = before.Header;
-  const size_t h = U32At(before.Index, 8 + 4);
+  const size_t h = GetU32At(before.Index, 8 + 4);
   PutU32(expected.data() + h + kMhAttributes, kAttrReceived);
   EXPECT_EQ(ReadWholeFile(dir.File("b.jhr")), expected);
 
@@ -487,7 +479,7 @@ TEST(JamSaveTest, AMessageWithoutRecipientStaysVisible) {
   base->PutSubject("an die Allgemeinheit");
   base->AppendLine("text");
   ASSERT_EQ(base->SaveMessage(), 0);
-  EXPECT_EQ(U32At(ReadWholeFile(dir.File("b.jdx")), 8), NameCrc(""));  // 0xFFFFFFFF
+  EXPECT_EQ(GetU32At(ReadWholeFile(dir.File("b.jdx")), 8), NameCrc(""));  // 0xFFFFFFFF
   EXPECT_EQ(WalkNumbers(*base), std::vector<int32_t>{2});
   base->SeekFrom(1);
   base->ReadHeader();

@@ -1,57 +1,39 @@
 #include "msgbase/squish/squishexercise.h"
 
-#include <fstream>
+#include <filesystem>
+#include <vector>
 
+#include "msgbase/core/exercise.h"
+#include "msgbase/core/msgbuilder.h"
+#include "msgbase/core/testdir.h"
 #include "msgbase/squish/squishmsgbase.h"
 
 namespace squishtest {
 
 namespace {
 
-// Every message from the first on: header, addresses, flags and all lines.
-bool WalkAndRead(TSquishMsgBase& b) {
-  size_t limit = b.IndexInMemory().size() + 1;
-  size_t steps = 0;
-  for (b.SeekFrom(0); b.Found(); b.SeekNext()) {
-    if (++steps > limit) return false;
-    b.ReadHeader();
-    FidoAddress a;
-    b.GetOrigAddr(a);
-    b.GetDestAddr(a);
-    b.GetFromName();
-    b.GetToName();
-    b.GetSubject();
-    b.GetDateText();
-    b.GetTimeText();
-    b.GetEchoedFlag();
-    b.GetReceivedFlag();
-    b.GetReplyTo();
-    b.GetReplyNext();
-    b.GetDisplayNumber();
-    b.RewindText();
-    // Every line takes at least one byte, and the text is at most the file.
-    for (long lines = 0; !b.TextEnded(); ++lines) {
-      if (lines > 64 * 1024 * 1024) return false;
-      b.NextTextLine(79);
-    }
-  }
-  return true;
+int64_t FileSize(const std::string& path) {
+  std::error_code ec;
+  auto size = std::filesystem::file_size(path, ec);
+  return ec ? 0 : static_cast<int64_t>(size);
 }
 
-void WriteBytes(const std::string& path, const uint8_t* data, size_t size) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+// Walks end within the records of the index file (the index in memory holds
+// no more, however often a lock reloads it); every line takes at least one
+// byte of the data file.
+ExercisePlan PlanFor(const std::string& basePath) {
+  ExercisePlan plan;
+  plan.MaxMessages = FileSize(basePath + ".sqi") / 12 + 4;
+  plan.MaxLines = FileSize(basePath + ".sqd") + 4;
+  plan.Name2 = "Hans Meier";
+  return plan;
 }
 
-uint16_t Post(TSquishMsgBase& b, const std::string& text) {
-  b.StartNewMessage();
-  b.PutFromName("Fuzz");
-  b.PutToName("Sysop");
-  b.PutSubject("Test");
-  b.PutDateText("01-02-03");
-  b.PutTimeText("04:05");
-  b.AppendLine(text);
-  return b.SaveMessage();
+uint16_t PostText(TSquishMsgBase& b, const std::string& text) {
+  TestMessage m;
+  m.To = "Sysop";
+  m.Text = text;
+  return Post(b, m);
 }
 
 }  // namespace
@@ -62,38 +44,21 @@ bool ExerciseBase(const std::string& basePath) {
     TSquishMsgBase b;
     b.AssignPath(basePath);
     b.OpenBase();
-    bounded = WalkAndRead(b) && bounded;
-    b.SeekLast();
-    size_t limit = b.IndexInMemory().size() + 1;
-    size_t steps = 0;
-    for (b.FindPersonalFirst("Sysop", "Hans Meier"); b.PersonalFound(); b.FindPersonalNext()) {
-      if (++steps > limit) {
-        bounded = false;
-        break;
-      }
-    }
-    b.SeekFrom(1);
-    b.ReadHeader();
-    b.PutReceivedFlag(true);
-    b.RewriteHeader();
-    Post(b, "Eine neue Nachricht");
-    b.SeekFrom(0);
-    b.DeleteMessage();
+    bounded = ::ExerciseBase(b, PlanFor(basePath)).Bounded;
+    // Frames taken and freed within one lock period.
     if (b.LockBase()) {
-      Post(b, std::string(300, 'x'));
-      Post(b, "kurz");
+      PostText(b, std::string(300, 'x'));
+      PostText(b, "kurz");
       b.SeekFrom(2);
       b.DeleteMessage();
       b.UnlockBase();
     }
-    b.PutLastRead(0, b.GetLastRead(0) + 1);
-    b.CountMessages();
     b.CloseBase();
   }
   TSquishMsgBase again;
   again.AssignPath(basePath);
   again.OpenBase();
-  bounded = WalkAndRead(again) && bounded;
+  bounded = WalkAndReadAll(again, PlanFor(basePath)) && bounded;
   again.CloseBase();
   return bounded;
 }
@@ -105,8 +70,8 @@ bool ExerciseInput(const uint8_t* data, size_t size, const std::string& director
   size -= 2;
   if (split > size) split = size;
   std::string base = directory + "/area";
-  WriteBytes(base + ".sqd", data, size - split);
-  WriteBytes(base + ".sqi", data + (size - split), split);
+  WriteWholeFile(base + ".sqd", std::vector<uint8_t>(data, data + (size - split)));
+  WriteWholeFile(base + ".sqi", std::vector<uint8_t>(data + (size - split), data + size));
   return ExerciseBase(base);
 }
 

@@ -4,10 +4,11 @@
 
 #include <filesystem>
 #include <memory>
-#include <random>
 
-#include "msgbase/core/faultfs.h"
+#include "msgbase/core/byteflip.h"
+#include "msgbase/core/faultloop.h"
 #include "msgbase/core/locktesting.h"
+#include "msgbase/core/msgbuilder.h"
 #include "msgbase/core/testdir.h"
 #include "msgbase/squish/squishexercise.h"
 #include "msgbase/squish/squishfixture.h"
@@ -18,7 +19,7 @@ using namespace squishtest;
 namespace {
 
 class SquishFault : public ::testing::Test {
- protected:
+ public:
   TestDir dir;
   std::string base = dir.File("area");
 
@@ -30,14 +31,7 @@ class SquishFault : public ::testing::Test {
   }
 
   static uint16_t Post(TSquishMsgBase& b, const std::string& text) {
-    b.StartNewMessage();
-    b.PutFromName("Hans Meier");
-    b.PutToName("Sysop");
-    b.PutSubject("Betreff");
-    b.PutDateText("03-07-96");
-    b.PutTimeText("14:30");
-    b.AppendLine(text);
-    return b.SaveMessage();
+    return ::Post(b, TestMessage{.To = "Sysop", .Subject = "Betreff", .Text = text + "\r"});
   }
 
   // The first line of every message, in index order.
@@ -54,7 +48,7 @@ class SquishFault : public ::testing::Test {
 
   // Three messages, the middle one deleted so that a free frame of
   // `freeLength` bytes lies between them.
-  Builder GoodBase(uint32_t freeLength) {
+  static Builder GoodBase(uint32_t freeLength) {
     Builder f;
     for (const char* text : {"eins\r", "zwei\r", "drei\r"}) {
       Message m;
@@ -95,37 +89,42 @@ TEST_F(SquishFault, LockHeldElsewhereMeansNothingIsWritten) {
   EXPECT_EQ(Texts(base), (std::vector<std::string>{"eins", "zwei", "drei", "jetzt"}));
 }
 
+// A good base with a free frame of FreeLength bytes, opened.
+template <uint32_t FreeLength>
+struct FaultScene {
+  FaultScene() {
+    SquishFault::GoodBase(FreeLength).Write(path);
+    base.AssignPath(path);
+    EXPECT_EQ(base.OpenBase(), 0);
+  }
+  TestDir own;
+  std::string path = own.File("area");
+  TSquishMsgBase base;
+  uint16_t result = 0;
+};
+
 // Every operation of a save made to fail in turn, once or from then on:
 // the result is an error code or success, never a lie, and the base always
 // opens and reads with its old messages intact.
-TEST_F(SquishFault, IoErrorDuringSaveLeavesAUsableBase) {
-  for (uint32_t freeLength : {400u, 10u}) {  // reusing a free frame, appending
-    for (bool persistent : {false, true}) {
-      for (int n = 1;; ++n) {
-        TestDir own;
-        std::string path = own.File("area");
-        GoodBase(freeLength).Write(path);
-        uint16_t result = 0;
-        bool struck = false;
-        {
-          FaultInjectingFileSystem fs;
-          ScopedFileSystem scope(&fs);
-          TSquishMsgBase b;
-          b.AssignPath(path);
-          ASSERT_EQ(b.OpenBase(), 0);
-          fs.FailAt(n, 29, std::nullopt, persistent);
-          result = Post(b, "neu");
-          struck = fs.FaultStruck();
-          b.CloseBase();
+template <uint32_t FreeLength>
+void SaveUnderFaults(SquishFault& t, bool persistent) {
+  using Scene = FaultScene<FreeLength>;
+  ForEachFault<Scene>(
+      FaultPlan{.Error = 29, .Persistent = persistent},
+      [](Scene& s) { s.result = SquishFault::Post(s.base, "neu"); },
+      [&](Scene& s, const FaultStep& step) {
+        s.base.CloseBase();
+        std::string label = "operation " + std::to_string(step.N) + (persistent ? " on" : " once") +
+                            ", free frame " + std::to_string(FreeLength);
+        if (step.Clean()) {
+          EXPECT_EQ(s.result, 0) << label;
         }
-        std::string label = "operation " + std::to_string(n) + (persistent ? " on" : " once") +
-                            ", free frame " + std::to_string(freeLength);
-        std::vector<std::string> texts = Texts(path);
+        std::vector<std::string> texts = t.Texts(s.path);
         ASSERT_GE(texts.size(), 3u) << label;
         EXPECT_EQ(std::vector<std::string>(texts.begin(), texts.begin() + 3),
                   (std::vector<std::string>{"eins", "zwei", "drei"}))
             << label;
-        if (result == 0) {
+        if (s.result == 0) {
           EXPECT_EQ(texts, (std::vector<std::string>{"eins", "zwei", "drei", "neu"})) << label;
         } else {
           EXPECT_LE(texts.size(), 4u) << label;
@@ -134,60 +133,49 @@ TEST_F(SquishFault, IoErrorDuringSaveLeavesAUsableBase) {
           }
         }
         // The base takes further changes.
-        auto b = Open(path);
-        ASSERT_EQ(Post(*b, "danach"), 0) << label;
+        auto b = t.Open(s.path);
+        ASSERT_EQ(SquishFault::Post(*b, "danach"), 0) << label;
         b->SeekFrom(1);
         ASSERT_EQ(b->DeleteMessage(), 0) << label;
         b->CloseBase();
-        texts = Texts(path);
+        texts = t.Texts(s.path);
         ASSERT_FALSE(texts.empty());
         EXPECT_EQ(texts.front(), "zwei") << label;
         EXPECT_EQ(texts.back(), "danach") << label;
-        if (!struck) {
-          EXPECT_EQ(result, 0) << label;
-          break;
-        }
-      }
-    }
+      });
+}
+
+TEST_F(SquishFault, IoErrorDuringSaveLeavesAUsableBase) {
+  for (bool persistent : {false, true}) {
+    SaveUnderFaults<400>(*this, persistent);  // reusing a free frame
+    SaveUnderFaults<10>(*this, persistent);   // appending
   }
 }
 
 TEST_F(SquishFault, IoErrorDuringDeleteLeavesAUsableBase) {
-  for (int n = 1;; ++n) {
-    TestDir own;
-    std::string path = own.File("area");
-    GoodBase(400).Write(path);
-    uint16_t result = 0;
-    bool struck = false;
-    {
-      FaultInjectingFileSystem fs;
-      ScopedFileSystem scope(&fs);
-      TSquishMsgBase b;
-      b.AssignPath(path);
-      ASSERT_EQ(b.OpenBase(), 0);
-      b.SeekFrom(2);
-      fs.FailAt(n, 29);
-      result = b.DeleteMessage();
-      struck = fs.FaultStruck();
-      b.CloseBase();
-    }
-    std::string label = "operation " + std::to_string(n);
-    std::vector<std::string> texts = Texts(path);
-    const std::vector<std::string> after{"eins", "drei"}, before{"eins", "zwei", "drei"};
-    if (result == 0) {
-      EXPECT_EQ(texts, after) << label;
-    } else {
-      EXPECT_TRUE(texts == after || texts == before) << label;
-    }
-    auto b = Open(path);
-    ASSERT_EQ(Post(*b, "danach"), 0) << label;
-    b->CloseBase();
-    EXPECT_EQ(Texts(path).back(), "danach") << label;
-    if (!struck) {
-      EXPECT_EQ(result, 0);
-      break;
-    }
-  }
+  struct Scene : FaultScene<400> {
+    Scene() { base.SeekFrom(2); }
+  };
+  ForEachFault<Scene>(
+      FaultPlan{.Error = 29}, [](Scene& s) { s.result = s.base.DeleteMessage(); },
+      [&](Scene& s, const FaultStep& step) {
+        s.base.CloseBase();
+        std::string label = "operation " + std::to_string(step.N);
+        std::vector<std::string> texts = Texts(s.path);
+        const std::vector<std::string> after{"eins", "drei"}, before{"eins", "zwei", "drei"};
+        if (s.result == 0) {
+          EXPECT_EQ(texts, after) << label;
+        } else {
+          EXPECT_TRUE(texts == after || texts == before) << label;
+        }
+        if (step.Clean()) {
+          EXPECT_EQ(s.result, 0);
+        }
+        auto b = Open(s.path);
+        ASSERT_EQ(Post(*b, "danach"), 0) << label;
+        b->CloseBase();
+        EXPECT_EQ(Texts(s.path).back(), "danach") << label;
+      });
 }
 
 // Chains that point where they must not: the change is refused with an
@@ -212,21 +200,21 @@ TEST_F(SquishFault, DamagedChainsRefuseChanges) {
          f.SetBase32(BeginFrameAt, 0);
          f.SetBase32(LastFrameAt, 0);
        }},
-      {"index entry at offset 0", Op::DeleteFirst, [](Builder& f) { Put32(f.Sqi, 0, 0); }},
+      {"index entry at offset 0", Op::DeleteFirst, [](Builder& f) { PutU32At(f.Sqi, 0, 0); }},
       {"index entry beyond the file", Op::DeleteFirst,
-       [](Builder& f) { Put32(f.Sqi, 0, 0x10000000); }},
+       [](Builder& f) { PutU32At(f.Sqi, 0, 0x10000000); }},
       {"index entry on a free frame", Op::DeleteFirst,
-       [](Builder& f) { Put32(f.Sqi, 0, f.Base32(FreeFrameAt)); }},
+       [](Builder& f) { PutU32At(f.Sqi, 0, f.Base32(FreeFrameAt)); }},
       {"next message frame beyond the file", Op::DeleteFirst,
        [](Builder& f) {
-         uint32_t first = Get32(f.Sqi, 0);
+         uint32_t first = GetU32At(f.Sqi, 0);
          Frame fr = ReadFrame(f.Sqd, first);
          fr.Next = 0x10000000;
          WriteFrame(f.Sqd, first, fr);
        }},
       {"previous message frame is free", Op::DeleteSecond,
        [](Builder& f) {
-         uint32_t second = Get32(f.Sqi, 12);
+         uint32_t second = GetU32At(f.Sqi, 12);
          Frame fr = ReadFrame(f.Sqd, second);
          fr.Prev = f.Base32(FreeFrameAt);
          WriteFrame(f.Sqd, second, fr);
@@ -254,17 +242,17 @@ TEST_F(SquishFault, DamagedChainsRefuseChanges) {
 
 TEST_F(SquishFault, DeletingAfterABrokenFreeChainStartsANewOne) {
   Builder f = GoodBase(100);
-  f.SetBase32(LastFreeFrameAt, Get32(f.Sqi, 12));  // the tail names a message frame
+  f.SetBase32(LastFreeFrameAt, GetU32At(f.Sqi, 12));  // the tail names a message frame
   f.Write(base);
-  uint32_t first = Get32(f.Sqi, 0);
+  uint32_t first = GetU32At(f.Sqi, 0);
   auto b = Open(base);
   b->SeekFrom(1);
   EXPECT_EQ(b->DeleteMessage(), 0);
   std::vector<uint8_t> sqd = ReadWholeFile(base + ".sqd");
-  EXPECT_EQ(Get32(sqd, FreeFrameAt), first);
-  EXPECT_EQ(Get32(sqd, LastFreeFrameAt), first);
+  EXPECT_EQ(GetU32At(sqd, FreeFrameAt), first);
+  EXPECT_EQ(GetU32At(sqd, LastFreeFrameAt), first);
   EXPECT_EQ(ReadFrame(sqd, first).Prev, 0u);
-  EXPECT_EQ(ReadFrame(sqd, Get32(f.Sqi, 12)).Type, 0) << "the message frame is left alone";
+  EXPECT_EQ(ReadFrame(sqd, GetU32At(f.Sqi, 12)).Type, 0) << "the message frame is left alone";
   EXPECT_EQ(Texts(base), (std::vector<std::string>{"zwei", "drei"}));
 }
 
@@ -306,11 +294,11 @@ TEST_F(SquishFault, DamagedFreeChainsAreNotReused) {
       {"into a message frame",
        [](Builder& f, uint32_t a, uint32_t) {
          Frame fa = ReadFrame(f.Sqd, a);
-         fa.Next = Get32(f.Sqi, 0);
+         fa.Next = GetU32At(f.Sqi, 0);
          WriteFrame(f.Sqd, a, fa);
        }},
       {"head is a message frame",
-       [](Builder& f, uint32_t, uint32_t) { f.SetBase32(FreeFrameAt, Get32(f.Sqi, 0)); }},
+       [](Builder& f, uint32_t, uint32_t) { f.SetBase32(FreeFrameAt, GetU32At(f.Sqi, 0)); }},
       {"frame longer than the base",
        [](Builder& f, uint32_t a, uint32_t) {
          Frame fa = ReadFrame(f.Sqd, a);
@@ -333,7 +321,7 @@ TEST_F(SquishFault, DamagedFreeChainsAreNotReused) {
     }
     std::sort(placed.begin(), placed.end());
     EXPECT_EQ(std::adjacent_find(placed.begin(), placed.end()), placed.end()) << c.what;
-    EXPECT_EQ(std::count(placed.begin(), placed.end(), Get32(f.Sqi, 0)), 0) << c.what;
+    EXPECT_EQ(std::count(placed.begin(), placed.end(), GetU32At(f.Sqi, 0)), 0) << c.what;
     std::vector<std::string> texts = Texts(base);
     EXPECT_EQ(texts, (std::vector<std::string>{"Text", "Nachricht 0", "Nachricht 1", "Nachricht 2",
                                                "Nachricht 3"}))
@@ -345,7 +333,7 @@ TEST_F(SquishFault, PurgeStopsAtAMessageThatCannotBeDeleted) {
   Builder f;
   for (int i = 0; i < 3; ++i) f.AddMessage(Message{});
   f.SetBase32(MaxMsgAt, 2);
-  Put32(f.Sqi, 0, 0x10000000);  // the oldest message is not where the index says
+  PutU32At(f.Sqi, 0, 0x10000000);  // the oldest message is not where the index says
   f.Write(base);
   auto b = Open(base);
   EXPECT_EQ(Post(*b, "neu"), 0) << "the new message is stored all the same";
@@ -365,20 +353,11 @@ TEST_F(SquishFault, ByteFlipsNeverCrashOrHang) {
     good.AddMessage(m);
   }
   for (uint32_t length : {300u, 500u, 260u}) good.AddFreeFrame(length);
-  std::mt19937 random(20240501);
-  for (int round = 0; round < 300; ++round) {
-    TestDir own;
-    std::string path = own.File("area");
-    Builder damaged = good;
-    for (std::vector<uint8_t>* file : {&damaged.Sqd, &damaged.Sqi}) {
-      size_t flips = file->size() / 100 + 1;
-      for (size_t i = 0; i < flips; ++i) {
-        (*file)[random() % file->size()] ^= static_cast<uint8_t>(1u << (random() % 8));
-      }
-    }
-    damaged.Write(path);
-    ASSERT_TRUE(ExerciseBase(path)) << "round " << round;
-  }
+  ForEachByteFlip({{"area.sqd", good.Sqd}, {"area.sqi", good.Sqi}},
+                  FlipPlan{.Rounds = 300, .Seed = 20240501, .How = FlipPlan::Change::OneBit},
+                  [](int round, const std::string& dir) {
+                    ASSERT_TRUE(ExerciseBase(dir + "/area")) << "round " << round;
+                  });
 }
 
 TEST_F(SquishFault, FuzzFindingsStayFixed) {

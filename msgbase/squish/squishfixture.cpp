@@ -1,88 +1,56 @@
 #include "msgbase/squish/squishfixture.h"
 
+#include <algorithm>
+#include <array>
+
+#include "msgbase/core/byteimage.h"
 #include "msgbase/core/testdir.h"
 #include "msgbase/squish/squishlayout.h"
 
 namespace squishtest {
 
-void Put16(std::vector<uint8_t>& b, size_t off, uint16_t v) {
-  if (b.size() < off + 2) b.resize(off + 2);
-  b[off] = static_cast<uint8_t>(v & 0xFF);
-  b[off + 1] = static_cast<uint8_t>(v >> 8);
-}
-
-void Put32(std::vector<uint8_t>& b, size_t off, uint32_t v) {
-  Put16(b, off, static_cast<uint16_t>(v & 0xFFFF));
-  Put16(b, off + 2, static_cast<uint16_t>(v >> 16));
-}
-
-uint16_t Get16(const std::vector<uint8_t>& b, size_t off) {
-  if (off + 2 > b.size()) return 0;
-  return static_cast<uint16_t>(b[off] + 256 * b[off + 1]);
-}
-
-uint32_t Get32(const std::vector<uint8_t>& b, size_t off) {
-  return Get16(b, off) + 65536u * Get16(b, off + 2);
-}
-
-std::string GetText(const std::vector<uint8_t>& b, size_t off, size_t size) {
-  std::string s;
-  for (size_t i = off; i < off + size && i < b.size() && b[i] != 0; ++i)
-    s += static_cast<char>(b[i]);
-  return s;
-}
-
-static void PutText(std::vector<uint8_t>& b, size_t off, const std::string& s) {
-  if (b.size() < off + s.size()) b.resize(off + s.size());
-  for (size_t i = 0; i < s.size(); ++i) b[off + i] = static_cast<uint8_t>(s[i]);
-}
-
-static void PutAddress(std::vector<uint8_t>& b, size_t off, const FidoAddress& a) {
-  Put16(b, off, a.Zone);
-  Put16(b, off + 2, a.Net);
-  Put16(b, off + 4, a.Node);
-  Put16(b, off + 6, a.Point);
-}
-
 Builder::Builder(uint16_t frameHeaderSize, uint16_t headerLength)
     : frameHeaderSize_(frameHeaderSize) {
   Sqd.assign(headerLength, 0);
-  Put16(Sqd, HeaderLengthAt, headerLength);
-  Put32(Sqd, NextUidAt, 1);
-  Put32(Sqd, EndFrameAt, headerLength);
-  Put16(Sqd, FrameHeaderSizeAt, frameHeaderSize);
+  PutU16At(Sqd, HeaderLengthAt, headerLength);
+  PutU32At(Sqd, NextUidAt, 1);
+  PutU32At(Sqd, EndFrameAt, headerLength);
+  PutU16At(Sqd, FrameHeaderSizeAt, frameHeaderSize);
 }
+
+namespace {
+
+// The six u32 fields of a frame header in their order on disk; the two
+// u16 fields follow them.
+std::array<uint32_t*, 6> Words(Frame& f) {
+  return {&f.Id, &f.Next, &f.Prev, &f.FrameLength, &f.MsgLength, &f.ControlLength};
+}
+
+}  // namespace
 
 Frame ReadFrame(const std::vector<uint8_t>& sqd, uint32_t offset) {
   Frame f;
-  f.Id = Get32(sqd, offset);
-  f.Next = Get32(sqd, offset + 4);
-  f.Prev = Get32(sqd, offset + 8);
-  f.FrameLength = Get32(sqd, offset + 12);
-  f.MsgLength = Get32(sqd, offset + 16);
-  f.ControlLength = Get32(sqd, offset + 20);
-  f.Type = Get16(sqd, offset + 24);
-  f.Reserved = Get16(sqd, offset + 26);
+  std::array<uint32_t*, 6> words = Words(f);
+  for (size_t i = 0; i < words.size(); ++i) *words[i] = GetU32At(sqd, offset + 4 * i);
+  f.Type = GetU16At(sqd, offset + 24);
+  f.Reserved = GetU16At(sqd, offset + 26);
   return f;
 }
 
-void WriteFrame(std::vector<uint8_t>& sqd, uint32_t offset, const Frame& f) {
-  Put32(sqd, offset, f.Id);
-  Put32(sqd, offset + 4, f.Next);
-  Put32(sqd, offset + 8, f.Prev);
-  Put32(sqd, offset + 12, f.FrameLength);
-  Put32(sqd, offset + 16, f.MsgLength);
-  Put32(sqd, offset + 20, f.ControlLength);
-  Put16(sqd, offset + 24, f.Type);
-  Put16(sqd, offset + 26, f.Reserved);
+void WriteFrame(std::vector<uint8_t>& sqd, uint32_t offset, const Frame& frame) {
+  Frame f = frame;
+  std::array<uint32_t*, 6> words = Words(f);
+  for (size_t i = 0; i < words.size(); ++i) PutU32At(sqd, offset + 4 * i, *words[i]);
+  PutU16At(sqd, offset + 24, f.Type);
+  PutU16At(sqd, offset + 26, f.Reserved);
 }
 
 // Appends a frame and links it behind the tail of its chain.
 uint32_t Builder::AppendFrame(uint32_t frameLength, uint16_t type) {
-  uint32_t offset = Get32(Sqd, EndFrameAt);
+  uint32_t offset = GetU32At(Sqd, EndFrameAt);
   size_t headAt = type == 1 ? FreeFrameAt : BeginFrameAt;
   size_t tailAt = type == 1 ? LastFreeFrameAt : LastFrameAt;
-  uint32_t tail = Get32(Sqd, tailAt);
+  uint32_t tail = GetU32At(Sqd, tailAt);
   Frame f;
   f.Id = 0xAFAE4453;
   f.Prev = tail;
@@ -95,10 +63,10 @@ uint32_t Builder::AppendFrame(uint32_t frameLength, uint16_t type) {
     t.Next = offset;
     WriteFrame(Sqd, tail, t);
   } else {
-    Put32(Sqd, headAt, offset);
+    PutU32At(Sqd, headAt, offset);
   }
-  Put32(Sqd, tailAt, offset);
-  Put32(Sqd, EndFrameAt, offset + frameHeaderSize_ + frameLength);
+  PutU32At(Sqd, tailAt, offset);
+  PutU32At(Sqd, EndFrameAt, offset + frameHeaderSize_ + frameLength);
   return offset;
 }
 
@@ -110,28 +78,24 @@ uint32_t Builder::AddMessage(const Message& m) {
   f.MsgLength = msgLength;
   f.ControlLength = static_cast<uint32_t>(m.Control.size());
   WriteFrame(Sqd, offset, f);
-  size_t h = offset + frameHeaderSize_;
-  Put32(Sqd, h + 0, m.Attributes);
-  PutText(Sqd, h + 4, m.From.substr(0, 35));
-  PutText(Sqd, h + 40, m.To.substr(0, 35));
-  PutText(Sqd, h + 76, m.Subject.substr(0, 71));
-  PutAddress(Sqd, h + 148, m.Orig);
-  PutAddress(Sqd, h + 156, m.Dest);
-  Put32(Sqd, h + 164, m.DateWritten);
-  Put32(Sqd, h + 174, m.ReplyTo);
-  Put32(Sqd, h + 178, m.ReplyNext);
-  PutText(Sqd, h + 238, m.Control);
-  PutText(Sqd, h + 238 + m.Control.size(), m.Text);
+  ByteImage header(238);
+  header.U32(0, m.Attributes);
+  header.Fixed(4, 36, m.From.substr(0, 35)).Fixed(40, 36, m.To.substr(0, 35));
+  header.Fixed(76, 72, m.Subject.substr(0, 71));
+  header.Address(148, m.Orig).Address(156, m.Dest);
+  header.U32(164, m.DateWritten).U32(174, m.ReplyTo).U32(178, m.ReplyNext);
+  header.Append(m.Control).Append(m.Text);
+  std::copy(header.Bytes().begin(), header.Bytes().end(), Sqd.begin() + offset + frameHeaderSize_);
 
-  uint32_t id = m.Umsgid != 0 ? m.Umsgid : Get32(Sqd, NextUidAt);
+  uint32_t id = m.Umsgid != 0 ? m.Umsgid : GetU32At(Sqd, NextUidAt);
   uint32_t hash = m.IndexHash != 0xFFFFFFFF ? m.IndexHash : squish::NameHash(m.To.substr(0, 35));
   size_t at = Sqi.size();
-  Put32(Sqi, at, offset);
-  Put32(Sqi, at + 4, id);
-  Put32(Sqi, at + 8, hash);
-  Put32(Sqd, NumMsgAt, Get32(Sqd, NumMsgAt) + 1);
-  Put32(Sqd, HighMsgAt, Get32(Sqd, NumMsgAt));
-  Put32(Sqd, NextUidAt, id + 1);
+  PutU32At(Sqi, at, offset);
+  PutU32At(Sqi, at + 4, id);
+  PutU32At(Sqi, at + 8, hash);
+  PutU32At(Sqd, NumMsgAt, GetU32At(Sqd, NumMsgAt) + 1);
+  PutU32At(Sqd, HighMsgAt, GetU32At(Sqd, NumMsgAt));
+  PutU32At(Sqd, NextUidAt, id + 1);
   return offset;
 }
 
@@ -145,7 +109,7 @@ void Builder::Write(const std::string& base, const std::string& sqd, const std::
 std::vector<IndexRecord> ReadIndex(const std::vector<uint8_t>& sqi) {
   std::vector<IndexRecord> records;
   for (size_t at = 0; at + 12 <= sqi.size(); at += 12) {
-    records.push_back(IndexRecord{Get32(sqi, at), Get32(sqi, at + 4), Get32(sqi, at + 8)});
+    records.push_back(IndexRecord{GetU32At(sqi, at), GetU32At(sqi, at + 4), GetU32At(sqi, at + 8)});
   }
   return records;
 }

@@ -1,21 +1,16 @@
-// Test support: Squish bases built byte by byte from the layout tables, with
-// little-endian writers of their own (independent of the format's code), and
-// readers that take the written files apart again for assertions.
+// Test support: Squish bases built byte by byte from the layout tables with
+// the kit's byte images (independent of the format's code), and readers that
+// take the written files apart again for assertions.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "msgbase/core/byteimage.h"
 #include "msgbase/core/types.h"
 
 namespace squishtest {
-
-void Put16(std::vector<uint8_t>& b, size_t off, uint16_t v);
-void Put32(std::vector<uint8_t>& b, size_t off, uint32_t v);
-uint16_t Get16(const std::vector<uint8_t>& b, size_t off);
-uint32_t Get32(const std::vector<uint8_t>& b, size_t off);
-std::string GetText(const std::vector<uint8_t>& b, size_t off, size_t size);
 
 // Base header offsets.
 enum : size_t {
@@ -73,8 +68,8 @@ class Builder {
   // A free frame owning `frameLength` bytes after its frame header.
   uint32_t AddFreeFrame(uint32_t frameLength);
 
-  void SetBase32(size_t off, uint32_t v) { Put32(Sqd, off, v); }
-  uint32_t Base32(size_t off) const { return Get32(Sqd, off); }
+  void SetBase32(size_t off, uint32_t v) { PutU32At(Sqd, off, v); }
+  uint32_t Base32(size_t off) const { return GetU32At(Sqd, off); }
 
   // Writes base.sqd and base.sqi (with the given extensions).
   void Write(const std::string& base, const std::string& sqd = ".sqd",

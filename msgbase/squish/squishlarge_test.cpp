@@ -2,6 +2,7 @@
 // deletes at both ends.
 #include <gtest/gtest.h>
 
+#include "msgbase/core/msgbuilder.h"
 #include "msgbase/core/testdir.h"
 #include "msgbase/squish/squishfixture.h"
 #include "msgbase/squish/squishmsgbase.h"
@@ -11,14 +12,10 @@ using namespace squishtest;
 namespace {
 
 uint16_t Post(TSquishMsgBase& b, int n) {
-  b.StartNewMessage();
-  b.PutFromName("Hans Meier");
-  b.PutToName(n % 10 == 0 ? "Sysop" : "Alle");
-  b.PutSubject("Nummer " + std::to_string(n));
-  b.PutDateText("03-07-24");
-  b.PutTimeText("14:30");
-  b.AppendLine("Nachricht " + std::to_string(n));
-  return b.SaveMessage();
+  return Post(b, TestMessage{.To = n % 10 == 0 ? "Sysop" : "Alle",
+                             .Subject = "Nummer " + std::to_string(n),
+                             .Date = "03-07-24",
+                             .Text = "Nachricht " + std::to_string(n) + "\r"});
 }
 
 TEST(SquishLarge, SixThousandMessages) {
@@ -75,8 +72,8 @@ TEST(SquishLarge, SixThousandMessages) {
   EXPECT_EQ(std::count(ids.begin(), ids.end(), 3000), 0);
   EXPECT_EQ(r.GetHighMsgNumber(), 6001);
   std::vector<uint8_t> sqd = ReadWholeFile(base + ".sqd");
-  EXPECT_EQ(WalkChain(sqd, Get32(sqd, BeginFrameAt)).size(), 5998u);
-  EXPECT_EQ(WalkChain(sqd, Get32(sqd, FreeFrameAt)).size(), 3u);
+  EXPECT_EQ(WalkChain(sqd, GetU32At(sqd, BeginFrameAt)).size(), 5998u);
+  EXPECT_EQ(WalkChain(sqd, GetU32At(sqd, FreeFrameAt)).size(), 3u);
 }
 
 }  // namespace

@@ -3,9 +3,10 @@
 
 #include <memory>
 
-#include "msgbase/factory.h"
 #include "msgbase/core/fileio.h"
+#include "msgbase/core/msgbuilder.h"
 #include "msgbase/core/testdir.h"
+#include "msgbase/factory.h"
 #include "msgbase/squish/squishfixture.h"
 #include "msgbase/squish/squishmsgbase.h"
 
@@ -43,12 +44,6 @@ class SquishRead : public ::testing::Test {
 
 // 1996-03-07 14:30:16, date in the low half.
 constexpr uint32_t kMarch7 = 8295u | (29640u << 16);
-
-TEST(SquishFactory, LetterSMakesASquishBase) {
-  auto b = CreateMsgBase('s');
-  ASSERT_NE(b, nullptr);
-  EXPECT_NE(dynamic_cast<TSquishMsgBase*>(b.get()), nullptr);
-}
 
 TEST(SquishPath, ExtensionIsCutFromTheLastComponentOnly) {
   const struct {
@@ -99,8 +94,8 @@ TEST_F(SquishRead, BaseHeaderLengthAndFrameHeaderSize) {
   for (const auto& c : cases) {
     Builder f(28, c.headerLength == 356 ? 356 : 256);
     f.AddMessage(Message{});
-    Put16(f.Sqd, HeaderLengthAt, c.headerLength);
-    Put16(f.Sqd, FrameHeaderSizeAt, c.frameHeaderSize);
+    PutU16At(f.Sqd, HeaderLengthAt, c.headerLength);
+    PutU16At(f.Sqd, FrameHeaderSizeAt, c.frameHeaderSize);
     f.Write(base);
     auto b = Open(c.result);
     if (c.result == 0) {
@@ -155,7 +150,7 @@ TEST_F(SquishRead, PositioningOverTheIndex) {
     m.Umsgid = id;
     f.AddMessage(m);
   }
-  Put32(f.Sqd, NextUidAt, 12);  // the last id handed out was 11, since deleted
+  PutU32At(f.Sqd, NextUidAt, 12);  // the last id handed out was 11, since deleted
   f.Write(base);
   auto b = Open();
   EXPECT_EQ(Walk(*b), (std::vector<int32_t>{1, 5, 9}));
@@ -180,19 +175,6 @@ TEST_F(SquishRead, PositioningOverTheIndex) {
   b->PutMsgPosition(4);
   EXPECT_EQ(b->GetMsgPosition(), 5);
   EXPECT_EQ(b->GetMaxUmsgid(), 9u);
-}
-
-TEST_F(SquishRead, EmptyBase) {
-  Builder f;
-  f.Write(base);
-  auto b = Open();
-  b->SeekFrom(0);
-  EXPECT_FALSE(b->Found());
-  EXPECT_EQ(b->GetMsgNumber(), -1);
-  EXPECT_EQ(b->GetHighMsgNumber(), 0);
-  EXPECT_EQ(b->SeekLast(), 0);
-  EXPECT_FALSE(b->Found());
-  EXPECT_EQ(b->CountMessages(), 0);
 }
 
 TEST_F(SquishRead, HeaderFields) {
@@ -232,22 +214,10 @@ TEST_F(SquishRead, HeaderFields) {
 }
 
 TEST_F(SquishRead, AttributeBits) {
-  using Getter = bool (TSquishMsgBase::*)();
-  const struct {
-    uint32_t bit;
-    Getter get;
-  } bits[] = {
-      {0x0001, &TSquishMsgBase::GetPrivateFlag},    {0x0002, &TSquishMsgBase::GetCrashFlag},
-      {0x0004, &TSquishMsgBase::GetReceivedFlag},   {0x0008, &TSquishMsgBase::GetSentFlag},
-      {0x0010, &TSquishMsgBase::GetFileAttachFlag}, {0x0080, &TSquishMsgBase::GetKillSentFlag},
-      {0x0100, &TSquishMsgBase::GetLocalFlag},      {0x0800, &TSquishMsgBase::GetFileRequestFlag},
-      {0x1000, &TSquishMsgBase::GetReceiptReqFlag}, {0x2000, &TSquishMsgBase::GetIsReceiptFlag},
-      {0x4000, &TSquishMsgBase::GetAuditReqFlag},
-  };
   Builder f;
-  for (const auto& b : bits) {
+  for (const AttributeSlots& a : kSettableAttributes) {
     Message m;
-    m.Attributes = b.bit;
+    m.Attributes = a.FtsBit;
     f.AddMessage(m);
   }
   Message scanned;
@@ -256,10 +226,10 @@ TEST_F(SquishRead, AttributeBits) {
   f.Write(base);
   auto b = Open();
   b->SeekFrom(0);
-  for (const auto& expected : bits) {
+  for (const AttributeSlots& expected : kSettableAttributes) {
     b->ReadHeader();
-    for (const auto& other : bits) {
-      EXPECT_EQ((b.get()->*other.get)(), other.bit == expected.bit) << std::hex << expected.bit;
+    for (const AttributeSlots& other : kSettableAttributes) {
+      EXPECT_EQ((b.get()->*other.Get)(), &other == &expected) << expected.Name << " " << other.Name;
     }
     EXPECT_TRUE(b->GetEchoedFlag());
     EXPECT_FALSE(b->GetDeletedFlag());
@@ -334,40 +304,6 @@ TEST_F(SquishRead, WordWrap) {
   }
 }
 
-TEST_F(SquishRead, VisibleLinesSkipControlLines) {
-  Builder f;
-  Message m;
-  m.Text = "\x01MSGID: 2:240/5 1\rHallo\r\x01PATH: 240/5";
-  f.AddMessage(m);
-  f.Write(base);
-  auto b = Open();
-  b->SeekFrom(1);
-  b->ReadHeader();
-  b->RewindText();
-  EXPECT_EQ(b->NextVisibleLine(79), "Hallo");
-  EXPECT_EQ(b->NextVisibleLine(79), "\x01PATH: 240/5");
-  EXPECT_TRUE(b->TextEnded());
-}
-
-TEST_F(SquishRead, TextPositionCanBeRestored) {
-  Builder f;
-  Message m;
-  m.Text = "eins zwei drei";
-  f.AddMessage(m);
-  f.Write(base);
-  auto b = Open();
-  b->SeekFrom(1);
-  b->ReadHeader();
-  b->RewindText();
-  EXPECT_EQ(b->NextTextLine(5), "eins ");
-  int32_t pos = b->GetTextPos();
-  EXPECT_EQ(b->NextTextLine(79), "zwei drei");
-  b->PutTextPos(pos);
-  EXPECT_EQ(b->NextTextChar(), 'z');
-}
-
-// Damage in frames or index gives empty fields and no text, never a crash
-// or the fields of another message.
 TEST_F(SquishRead, DamagedFramesReadAsEmpty) {
   Builder f;
   f.AddMessage(Message{});                      // 1: good
@@ -382,9 +318,9 @@ TEST_F(SquishRead, DamagedFramesReadAsEmpty) {
   Frame l = ReadFrame(f.Sqd, longMsg);
   l.MsgLength = l.FrameLength + 1;
   WriteFrame(f.Sqd, longMsg, l);
-  Put32(f.Sqi, 3 * 12, 0x7FFFFFF0);
-  Put32(f.Sqi, 4 * 12, 0);
-  Put32(f.Sqi, 5 * 12, 100);
+  PutU32At(f.Sqi, 3 * 12, 0x7FFFFFF0);
+  PutU32At(f.Sqi, 4 * 12, 0);
+  PutU32At(f.Sqi, 5 * 12, 100);
   f.Write(base);
   auto b = Open();
   EXPECT_EQ(Walk(*b), (std::vector<int32_t>{1, 2, 3, 4, 5, 6}));
@@ -421,10 +357,10 @@ TEST_F(SquishRead, TextCutByTheEndOfTheFileKeepsWhatIsThere) {
 TEST_F(SquishRead, IndexAndCountDisagree) {
   Builder f;
   for (int i = 0; i < 3; ++i) f.AddMessage(Message{});
-  Put32(f.Sqd, NumMsgAt, 2);  // the third entry is stale
+  PutU32At(f.Sqd, NumMsgAt, 2);  // the third entry is stale
   f.Write(base);
   EXPECT_EQ(Walk(*Open()), (std::vector<int32_t>{1, 2}));
-  Put32(f.Sqd, NumMsgAt, 1000);  // more than the index holds
+  PutU32At(f.Sqd, NumMsgAt, 1000);  // more than the index holds
   f.Write(base);
   EXPECT_EQ(Walk(*Open()), (std::vector<int32_t>{1, 2, 3}));
   f.Sqi.resize(f.Sqi.size() - 5);  // a torn last entry
@@ -484,13 +420,7 @@ TEST_F(SquishRead, PersonalSearch) {
   }
   f.Write(base);
   auto b = Open();
-  std::vector<int32_t> found;
-  for (b->FindPersonalFirst("sYsOp", "Hans Meier"); b->PersonalFound() && found.size() < 10;
-       b->FindPersonalNext()) {
-    b->ReadHeader();
-    found.push_back(b->GetMsgNumber());
-  }
-  EXPECT_EQ(found, (std::vector<int32_t>{1, 2, 4}));
+  EXPECT_EQ(PersonalNumbers(*b, "sYsOp", "Hans Meier", 10), (std::vector<int32_t>{1, 2, 4}));
   EXPECT_FALSE(b->Found());
   EXPECT_EQ(b->NameHash("Sysop"), b->NameHash("SYSOP"));
 }

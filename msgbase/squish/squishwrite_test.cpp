@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "msgbase/core/msgbuilder.h"
 #include "msgbase/core/testdir.h"
 #include "msgbase/squish/squishfixture.h"
 #include "msgbase/squish/squishmsgbase.h"
@@ -33,14 +34,7 @@ class SquishWrite : public ::testing::Test {
 
   static uint16_t Post(TSquishMsgBase& b, const std::string& text,
                        const std::string& to = "Sysop") {
-    b.StartNewMessage();
-    b.PutFromName("Hans Meier");
-    b.PutToName(to);
-    b.PutSubject("Betreff");
-    b.PutDateText("03-07-96");
-    b.PutTimeText("14:30:15");
-    b.AppendText(text);
-    return b.SaveMessage();
+    return ::Post(b, TestMessage{.To = to, .Subject = "Betreff", .Time = "14:30:15", .Text = text});
   }
 
   std::vector<uint8_t> Sqd() const { return ReadWholeFile(base + ".sqd"); }
@@ -70,16 +64,16 @@ TEST_F(SquishWrite, CreateBaseWritesAnEmptyHeader) {
   ASSERT_EQ(b.CreateBase(200, 30), 0);
   std::vector<uint8_t> sqd = ReadWholeFile(nested + ".sqd");
   ASSERT_EQ(sqd.size(), 256u);
-  EXPECT_EQ(Get16(sqd, HeaderLengthAt), 256);
-  EXPECT_EQ(Get32(sqd, NumMsgAt), 0u);
-  EXPECT_EQ(Get32(sqd, NextUidAt), 1u);
-  EXPECT_EQ(GetText(sqd, BaseNameAt, 80), nested);
+  EXPECT_EQ(GetU16At(sqd, HeaderLengthAt), 256);
+  EXPECT_EQ(GetU32At(sqd, NumMsgAt), 0u);
+  EXPECT_EQ(GetU32At(sqd, NextUidAt), 1u);
+  EXPECT_EQ(GetFixedAt(sqd, BaseNameAt, 80), nested);
   for (size_t at : {BeginFrameAt, LastFrameAt, FreeFrameAt, LastFreeFrameAt})
-    EXPECT_EQ(Get32(sqd, at), 0u);
-  EXPECT_EQ(Get32(sqd, EndFrameAt), 256u);
-  EXPECT_EQ(Get32(sqd, MaxMsgAt), 200u);
-  EXPECT_EQ(Get16(sqd, KeepDaysAt), 30);
-  EXPECT_EQ(Get16(sqd, FrameHeaderSizeAt), 28);
+    EXPECT_EQ(GetU32At(sqd, at), 0u);
+  EXPECT_EQ(GetU32At(sqd, EndFrameAt), 256u);
+  EXPECT_EQ(GetU32At(sqd, MaxMsgAt), 200u);
+  EXPECT_EQ(GetU16At(sqd, KeepDaysAt), 30);
+  EXPECT_EQ(GetU16At(sqd, FrameHeaderSizeAt), 28);
   EXPECT_EQ(ReadWholeFile(nested + ".sqi").size(), 0u);
   EXPECT_TRUE(PathExists(nested + ".sql"));
   EXPECT_TRUE(b.BaseExists());
@@ -99,7 +93,7 @@ TEST_F(SquishWrite, CreateBaseRefusesAnOpenOrExistingBase) {
   TSquishMsgBase longOne;
   longOne.AssignPath(longBase);
   ASSERT_EQ(longOne.CreateBase(0, 0), 0);
-  EXPECT_EQ(GetText(ReadWholeFile(longBase + ".sqd"), BaseNameAt, 80), longBase.substr(0, 77));
+  EXPECT_EQ(GetFixedAt(ReadWholeFile(longBase + ".sqd"), BaseNameAt, 80), longBase.substr(0, 77));
 }
 
 TEST_F(SquishWrite, SavingIntoAnEmptyBase) {
@@ -122,13 +116,13 @@ TEST_F(SquishWrite, SavingIntoAnEmptyBase) {
 
   std::vector<uint8_t> sqd = Sqd();
   const uint32_t needed = 238 + 7;  // "Hallo", CR and the zero byte
-  EXPECT_EQ(Get32(sqd, BeginFrameAt), 256u);
-  EXPECT_EQ(Get32(sqd, LastFrameAt), 256u);
-  EXPECT_EQ(Get32(sqd, EndFrameAt), 256 + 28 + needed);
+  EXPECT_EQ(GetU32At(sqd, BeginFrameAt), 256u);
+  EXPECT_EQ(GetU32At(sqd, LastFrameAt), 256u);
+  EXPECT_EQ(GetU32At(sqd, EndFrameAt), 256 + 28 + needed);
   EXPECT_EQ(sqd.size(), 256 + 28 + needed);
-  EXPECT_EQ(Get32(sqd, NumMsgAt), 1u);
-  EXPECT_EQ(Get32(sqd, HighMsgAt), 1u);
-  EXPECT_EQ(Get32(sqd, NextUidAt), 2u);
+  EXPECT_EQ(GetU32At(sqd, NumMsgAt), 1u);
+  EXPECT_EQ(GetU32At(sqd, HighMsgAt), 1u);
+  EXPECT_EQ(GetU32At(sqd, NextUidAt), 2u);
   Frame f = ReadFrame(sqd, 256);
   EXPECT_EQ(f.Id, 0xAFAE4453u);
   EXPECT_EQ(std::vector<uint8_t>(sqd.begin() + 256, sqd.begin() + 260),
@@ -141,22 +135,22 @@ TEST_F(SquishWrite, SavingIntoAnEmptyBase) {
   EXPECT_EQ(f.Type, 0);
 
   const size_t h = 256 + 28;
-  EXPECT_EQ(Get32(sqd, h + 0), 0x101u);  // Private, Local, not Scanned
-  EXPECT_EQ(GetText(sqd, h + 4, 36), "Hans Meier");
-  EXPECT_EQ(GetText(sqd, h + 40, 36), "Sysop");
-  EXPECT_EQ(GetText(sqd, h + 76, 72), "Betreff");
-  EXPECT_EQ(Get16(sqd, h + 148), 2);
-  EXPECT_EQ(Get16(sqd, h + 152), 5);
-  EXPECT_EQ(Get16(sqd, h + 162), 7);
+  EXPECT_EQ(GetU32At(sqd, h + 0), 0x101u);  // Private, Local, not Scanned
+  EXPECT_EQ(GetFixedAt(sqd, h + 4, 36), "Hans Meier");
+  EXPECT_EQ(GetFixedAt(sqd, h + 40, 36), "Sysop");
+  EXPECT_EQ(GetFixedAt(sqd, h + 76, 72), "Betreff");
+  EXPECT_EQ(GetU16At(sqd, h + 148), 2);
+  EXPECT_EQ(GetU16At(sqd, h + 152), 5);
+  EXPECT_EQ(GetU16At(sqd, h + 162), 7);
   // 1996-03-07: (16 << 9) | (3 << 5) | 7; 14:30:00: (14 << 11) | (30 << 5).
-  EXPECT_EQ(Get16(sqd, h + 164), 8295);
-  EXPECT_EQ(Get16(sqd, h + 166), 29632);
-  EXPECT_NE(Get32(sqd, h + 168), 0u);  // arrived now
-  EXPECT_EQ(Get16(sqd, h + 172), 0);
-  EXPECT_EQ(Get32(sqd, h + 174), 4u);
-  EXPECT_EQ(Get32(sqd, h + 178), 6u);
-  EXPECT_EQ(Get32(sqd, h + 214), 0u);
-  EXPECT_EQ(GetText(sqd, h + 218, 20), "07 Mar 96  14:30:00");
+  EXPECT_EQ(GetU16At(sqd, h + 164), 8295);
+  EXPECT_EQ(GetU16At(sqd, h + 166), 29632);
+  EXPECT_NE(GetU32At(sqd, h + 168), 0u);  // arrived now
+  EXPECT_EQ(GetU16At(sqd, h + 172), 0);
+  EXPECT_EQ(GetU32At(sqd, h + 174), 4u);
+  EXPECT_EQ(GetU32At(sqd, h + 178), 6u);
+  EXPECT_EQ(GetU32At(sqd, h + 214), 0u);
+  EXPECT_EQ(GetFixedAt(sqd, h + 218, 20), "07 Mar 96  14:30:00");
   EXPECT_EQ(std::string(sqd.begin() + h + 238, sqd.end()), std::string("Hallo\r\0", 7));
   EXPECT_EQ(Index(), (std::vector<IndexRecord>{{256, 1, 8063584}}));
 
@@ -195,9 +189,9 @@ TEST_F(SquishWrite, SavesLinkFramesBothWays) {
   auto b = Create();
   for (const char* text : {"eins", "zwei", "drei"}) ASSERT_EQ(Post(*b, text), 0);
   std::vector<uint8_t> sqd = Sqd();
-  std::vector<uint32_t> chain = WalkChain(sqd, Get32(sqd, BeginFrameAt));
+  std::vector<uint32_t> chain = WalkChain(sqd, GetU32At(sqd, BeginFrameAt));
   ASSERT_EQ(chain.size(), 3u);
-  EXPECT_EQ(Get32(sqd, LastFrameAt), chain[2]);
+  EXPECT_EQ(GetU32At(sqd, LastFrameAt), chain[2]);
   EXPECT_EQ(ReadFrame(sqd, chain[0]).Prev, 0u);
   EXPECT_EQ(ReadFrame(sqd, chain[1]).Prev, chain[0]);
   EXPECT_EQ(ReadFrame(sqd, chain[2]).Prev, chain[1]);
@@ -207,7 +201,7 @@ TEST_F(SquishWrite, SavesLinkFramesBothWays) {
     EXPECT_EQ(index[i].Offset, chain[i]);
     EXPECT_EQ(index[i].Umsgid, i + 1);
   }
-  EXPECT_EQ(Get32(sqd, EndFrameAt), sqd.size());
+  EXPECT_EQ(GetU32At(sqd, EndFrameAt), sqd.size());
 }
 
 // A text of 100 characters and its zero byte need 339 bytes after the
@@ -227,8 +221,8 @@ TEST_F(SquishWrite, BestFitAmongFreeFrames) {
   };
   for (const auto& c : cases) {
     std::vector<uint32_t> offsets = BaseWithFreeFrames(c.lengths);
-    uint32_t end = Get32(Sqd(), EndFrameAt);
-    uint32_t firstMessage = Get32(Sqd(), BeginFrameAt);
+    uint32_t end = GetU32At(Sqd(), EndFrameAt);
+    uint32_t firstMessage = GetU32At(Sqd(), BeginFrameAt);
     auto b = Open();
     ASSERT_EQ(Post(*b, std::string(100, 'x')), 0);
     std::vector<uint8_t> sqd = Sqd();
@@ -238,11 +232,11 @@ TEST_F(SquishWrite, BestFitAmongFreeFrames) {
     if (c.taken < 0) {
       EXPECT_EQ(at, end) << label;
       EXPECT_EQ(ReadFrame(sqd, at).FrameLength, 339u) << label;
-      EXPECT_EQ(Get32(sqd, EndFrameAt), end + 28 + 339) << label;
+      EXPECT_EQ(GetU32At(sqd, EndFrameAt), end + 28 + 339) << label;
     } else {
       EXPECT_EQ(at, offsets[static_cast<size_t>(c.taken)]) << label;
       EXPECT_EQ(ReadFrame(sqd, at).FrameLength, c.lengths[static_cast<size_t>(c.taken)]) << label;
-      EXPECT_EQ(Get32(sqd, EndFrameAt), end) << label;
+      EXPECT_EQ(GetU32At(sqd, EndFrameAt), end) << label;
     }
     Frame placed = ReadFrame(sqd, at);
     EXPECT_EQ(placed.MsgLength, 339u) << label;
@@ -252,9 +246,9 @@ TEST_F(SquishWrite, BestFitAmongFreeFrames) {
 
     std::vector<uint32_t> expected;
     for (int i : c.chainAfter) expected.push_back(offsets[static_cast<size_t>(i)]);
-    std::vector<uint32_t> chain = WalkChain(sqd, Get32(sqd, FreeFrameAt));
+    std::vector<uint32_t> chain = WalkChain(sqd, GetU32At(sqd, FreeFrameAt));
     EXPECT_EQ(chain, expected) << label;
-    EXPECT_EQ(Get32(sqd, LastFreeFrameAt), expected.empty() ? 0 : expected.back()) << label;
+    EXPECT_EQ(GetU32At(sqd, LastFreeFrameAt), expected.empty() ? 0 : expected.back()) << label;
     for (size_t i = 0; i < chain.size(); ++i) {
       EXPECT_EQ(ReadFrame(sqd, chain[i]).Prev, i == 0 ? 0 : chain[i - 1]) << label;
     }
@@ -268,11 +262,11 @@ TEST_F(SquishWrite, DeletingTheOnlyMessage) {
   b->SeekFrom(1);
   EXPECT_EQ(b->DeleteMessage(), 0);
   std::vector<uint8_t> sqd = Sqd();
-  EXPECT_EQ(Get32(sqd, BeginFrameAt), 0u);
-  EXPECT_EQ(Get32(sqd, LastFrameAt), 0u);
-  EXPECT_EQ(Get32(sqd, NumMsgAt), 0u);
-  EXPECT_EQ(Get32(sqd, FreeFrameAt), 256u);
-  EXPECT_EQ(Get32(sqd, LastFreeFrameAt), 256u);
+  EXPECT_EQ(GetU32At(sqd, BeginFrameAt), 0u);
+  EXPECT_EQ(GetU32At(sqd, LastFrameAt), 0u);
+  EXPECT_EQ(GetU32At(sqd, NumMsgAt), 0u);
+  EXPECT_EQ(GetU32At(sqd, FreeFrameAt), 256u);
+  EXPECT_EQ(GetU32At(sqd, LastFreeFrameAt), 256u);
   Frame f = ReadFrame(sqd, 256);
   EXPECT_EQ(f.Type, 1);
   EXPECT_EQ(f.Next, 0u);
@@ -293,24 +287,25 @@ TEST_F(SquishWrite, DeletingTheMiddleOfThreeAndThenTheFirst) {
   EXPECT_EQ(ReadFrame(sqd, frames[0]).Next, frames[2]);
   EXPECT_EQ(ReadFrame(sqd, frames[2]).Prev, frames[0]);
   EXPECT_EQ(Index(), (std::vector<IndexRecord>{{frames[0], 1, 8063584}, {frames[2], 3, 8063584}}));
-  EXPECT_EQ(Get32(sqd, NumMsgAt), 2u);
-  EXPECT_EQ(Get32(sqd, HighMsgAt), 2u);
+  EXPECT_EQ(GetU32At(sqd, NumMsgAt), 2u);
+  EXPECT_EQ(GetU32At(sqd, HighMsgAt), 2u);
   EXPECT_EQ(d->GetHighMsgNumber(), 3);
-  EXPECT_EQ(WalkChain(sqd, Get32(sqd, FreeFrameAt)), (std::vector<uint32_t>{frames[1]}));
+  EXPECT_EQ(WalkChain(sqd, GetU32At(sqd, FreeFrameAt)), (std::vector<uint32_t>{frames[1]}));
 
   d->SeekFrom(1);
   EXPECT_EQ(d->DeleteMessage(), 0);
   sqd = Sqd();
-  EXPECT_EQ(Get32(sqd, BeginFrameAt), frames[2]);
+  EXPECT_EQ(GetU32At(sqd, BeginFrameAt), frames[2]);
   EXPECT_EQ(ReadFrame(sqd, frames[2]).Prev, 0u);
-  EXPECT_EQ(WalkChain(sqd, Get32(sqd, FreeFrameAt)), (std::vector<uint32_t>{frames[1], frames[0]}));
+  EXPECT_EQ(WalkChain(sqd, GetU32At(sqd, FreeFrameAt)),
+            (std::vector<uint32_t>{frames[1], frames[0]}));
   EXPECT_EQ(ReadFrame(sqd, frames[0]).Prev, frames[1]);
-  EXPECT_EQ(Get32(sqd, LastFreeFrameAt), frames[0]);
+  EXPECT_EQ(GetU32At(sqd, LastFreeFrameAt), frames[0]);
 
   // A shorter text fits into a freed frame; its id still continues.
   ASSERT_EQ(Post(*d, "kur"), 0);
   EXPECT_EQ(Index().back(), (IndexRecord{frames[1], 4, 8063584}));
-  EXPECT_EQ(WalkChain(Sqd(), Get32(Sqd(), FreeFrameAt)), (std::vector<uint32_t>{frames[0]}));
+  EXPECT_EQ(WalkChain(Sqd(), GetU32At(Sqd(), FreeFrameAt)), (std::vector<uint32_t>{frames[0]}));
   EXPECT_EQ(ReadFrame(Sqd(), frames[0]).Prev, 0u);
   auto r = Open();
   r->SeekFrom(4);
@@ -350,14 +345,14 @@ TEST_F(SquishWrite, PurgingToMaxMsg) {
     b->LockBase();
     b->UnlockBase();
     std::vector<uint8_t> sqd = Sqd();
-    Put32(sqd, SkipMsgAt, c.skipMsg);
+    PutU32At(sqd, SkipMsgAt, c.skipMsg);
     WriteWholeFile(base + ".sqd", sqd);
     for (int i = 0; i < c.posts; ++i) ASSERT_EQ(Post(*b, "Nachricht " + std::to_string(i)), 0);
     EXPECT_EQ(Ids(), c.ids) << c.maxMsg << "/" << c.skipMsg;
-    EXPECT_EQ(Get32(Sqd(), NumMsgAt), c.ids.size());
+    EXPECT_EQ(GetU32At(Sqd(), NumMsgAt), c.ids.size());
     EXPECT_EQ(b->GetMsgNumber(), c.posts) << "stands on the new message";
     std::vector<uint8_t> after = Sqd();
-    EXPECT_EQ(WalkChain(after, Get32(after, BeginFrameAt)).size(), c.ids.size());
+    EXPECT_EQ(WalkChain(after, GetU32At(after, BeginFrameAt)).size(), c.ids.size());
     b->CloseBase();
   }
 }
@@ -382,7 +377,7 @@ TEST_F(SquishWrite, RewriteHeaderStoresAttributesAndTheIndexHash) {
   WriteWholeFile(base + ".sqd", sqd);
   b->RewriteHeader();
   sqd = Sqd();
-  EXPECT_EQ(Get32(sqd, at + 28), 0x00200006u);
+  EXPECT_EQ(GetU32At(sqd, at + 28), 0x00200006u);
   EXPECT_EQ(ReadFrame(sqd, at).Next, 9999u) << "the frame header on disk is left alone";
   EXPECT_EQ(Index()[1].Hash, 0u);
   EXPECT_EQ(Index()[0].Hash, 8063584u);
@@ -391,7 +386,7 @@ TEST_F(SquishWrite, RewriteHeaderStoresAttributesAndTheIndexHash) {
   b->ReadHeader();
   b->PutReceivedFlag(false);
   b->RewriteHeader();
-  EXPECT_EQ(Get32(Sqd(), at + 28), 0x00200002u);
+  EXPECT_EQ(GetU32At(Sqd(), at + 28), 0x00200002u);
   EXPECT_EQ(Index()[1].Hash, 8063584u);
 }
 
@@ -410,8 +405,8 @@ TEST_F(SquishWrite, ChangesUnderOneLockReachTheFilesAtUnlock) {
   EXPECT_EQ(b->DeleteMessage(), 0);
   b->UnlockBase();
   EXPECT_EQ(Ids(), (std::vector<uint32_t>{1, 3}));
-  EXPECT_EQ(Get32(Sqd(), NumMsgAt), 2u);
-  EXPECT_EQ(Get32(Sqd(), NextUidAt), 4u);
+  EXPECT_EQ(GetU32At(Sqd(), NumMsgAt), 2u);
+  EXPECT_EQ(GetU32At(Sqd(), NextUidAt), 4u);
 }
 
 TEST_F(SquishWrite, NewIdsNeverRepeatOneInUse) {
@@ -424,12 +419,12 @@ TEST_F(SquishWrite, NewIdsNeverRepeatOneInUse) {
     Message m;
     m.Umsgid = 7;
     f.AddMessage(m);
-    Put32(f.Sqd, NextUidAt, c.nextUid);
+    PutU32At(f.Sqd, NextUidAt, c.nextUid);
     f.Write(base);
     auto b = Open();
     ASSERT_EQ(Post(*b, "neu"), 0);
     EXPECT_EQ(Ids(), (std::vector<uint32_t>{7, c.expected})) << c.nextUid;
-    EXPECT_EQ(Get32(Sqd(), NextUidAt), c.expected + 1);
+    EXPECT_EQ(GetU32At(Sqd(), NextUidAt), c.expected + 1);
   }
 }
 
