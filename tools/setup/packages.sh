@@ -1,7 +1,7 @@
 # Sourced by ./varnel and ./run-tests: installs the Debian packages the build
 # needs when they are missing (as root), or tells which command does it.
 varnel_packages=(build-essential cmake ninja-build qt6-base-dev qt6-multimedia-dev
-                 libgtest-dev fonts-dejavu-core)
+                 libgtest-dev libbenchmark-dev fonts-dejavu-core)
 
 varnel_ensure_packages() {
   local missing=() p
