@@ -116,6 +116,16 @@ struct MemFileSystem::State {
     return true;
   }
 
+  // The directory a path names; "" is the current one, the root.
+  uint16_t Directory(std::string_view path, Node** dir) {
+    Place place;
+    if (uint16_t e = Walk(path.empty() ? std::string_view(".") : path, &place)) return e;
+    if (place.Target == nullptr) return kNotFound;
+    if (!place.Target->IsDirectory) return kNotADirectory;
+    *dir = place.Target;
+    return 0;
+  }
+
   static uint16_t StepError(std::string_view part, Node* dir) {
     auto it = dir->Children.find(part);
     return it == dir->Children.end() ? kNotFound : kNotADirectory;
@@ -342,12 +352,8 @@ uint16_t MemFileSystem::Open(const std::string& path, OpenAccess access,
 uint16_t MemFileSystem::CreateUnique(const std::string& directory, std::string* path) {
   path->clear();
   std::lock_guard<std::mutex> hold(state_->Mutex);
-  Place place;
-  if (uint16_t e = state_->Walk(directory.empty() ? std::string_view(".") : directory, &place)) {
-    return e;
-  }
-  if (place.Target == nullptr) return kNotFound;
-  if (!place.Target->IsDirectory) return kNotADirectory;
+  Node* dir = nullptr;
+  if (uint16_t e = state_->Directory(directory, &dir)) return e;
   std::string prefix = directory;
   if (!prefix.empty() && prefix.back() != '/') prefix += '/';
   prefix += "vnl~";
@@ -357,8 +363,8 @@ uint16_t MemFileSystem::CreateUnique(const std::string& directory, std::string* 
   do {
     name = "vnl~";
     for (int i = 0; i < 6; ++i) name += kLetters[state_->Random() % (sizeof kLetters - 1)];
-  } while (place.Target->Children.count(name) != 0);
-  state_->AddFile(place.Target, name);
+  } while (dir->Children.count(name) != 0);
+  state_->AddFile(dir, name);
   *path = prefix + name.substr(4);
   return 0;
 }
@@ -377,14 +383,10 @@ uint16_t MemFileSystem::Stat(const std::string& path, FileInfo* info) {
 uint16_t MemFileSystem::List(const std::string& directory, std::vector<DirEntry>* entries) {
   entries->clear();
   std::lock_guard<std::mutex> hold(state_->Mutex);
-  Place place;
-  if (uint16_t e = state_->Walk(directory.empty() ? std::string_view(".") : directory, &place)) {
-    return e;
-  }
-  if (place.Target == nullptr) return kNotFound;
-  if (!place.Target->IsDirectory) return kNotADirectory;
-  entries->reserve(place.Target->Children.size());
-  for (const auto& [name, node] : place.Target->Children) {
+  Node* dir = nullptr;
+  if (uint16_t e = state_->Directory(directory, &dir)) return e;
+  entries->reserve(dir->Children.size());
+  for (const auto& [name, node] : dir->Children) {
     entries->push_back(DirEntry{name, node->IsDirectory});
   }
   return 0;
