@@ -263,30 +263,10 @@ void Open(benchmark::State& state, Case c) {
   });
 }
 
-// Every header: the fields of a message list line.
-void WalkHeaders(benchmark::State& state, Case c) {
-  WithBase(state, c, [&c](benchmark::State& st, const Built& built) {
-    for (auto _ : st) {
-      auto base = OpenOrSkip(st, built.Id);
-      if (!base) break;
-      int count = 0;
-      for (base->SeekFrom(1); base->Found(); base->SeekNext()) {
-        base->ReadHeader();
-        benchmark::DoNotOptimize(base->GetFromName());
-        benchmark::DoNotOptimize(base->GetToName());
-        benchmark::DoNotOptimize(base->GetSubject());
-        ++count;
-      }
-      base->CloseBase();
-      if (count != c.Count) st.SkipWithError("wrong count");
-    }
-    st.SetItemsProcessed(st.iterations() * c.Count);
-  });
-}
-
-// Every header and every text into memory, the text as the export reads it.
-void WalkTexts(benchmark::State& state, Case c) {
-  WithBase(state, c, [&c](benchmark::State& st, const Built& built) {
+// Every header (the fields of a message list line), and with texts every
+// text into memory as the export reads it.
+void Walk(benchmark::State& state, const Case& c, bool texts) {
+  WithBase(state, c, [&c, texts](benchmark::State& st, const Built& built) {
     int64_t bytes = 0;
     for (auto _ : st) {
       auto base = OpenOrSkip(st, built.Id);
@@ -298,6 +278,8 @@ void WalkTexts(benchmark::State& state, Case c) {
         benchmark::DoNotOptimize(base->GetFromName());
         benchmark::DoNotOptimize(base->GetToName());
         benchmark::DoNotOptimize(base->GetSubject());
+        ++count;
+        if (!texts) continue;
         base->RewindText();
         text.clear();
         while (!base->TextEnded()) {
@@ -307,15 +289,17 @@ void WalkTexts(benchmark::State& state, Case c) {
         }
         bytes += static_cast<int64_t>(text.size());
         benchmark::DoNotOptimize(text.data());
-        ++count;
       }
       base->CloseBase();
       if (count != c.Count) st.SkipWithError("wrong count");
     }
     st.SetItemsProcessed(st.iterations() * c.Count);
-    st.SetBytesProcessed(bytes);
+    if (texts) st.SetBytesProcessed(bytes);
   });
 }
+
+void WalkHeaders(benchmark::State& state, Case c) { Walk(state, c, false); }
+void WalkTexts(benchmark::State& state, Case c) { Walk(state, c, true); }
 
 // Jumping to the middle of an open base and reading that header.
 void SeekMiddle(benchmark::State& state, Case c) {

@@ -176,9 +176,30 @@ struct MemFileSystem::State {
     return node;
   }
 
-  // Moving a directory below itself is refused as the kernel refuses it.
-  static bool Inside(const Place& to, const Node* dir) {
-    return std::find(to.Dirs.begin(), to.Dirs.end(), dir) != to.Dirs.end();
+  // Rename, and with replace the rename over an existing name, with the
+  // kernel's checks in the kernel's order.
+  uint16_t Move(const std::string& from, const std::string& to, bool replace) {
+    std::lock_guard<std::mutex> hold(Mutex);
+    Place source, target;
+    if (uint16_t e = Walk(from, &source)) return e;
+    if (uint16_t e = Walk(to, &target)) return e;
+    if (source.Target == nullptr) return kNotFound;
+    Node* old = target.Target;
+    if (old != nullptr && !replace) return kExists;
+    if (old == source.Target) return 0;
+    if (source.Parent == nullptr || target.Parent == nullptr) return kGeneral;  // EBUSY
+    // A directory does not move below itself.
+    if (std::find(target.Dirs.begin(), target.Dirs.end(), source.Target) != target.Dirs.end()) {
+      return kGeneral;  // EINVAL
+    }
+    if (old != nullptr) {
+      if (old->IsDirectory && !source.Target->IsDirectory) return kGeneral;  // EISDIR
+      if (!old->IsDirectory && source.Target->IsDirectory) return kNotADirectory;
+      if (old->IsDirectory && !old->Children.empty()) return kGeneral;  // ENOTEMPTY
+      Detach(target);
+    }
+    target.Parent->Children.emplace(std::string(target.Name), Detach(source));
+    return 0;
   }
 };
 
@@ -393,35 +414,11 @@ uint16_t MemFileSystem::List(const std::string& directory, std::vector<DirEntry>
 }
 
 uint16_t MemFileSystem::Rename(const std::string& from, const std::string& to) {
-  std::lock_guard<std::mutex> hold(state_->Mutex);
-  Place source, target;
-  if (uint16_t e = state_->Walk(from, &source)) return e;
-  if (uint16_t e = state_->Walk(to, &target)) return e;
-  if (source.Target == nullptr) return kNotFound;
-  if (target.Target != nullptr) return kExists;
-  if (source.Parent == nullptr || target.Parent == nullptr) return kGeneral;  // EBUSY
-  if (State::Inside(target, source.Target)) return kGeneral;                  // EINVAL
-  target.Parent->Children.emplace(std::string(target.Name), State::Detach(source));
-  return 0;
+  return state_->Move(from, to, false);
 }
 
 uint16_t MemFileSystem::Replace(const std::string& from, const std::string& to) {
-  std::lock_guard<std::mutex> hold(state_->Mutex);
-  Place source, target;
-  if (uint16_t e = state_->Walk(from, &source)) return e;
-  if (uint16_t e = state_->Walk(to, &target)) return e;
-  if (source.Target == nullptr) return kNotFound;
-  if (source.Target == target.Target) return 0;
-  if (source.Parent == nullptr || target.Parent == nullptr) return kGeneral;  // EBUSY
-  if (State::Inside(target, source.Target)) return kGeneral;                  // EINVAL
-  if (Node* old = target.Target) {
-    if (old->IsDirectory && !source.Target->IsDirectory) return kGeneral;  // EISDIR
-    if (!old->IsDirectory && source.Target->IsDirectory) return kNotADirectory;
-    if (old->IsDirectory && !old->Children.empty()) return kGeneral;  // ENOTEMPTY
-    State::Detach(target);
-  }
-  target.Parent->Children.emplace(std::string(target.Name), State::Detach(source));
-  return 0;
+  return state_->Move(from, to, true);
 }
 
 uint16_t MemFileSystem::Remove(const std::string& path) {
