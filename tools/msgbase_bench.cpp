@@ -234,6 +234,20 @@ struct Case {
   int Count;
 };
 
+// The messages a walk finds that are not marked deleted (Ezycom keeps
+// them in the walk); -1 when the base does not open.
+int CountByWalk(const std::string& id) {
+  auto base = OpenArea(id);
+  if (!base) return -1;
+  int count = 0;
+  for (base->SeekFrom(1); base->Found(); base->SeekNext()) {
+    base->ReadHeader();
+    if (!base->GetDeletedFlag()) ++count;
+  }
+  base->CloseBase();
+  return count;
+}
+
 // The opened base, or nullptr after marking the run as failed.
 std::unique_ptr<TMsgBase> OpenOrSkip(benchmark::State& state, const std::string& id) {
   auto base = OpenArea(id);
@@ -350,6 +364,7 @@ void Save(benchmark::State& state, Case c) {
       }
     }
     base->CloseBase();
+    if (CountByWalk(copy.Id) != next - 1) st.SkipWithError("saved messages missing");
     st.SetItemsProcessed(st.iterations() * kSaves);
   });
 }
@@ -361,6 +376,7 @@ void Delete(benchmark::State& state, Case c) {
     auto base = OpenOrSkip(st, copy.Id);
     if (!base) return;
     const int step = std::max(1, c.Count / kSaves);
+    const int deleted = (c.Count + step - 1) / step;
     for (auto _ : st) {
       for (int n = 1; n <= c.Count; n += step) {
         base->SeekFrom(n);
@@ -368,7 +384,8 @@ void Delete(benchmark::State& state, Case c) {
       }
     }
     base->CloseBase();
-    st.SetItemsProcessed(st.iterations() * ((c.Count + step - 1) / step));
+    if (CountByWalk(copy.Id) != c.Count - deleted) st.SkipWithError("messages not deleted");
+    st.SetItemsProcessed(st.iterations() * deleted);
   });
 }
 
