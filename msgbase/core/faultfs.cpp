@@ -1,13 +1,20 @@
 #include "msgbase/core/faultfs.h"
 
+#include <algorithm>
 #include <numeric>
 
-namespace {
-
-class FaultFile : public FsFile {
+class FaultInjectingFileSystem::File : public FsFile {
  public:
-  FaultFile(FaultInjectingFileSystem& fs, std::unique_ptr<FsFile> base)
-      : fs_(fs), base_(std::move(base)) {}
+  File(FaultInjectingFileSystem& fs, std::unique_ptr<FsFile> base)
+      : fs_(fs), open_(fs.open_), base_(std::move(base)) {
+    open_->push_back(this);
+  }
+  ~File() override { std::erase(*open_, this); }
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+
+  // Closes the handle beneath as a process exit does; nothing more reaches it.
+  void Kill() { base_->Close(); }
 
   uint16_t ReadAt(int64_t offset, void* buffer, size_t count, size_t* done) override {
     *done = 0;
@@ -48,10 +55,9 @@ class FaultFile : public FsFile {
 
  private:
   FaultInjectingFileSystem& fs_;
+  std::shared_ptr<std::vector<File*>> open_;  // may outlive fs_
   std::unique_ptr<FsFile> base_;
 };
-
-}  // namespace
 
 FaultInjectingFileSystem::FaultInjectingFileSystem(FileSystem& base) : base_(base) {}
 
@@ -68,6 +74,20 @@ void FaultInjectingFileSystem::ClearFault() {
   countdown_ = 0;
   persistent_ = false;
   struck_ = false;
+  deadCountdown_ = -1;
+  dead_ = false;
+}
+
+void FaultInjectingFileSystem::StopDeadAfter(int n, uint16_t error) {
+  deadCountdown_ = n < 0 ? 0 : n;
+  deadError_ = error;
+  dead_ = false;
+}
+
+void FaultInjectingFileSystem::Die() {
+  dead_ = true;
+  deadCountdown_ = -1;
+  for (File* file : *open_) file->Kill();
 }
 
 int FaultInjectingFileSystem::TotalCount() const {
@@ -76,6 +96,9 @@ int FaultInjectingFileSystem::TotalCount() const {
 
 uint16_t FaultInjectingFileSystem::Check(FsOp op) {
   ++counts_[static_cast<size_t>(op)];
+  if (!dead_ && deadCountdown_ == 0) Die();
+  if (dead_) return deadError_;
+  if (deadCountdown_ > 0) --deadCountdown_;
   if (kind_ && *kind_ != op) return 0;
   if (struck_ && persistent_) return error_;
   if (countdown_ > 0 && --countdown_ == 0) {
@@ -92,7 +115,7 @@ uint16_t FaultInjectingFileSystem::Open(const std::string& path, OpenAccess acce
   if (uint16_t e = Check(FsOp::Open)) return e;
   std::unique_ptr<FsFile> inner;
   uint16_t r = base_.Open(path, access, disposition, &inner);
-  if (r == 0) *file = std::make_unique<FaultFile>(*this, std::move(inner));
+  if (r == 0) *file = std::make_unique<File>(*this, std::move(inner));
   return r;
 }
 

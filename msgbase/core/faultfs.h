@@ -1,10 +1,13 @@
 // A file system for tests: passes every operation to another one, counts
-// them by kind, and makes a chosen operation fail with a chosen error.
+// them by kind, and makes a chosen operation fail with a chosen error, or
+// stops the writer dead as a killed process stops.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "msgbase/core/filesystem.h"
 
@@ -27,6 +30,16 @@ class FaultInjectingFileSystem : public FileSystem {
   // True once the planned fault has struck.
   bool FaultStruck() const { return struck_; }
 
+  // Stops the writer dead after its n-th operation from now (n >= 0, of any
+  // kind): every later operation fails with error and reaches nothing, and
+  // at that moment every handle opened through this file system is closed,
+  // its locks released, as the exit of a killed process closes them. The
+  // files keep what was written before. ClearFault() ends the mode; the
+  // closed handles stay closed.
+  void StopDeadAfter(int n, uint16_t error = 31);
+  // True once the writer was stopped dead.
+  bool Dead() const { return dead_; }
+
   int Count(FsOp op) const { return counts_[static_cast<size_t>(op)]; }
   int TotalCount() const;
   void ResetCounts() { counts_.fill(0); }
@@ -45,6 +58,9 @@ class FaultInjectingFileSystem : public FileSystem {
   uint16_t Check(FsOp op);
 
  private:
+  class File;
+  void Die();
+
   FileSystem& base_;
   std::array<int, static_cast<size_t>(FsOp::Count_)> counts_{};
   int countdown_ = 0;  // 0: no fault planned
@@ -52,4 +68,10 @@ class FaultInjectingFileSystem : public FileSystem {
   std::optional<FsOp> kind_;
   bool persistent_ = false;
   bool struck_ = false;
+  int deadCountdown_ = -1;  // -1: not planned
+  uint16_t deadError_ = 0;
+  bool dead_ = false;
+  // Handles not yet destroyed, for Die(); shared with them, since a test may
+  // drop this file system before the last handle.
+  std::shared_ptr<std::vector<File*>> open_ = std::make_shared<std::vector<File*>>();
 };
