@@ -3,9 +3,19 @@
 // message list, and the display settings of the paint box's context menu.
 // It follows the open area: opening one shows its last-read message,
 // closing it (or opening a number that names no area) clears the display.
+//
+// Stepping goes from the shown message through the base, so it reaches
+// every message of the area, in number order, whatever the list shows.
+// Where no message is there to show, the header stays empty and what needs
+// a message is disabled.
 #pragma once
 
+#include <QString>
+#include <QStringList>
+#include <array>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "reader/linerules.h"
 
@@ -29,11 +39,35 @@ class TDisplay {
   void ShowSelectedMessage();
   // The open area's last-read message; the pointer is not written.
   void ShowLastReadMessage();
+  // The shown message once more, as it is now stored (after saving);
+  // the pointer is not written.
+  void ShowAgain();
   // No message: an empty header, text and number.
   void Clear();
-  // Steps to the previous or next entry of the message list and shows it.
+  // Steps from the shown message to the previous or next one, or to the
+  // first or last of the area, and shows it as last read; nothing happens
+  // where there is none.
   void LastMsg();
   void NextMsg();
+  void ShowFirstMessage();
+  void ShowLastMessage();
+  // After message n was deleted: the next message, else the last one
+  // before it, else nothing (the message itself, when it is still there).
+  void ShowAfterDeletion(int32_t deleted);
+
+  // What the display shows, to be put back as it was (after a composition
+  // that used the header and the buffer).
+  struct View {
+    std::array<QString, 6> Labels;  // from, to, subject, both addresses, date
+    QString Number;
+    QStringList Lines;
+    std::vector<bool> Ticks;  // the attribute boxes
+    int32_t Current = 0;
+    int32_t Anchor = 0;
+    bool HasMessage = false;
+  };
+  View Shown() const;
+  void Restore(const View& view);
 
   // Draws the text buffer.
   void Paint(Canvas& canvas);
@@ -53,6 +87,20 @@ class TDisplay {
   void ChooseOtherColor();
 
  private:
+  enum class Step { From, Next, Previous, First, Last };
+  // Moves the open base by the step from message n; true when it stands on
+  // a message.
+  static bool Seek(TMsgBase& base, Step step, int32_t n);
+  // Opens the area's base and shows what the step finds from n (stored as
+  // last read when asked); where it finds nothing, the display is cleared
+  // (whenEmpty) or stays as it is.
+  enum class WhenEmpty { Clear, Keep };
+  void ShowStep(Step step, int32_t n, bool storeLastRead, WhenEmpty whenEmpty);
+  // The same on a base already open; it is closed here.
+  void ShowFound(std::unique_ptr<TMsgBase> base, Step step, int32_t n, bool storeLastRead,
+                 WhenEmpty whenEmpty);
+  // Shows the message the base stands on, and closes the base.
+  void Show(TMsgBase& base, bool storeLastRead);
   // Fills the header, the text buffer and the attribute boxes from a base
   // positioned on message n, and closes the base.
   void Fill(TMsgBase& base, int32_t n);
@@ -63,4 +111,7 @@ class TDisplay {
   TMainForm& form_;
   TProgram& program_;
   int charHeight_ = 0;
+  // Where stepping starts: the shown message, or the number asked for when
+  // none was found there.
+  int32_t anchor_ = 0;
 };

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "reader/areaform.h"
@@ -12,6 +13,11 @@
 #include "reader/messageform.h"
 #include "reader/msgbasedouble.h"
 #include "reader/uitestfixture.h"
+
+// Texts of the windows print readably in failed assertions.
+inline void PrintTo(const QString& text, std::ostream* os) {
+  *os << '"' << text.toStdString() << '"';
+}
 
 class ReaderTest : public UiTest {
  protected:
