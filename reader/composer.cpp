@@ -63,10 +63,12 @@ void TComposer::PrepareEditor() {
   SetBackgroundValue(form_.Memo1, form_.ColorHintergrund);
 }
 
-// The sender of a new message or reply: the user and the area's own address.
+// The sender of a new message or reply: the user and the area's own
+// address. The composition has no date yet: the shown message's goes.
 void TComposer::TakeSender() {
   form_.VonAdressLabel->setText(FromUtf8(program_.Areas().Adresse(program_.ActiveAreaNumber())));
   form_.VonNameLabel->setText(FromUtf8(program_.Ini().UserName()));
+  form_.VonZeitLabel->clear();
 }
 
 // Nothing of the message shown before: local, and private in netmail.

@@ -254,6 +254,7 @@ TEST_F(ComposerTest, NothingComposedIsThrownAwayWithoutAsking) {
     Main().ShowLastReadMessage();
     ASSERT_EQ(Main().SubjektLabel->text(), "Gelesen");
     Main().ReplyMailClick();
+    EXPECT_EQ(Main().VonZeitLabel->text(), "");
     if (c.change) {
       Main().SubjektEdit->setText("Anders");
       Main().Memo1->appendPlainText("Neu");
@@ -288,6 +289,7 @@ TEST_F(ComposerTest, NothingComposedIsThrownAwayWithoutAsking) {
       EXPECT_EQ(Main().AnNameLabel->text(), "Erika Muster");
       EXPECT_EQ(Main().SubjektLabel->text(), "Gelesen");
       EXPECT_EQ(Main().VonAdressLabel->text(), "2:240/5.1");
+      EXPECT_EQ(Main().VonZeitLabel->text(), "03-07-96   09:05");
       EXPECT_EQ(BufferLines(Main().Memo1), QStringList{"Angezeigt"});
       EXPECT_EQ(Main().AttribPanel->Caption(), "  rcvd  privat");
       EXPECT_FALSE(Program().AttributForm->msg_reqrct->isChecked());

@@ -170,7 +170,21 @@ void TDisplay::Fill(TMsgBase& base, int32_t n) {
   form.ZeigeAttribute();
   base.CloseBase();
   form.SetHasMessage(true);
-  emit form.messageShown(n);
+  SelectInList(n);
+}
+
+void TDisplay::SelectInList(int32_t n) {
+  TMessageForm* list = program_.MessageForm;
+  if (list == nullptr) return;
+  const auto& table = program_.MsgNumberTable;
+  const int selected = list->SelectedPosition();
+  if (selected > 0 && table[static_cast<size_t>(selected)] == n) return;
+  for (int p = 1; p <= list->Count(); ++p) {
+    if (list->LevelAt(p) == 1 && table[static_cast<size_t>(p)] == n) {
+      list->SelectPosition(p);
+      return;
+    }
+  }
 }
 
 bool TDisplay::Seek(TMsgBase& base, Step step, int32_t n) {
@@ -269,7 +283,6 @@ void TDisplay::Clear() {
   }
   form_.ZeigeAttribute();
   form_.SetHasMessage(false);
-  emit form_.messageShown(0);
 }
 
 void TDisplay::LastMsg() { ShowStep(Step::Previous, anchor_, true, WhenEmpty::Keep); }

@@ -104,6 +104,9 @@ class TDisplay {
   // Fills the header, the text buffer and the attribute boxes from a base
   // positioned on message n, and closes the base.
   void Fill(TMsgBase& base, int32_t n);
+  // The message list's selection follows the shown message n, when the
+  // list holds it (a selected child line of n stays selected).
+  void SelectInList(int32_t n);
   void FollowActiveArea();
   void ChooseColor(int32_t& colour, int32_t (MainIni::*get)(int32_t) const,
                    IniResult (MainIni::*set)(int32_t));

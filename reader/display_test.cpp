@@ -225,11 +225,18 @@ TEST_F(DisplayTest, SteppingGoesFromTheShownMessageThroughTheArea) {
     EXPECT_EQ(Main().CurrentMsgNumber(), expected);
     EXPECT_EQ(Main().SubjektLabel->text(), "Nachricht " + QString::number(expected));
     EXPECT_EQ(Main().NumPanel->Caption(), QString::number(expected) + " von 4");
+    // The list's selection follows.
+    EXPECT_EQ(List().LevelAt(List().SelectedPosition()), 1);
+    EXPECT_EQ(Program().MsgNumberTable[static_cast<size_t>(List().SelectedPosition())], expected);
     // Stepping stores what it shows as last read.
     if (step.shown != 0) {
       EXPECT_EQ(LastReadOf("echo"), expected);
     }
   }
+  // What the list shows again is the shown message.
+  Main().NextMsg();
+  List().ZusaetzeClick();
+  EXPECT_EQ(Main().CurrentMsgNumber(), 2);
 }
 
 TEST_F(DisplayTest, NoMessageShowsNoHeaderAndDisablesWhatNeedsOne) {

@@ -264,10 +264,6 @@ class TMainForm : public QMainWindow {
   void DeleteMailClick();
   void ShowAfterDeletion(int32_t deleted);
 
- signals:
-  // The display shows message number (0: none).
-  void messageShown(int32_t number);
-
  protected:
   bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
