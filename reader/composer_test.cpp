@@ -219,9 +219,7 @@ TEST_F(ComposerTest, AFailedSaveGivesTheCompositionBackAsTyped) {
       EXPECT_EQ(store->Messages.begin()->second.Lines,
                 (std::vector<std::string>{kPid, "Zeile 1", "Zeile 2", "", "", kTear}));
     }
-    EndProgram();
-    ASSERT_TRUE(Areas().File().EraseSection("Area1").Ok());
-    ASSERT_TRUE(Areas().SetAnzahlAreas(0).Ok());
+    EndWithoutAreas();
   }
 }
 
@@ -296,9 +294,7 @@ TEST_F(ComposerTest, NothingComposedIsThrownAwayWithoutAsking) {
       EXPECT_EQ(Main().CurrentMsgNumber(), 1);
       EXPECT_TRUE(Main().ReplyMail->isEnabled());
     }
-    EndProgram();
-    ASSERT_TRUE(Areas().File().EraseSection("Area1").Ok());
-    ASSERT_TRUE(Areas().SetAnzahlAreas(0).Ok());
+    EndWithoutAreas();
   }
 }
 
@@ -456,9 +452,7 @@ TEST_F(ComposerTest, ACompositionStartsWithItsOwnAttributes) {
     EXPECT_TRUE(Main().AttribPanel->Caption().contains("rcvd"));
     EXPECT_TRUE(Boxes().msg_retrct->isChecked());
     EXPECT_TRUE(Boxes().msg_reqaud->isChecked());
-    EndProgram();
-    ASSERT_TRUE(Areas().File().EraseSection("Area1").Ok());
-    ASSERT_TRUE(Areas().SetAnzahlAreas(0).Ok());
+    EndWithoutAreas();
   }
   // What the user ticks while composing is saved.
   auto store = StartRecording(1);
@@ -495,9 +489,7 @@ TEST_F(ComposerTest, TheOriginLineCarriesTheAreasOriginOrTheUsersName) {
     const std::vector<std::string>& lines = store->Messages.begin()->second.Lines;
     EXPECT_EQ(lines.back(), c.expected);
     EXPECT_LE(lines.back().size(), 79u);
-    EndProgram();
-    ASSERT_TRUE(Areas().File().EraseSection("Area1").Ok());
-    ASSERT_TRUE(Areas().SetAnzahlAreas(0).Ok());
+    EndWithoutAreas();
   }
 }
 

@@ -198,6 +198,10 @@ bool TDisplay::Seek(TMsgBase& base, Step step, int32_t n) {
     case Step::Last:
       base.SeekLast();
       break;
+    case Step::FromOrLast:
+      base.SeekFrom(n);
+      if (!base.Found()) base.SeekLast();
+      break;
     case Step::Next:
       // The first message at n or after it; when that is n itself, the one
       // after it.
@@ -266,11 +270,13 @@ void TDisplay::ShowLastReadMessage() {
 
 void TDisplay::ShowAgain() { ShowStep(Step::From, anchor_, false, WhenEmpty::Clear); }
 
+std::array<QLabel*, 6> TDisplay::HeaderLabels() const {
+  return {form_.VonNameLabel,   form_.AnNameLabel,   form_.SubjektLabel,
+          form_.VonAdressLabel, form_.AnAdressLabel, form_.VonZeitLabel};
+}
+
 void TDisplay::Clear() {
-  for (QLabel* label : {form_.VonNameLabel, form_.AnNameLabel, form_.SubjektLabel,
-                        form_.VonAdressLabel, form_.AnAdressLabel, form_.VonZeitLabel}) {
-    label->clear();
-  }
+  for (QLabel* label : HeaderLabels()) label->clear();
   form_.ShowMsgNumber(QString());
   form_.SetCurrentMsgNumber(0);
   anchor_ = 0;
@@ -294,22 +300,14 @@ void TDisplay::ShowFirstMessage() { ShowStep(Step::First, anchor_, true, WhenEmp
 void TDisplay::ShowLastMessage() { ShowStep(Step::Last, anchor_, true, WhenEmpty::Keep); }
 
 void TDisplay::ShowAfterDeletion(int32_t deleted) {
-  if (deleted == 0) return;
-  std::unique_ptr<TMsgBase> base = OpenAreaBase(program_, AreaBaseUse::Other, &form_);
-  if (!base) return;
   // The next message, or the last one when the deleted one was the last.
-  if (Seek(*base, Step::From, deleted)) {
-    Show(*base, true);
-  } else {
-    ShowFound(std::move(base), Step::Last, deleted, true, WhenEmpty::Clear);
-  }
+  if (deleted != 0) ShowStep(Step::FromOrLast, deleted, true, WhenEmpty::Clear);
 }
 
 TDisplay::View TDisplay::Shown() const {
   View view;
-  view.Labels = {form_.VonNameLabel->text(),  form_.AnNameLabel->text(),
-                 form_.SubjektLabel->text(),  form_.VonAdressLabel->text(),
-                 form_.AnAdressLabel->text(), form_.VonZeitLabel->text()};
+  const std::array<QLabel*, 6> labels = HeaderLabels();
+  for (size_t i = 0; i < labels.size(); ++i) view.Labels[i] = labels[i]->text();
   view.Number = form_.NumPanel->Caption();
   view.Lines = BufferLines(form_.Memo1);
   view.Ticks = form_.AttributeTicks();
@@ -320,9 +318,8 @@ TDisplay::View TDisplay::Shown() const {
 }
 
 void TDisplay::Restore(const View& view) {
-  QLabel* const labels[] = {form_.VonNameLabel,   form_.AnNameLabel,   form_.SubjektLabel,
-                            form_.VonAdressLabel, form_.AnAdressLabel, form_.VonZeitLabel};
-  for (size_t i = 0; i < view.Labels.size(); ++i) labels[i]->setText(view.Labels[i]);
+  const std::array<QLabel*, 6> labels = HeaderLabels();
+  for (size_t i = 0; i < labels.size(); ++i) labels[i]->setText(view.Labels[i]);
   form_.ShowMsgNumber(view.Number);
   SetBufferLines(form_.Memo1, view.Lines);
   form_.ScrollBox1->SetPosition(0);

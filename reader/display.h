@@ -20,6 +20,7 @@
 #include "reader/linerules.h"
 
 class Canvas;
+class QLabel;
 class MainIni;
 class IniResult;
 class TMainForm;
@@ -87,7 +88,9 @@ class TDisplay {
   void ChooseOtherColor();
 
  private:
-  enum class Step { From, Next, Previous, First, Last };
+  // From: the first message at n or after it; FromOrLast: that, else the
+  // last one; Next, Previous: the neighbours of n; First, Last: of the area.
+  enum class Step { From, FromOrLast, Next, Previous, First, Last };
   // Moves the open base by the step from message n; true when it stands on
   // a message.
   static bool Seek(TMsgBase& base, Step step, int32_t n);
@@ -107,6 +110,8 @@ class TDisplay {
   // The message list's selection follows the shown message n, when the
   // list holds it (a selected child line of n stays selected).
   void SelectInList(int32_t n);
+  // From, to, subject, both addresses, date: in the order of View::Labels.
+  std::array<QLabel*, 6> HeaderLabels() const;
   void FollowActiveArea();
   void ChooseColor(int32_t& colour, int32_t (MainIni::*get)(int32_t) const,
                    IniResult (MainIni::*set)(int32_t));

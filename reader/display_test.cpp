@@ -282,9 +282,7 @@ TEST_F(DisplayTest, NoMessageShowsNoHeaderAndDisablesWhatNeedsOne) {
     EXPECT_EQ(Main().CurrentMsgNumber(), c.previous);
     EXPECT_EQ(Main().HasMessage(), c.previous != 0);
     EXPECT_EQ(Main().ReplyMail->isEnabled(), c.previous != 0);
-    EndProgram();
-    ASSERT_TRUE(Areas().File().EraseSection("Area1").Ok());
-    ASSERT_TRUE(Areas().SetAnzahlAreas(0).Ok());
+    EndWithoutAreas();
     std::filesystem::remove_all(Dir.File("echo"));
   }
 }

@@ -211,9 +211,7 @@ TEST_F(PrintingTest, AHeaderStandsAboveTheText) {
     EXPECT_EQ(texts[c.header.size()].Str, "Text");
     EXPECT_EQ(texts[c.header.size() + 1].Str, "@PID: x");
     EXPECT_EQ(texts[c.header.size() + 1].Colour, Main().ColorMsgId);
-    EndProgram();
-    ASSERT_TRUE(Areas().File().EraseSection("Area1").Ok());
-    ASSERT_TRUE(Areas().SetAnzahlAreas(0).Ok());
+    EndWithoutAreas();
     Ui.Printed.clear();
   }
   // Without a message there is nothing to print.

@@ -69,6 +69,13 @@ class ReaderTest : public UiTest {
     Program().AreaForm->AreaOutlineDblClick();
   }
 
+  // The program ended and its one area gone, for the next case of a table.
+  void EndWithoutAreas() {
+    EndProgram();
+    ASSERT_TRUE(Areas().File().EraseSection("Area1").Ok());
+    ASSERT_TRUE(Areas().SetAnzahlAreas(0).Ok());
+  }
+
   TMessageForm& List() { return *Program().MessageForm; }
   // Selects line p of the message list and displays it.
   void ShowLine(int p) {
