@@ -1,6 +1,7 @@
 // The attribute line of the header: the short names of the ticked boxes of
 // the attribute dialog, and the dialog opened by a click on the line.
 #include <QCheckBox>
+#include <array>
 #include <utility>
 
 #include "platform/colors.h"
@@ -9,6 +10,33 @@
 #include "reader/attributform.h"
 #include "reader/mainform.h"
 #include "reader/program.h"
+
+namespace {
+
+// The thirteen boxes of the dialog, in its order.
+std::array<QCheckBox*, 13> AllBoxes(const TAttributForm& f) {
+  return {f.msg_local,  f.msg_crash,   f.msg_killsent, f.msg_sent,    f.msg_fattach,
+          f.msg_reqrct, f.msg_reqaud,  f.msg_retrct,   f.msg_filereq, f.msg_rcvd,
+          f.msg_priv,   f.msg_deleted, f.msg_echoed};
+}
+
+}  // namespace
+
+std::vector<bool> TMainForm::AttributeTicks() const {
+  std::vector<bool> ticks;
+  if (const TAttributForm* f = Program.AttributForm) {
+    for (const QCheckBox* box : AllBoxes(*f)) ticks.push_back(box->isChecked());
+  }
+  return ticks;
+}
+
+void TMainForm::SetAttributeTicks(const std::vector<bool>& ticks) {
+  if (const TAttributForm* f = Program.AttributForm) {
+    const std::array<QCheckBox*, 13> boxes = AllBoxes(*f);
+    for (size_t i = 0; i < boxes.size(); ++i) boxes[i]->setChecked(i < ticks.size() && ticks[i]);
+  }
+  ZeigeAttribute();
+}
 
 void TMainForm::ZeigeAttribute() {
   QString caption;

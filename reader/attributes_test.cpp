@@ -119,11 +119,13 @@ TEST_F(AttributeTest, TheDialogAsDesigned) {
 
 TEST_F(AttributeTest, OnlyFourBoxesReachTheNextSavedMessage) {
   auto store = StartRecording(1);
+  Main().WriteMailClick();
+  // Ticked while composing (a composition starts with local alone).
+  Boxes().msg_local->setChecked(false);
   Boxes().msg_crash->setChecked(true);
   Boxes().msg_reqrct->setChecked(true);
   Main().ZeigeAttribute();
   EXPECT_EQ(Main().AttribPanel->Caption(), "  crash");
-  Main().WriteMailClick();
   Main().AnNameEdit->setText("Erika");
   store->Clear();
   Main().MailOKClick();

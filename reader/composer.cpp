@@ -30,11 +30,31 @@ namespace {
 // The fixed lines of every saved message.
 const char* const kPidLine = "\x01PID: Varnel 0.35b";
 const char* const kTearLine = "--- Varnel 0.35";
-const char* const kOriginStart = " * Origin : Not implemented yet(";
+
+// The address of a header field. A text that is no address gets the
+// message box of ParseNetAddress, an all-zero address (which names no node)
+// one of its own; both give the all-zero address.
+FidoAddress TakeAddress(TProgram& program, QWidget* owner, const QString& text) {
+  const std::string bytes = ToCp1252(text);
+  FidoAddress address;
+  if (!TryParseNetAddress(bytes, &address)) return ParseNetAddress(bytes);
+  if (address.IsZero()) {
+    program.Ui.MessageBox(owner, "Falsche Netzadresse",
+                          QString::fromUtf8("Die Adresse 0:0/0 ist keine gültige Netzadresse."),
+                          MsgButtons::Ok, MsgIcon::None);
+  }
+  return address;
+}
 
 }  // namespace
 
-TComposer::TComposer(TMainForm& form) : form_(form), program_(form.Program) {}
+TComposer::TComposer(TMainForm& form, TDisplay& display)
+    : form_(form), display_(display), program_(form.Program) {}
+
+TComposer::Typed TComposer::Now() const {
+  return {form_.AnNameEdit->text(), form_.AnAdressEdit->text(), form_.SubjektEdit->text(),
+          BufferLines(form_.Memo1), form_.AttributeTicks()};
+}
 
 // The editor takes the display's font and background.
 void TComposer::PrepareEditor() {
@@ -43,43 +63,63 @@ void TComposer::PrepareEditor() {
   SetBackgroundValue(form_.Memo1, form_.ColorHintergrund);
 }
 
-// The sender of a new message or reply: the user and the area's own address.
+// The sender of a new message or reply: the user and the area's own
+// address. The composition has no date yet: the shown message's goes.
 void TComposer::TakeSender() {
   form_.VonAdressLabel->setText(FromUtf8(program_.Areas().Adresse(program_.ActiveAreaNumber())));
   form_.VonNameLabel->setText(FromUtf8(program_.Ini().UserName()));
+  form_.VonZeitLabel->clear();
+}
+
+// Nothing of the message shown before: local, and private in netmail.
+void TComposer::ResetAttributes() {
+  form_.SetAttributeTicks({});
+  if (TAttributForm* boxes = program_.AttributForm) {
+    boxes->msg_local->setChecked(true);
+    boxes->msg_priv->setChecked(program_.ActiveAreaKind() == AreaKind::Netmail);
+  }
+  form_.ZeigeAttribute();
+}
+
+void TComposer::Begin() {
+  form_.EnterEditMode();
+  begun_ = Now();
 }
 
 void TComposer::StartNew() {
   if (program_.ActiveAreaKind() == AreaKind::ReadOnly) return;
   TMainForm& f = form_;
+  before_ = display_.Shown();
   f.AnNameEdit->clear();
   f.AnAdressEdit->clear();
   TakeSender();
   f.SubjektEdit->clear();
   PrepareEditor();
   SetBufferLines(f.Memo1, {});
-  f.EnterEditMode();
+  ResetAttributes();
+  Begin();
   f.AnNameEdit->setFocus();
 }
 
 void TComposer::StartReply() {
-  if (program_.ActiveAreaKind() == AreaKind::ReadOnly) return;
+  // A reply answers the shown message; without one there is nothing to
+  // answer.
+  if (program_.ActiveAreaKind() == AreaKind::ReadOnly || !form_.HasMessage()) return;
   TMainForm& f = form_;
+  before_ = display_.Shown();
   f.AnNameEdit->setText(f.VonNameLabel->text());
   f.AnAdressEdit->setText(f.VonAdressLabel->text());
   TakeSender();
   f.SubjektEdit->setText("Re: " + f.SubjektLabel->text());
   PrepareEditor();
 
-  // Every line of the displayed text, and the empty one after it, gets the
-  // quote prefix; the quote ends with a line of the bare prefix.
-  const QString prefix = QuotePrefix(f.AnNameEdit->text());
-  QStringList lines = BufferLines(f.Memo1);
-  lines.push_back(QString());
-  for (QString& line : lines) line = prefix + line;
+  // The writer's text with the quote prefix; the answer goes below it,
+  // after an empty line.
+  QStringList lines = QuoteText(BufferLines(f.Memo1), QuotePrefix(f.AnNameEdit->text()));
+  if (!lines.isEmpty()) lines.push_back(QString());
   SetBufferLines(f.Memo1, lines);
-  f.EnterEditMode();
-  // The answer is written below the quote.
+  ResetAttributes();
+  Begin();
   f.Memo1->moveCursor(QTextCursor::End);
   f.Memo1->setFocus();
 }
@@ -99,17 +139,53 @@ void TComposer::Ok() {
   if (program_.AreaForm != nullptr) program_.AreaForm->setEnabled(true);
   f.MailOK->setEnabled(false);
   f.MailAbort->setEnabled(false);
-  if (Save()) {
-    f.LeaveEditMode();
+  if (!Save()) {
+    // Nothing was stored: the composition comes back as typed, to be
+    // corrected and saved again, or cancelled.
+    f.EnterEditMode();
+    f.Memo1->setFocus();
     return;
   }
-  // Nothing was stored: the composition comes back as typed, to be
-  // corrected and saved again, or cancelled.
-  f.EnterEditMode();
-  f.Memo1->setFocus();
+  f.LeaveEditMode();
+  // The list takes the new message in; the display shows what it showed,
+  // as it is stored now.
+  display_.Restore(before_);
+  if (program_.MessageForm != nullptr) program_.MessageForm->BuildMessageList(1);
+  display_.ShowAgain();
+  f.StatusHint("Nachricht gespeichert");
 }
 
-void TComposer::Abort() { form_.LeaveEditMode(); }
+bool TComposer::MayDiscard() {
+  const int answer = program_.Ui.MessageBox(&form_, "Nachricht verwerfen",
+                                            "Die Nachricht wurde nicht gespeichert. Verwerfen?",
+                                            MsgButtons::YesNo, MsgIcon::Question);
+  if (answer == mrYes) return true;
+  form_.Memo1->setFocus();
+  return false;
+}
+
+void TComposer::Discard() {
+  form_.LeaveEditMode();
+  display_.Restore(before_);
+}
+
+void TComposer::Abort() {
+  if (!form_.InEditMode()) return;
+  if (Now() != begun_ && !MayDiscard()) return;
+  Discard();
+}
+
+bool TComposer::MayClose() {
+  if (!form_.InEditMode()) return true;
+  if (!MayDiscard()) return false;
+  Discard();
+  return true;
+}
+
+QString TComposer::OriginText() const {
+  const QString origin = FromUtf8(program_.Areas().Origin(program_.ActiveAreaNumber())).trimmed();
+  return origin.isEmpty() ? FromUtf8(program_.Ini().UserName()) : origin;
+}
 
 bool TComposer::Save() {
   TMainForm& f = form_;
@@ -132,12 +208,11 @@ bool TComposer::Save() {
   base->PutFromName(ToCp1252(f.VonNameLabel->text()));
   base->PutToName(ToCp1252(f.AnNameLabel->text()));
   base->PutSubject(ToCp1252(f.SubjektLabel->text()));
-  // ParseNetAddress shows its own message box on a bad address.
-  const FidoAddress orig = ParseNetAddress(ToCp1252(f.VonAdressLabel->text()));
+  const FidoAddress orig = TakeAddress(program_, &f, f.VonAdressLabel->text());
   if (orig.IsZero()) return false;
   base->PutOrigAddr(orig);
   if (!f.AnAdressEdit->text().isEmpty()) {
-    const FidoAddress dest = ParseNetAddress(ToCp1252(f.AnAdressEdit->text()));
+    const FidoAddress dest = TakeAddress(program_, &f, f.AnAdressEdit->text());
     if (dest.IsZero()) return false;
     base->PutDestAddr(dest);
   }
@@ -154,7 +229,7 @@ bool TComposer::Save() {
   base->AppendLine(std::string());
   base->AppendLine(kTearLine);
   if (program_.ActiveAreaKind() != AreaKind::Netmail) {
-    base->AppendLine(kOriginStart + ToCp1252(f.VonAdressLabel->text()) + ")");
+    base->AppendLine(ToCp1252(OriginLine(OriginText(), FromCp1252(AddressToText(orig)))));
   }
   if (TAttributForm* boxes = program_.AttributForm) {
     base->PutLocalFlag(boxes->msg_local->isChecked());
@@ -166,8 +241,5 @@ bool TComposer::Save() {
   if (!saved) program_.Ui.ErrorDialog(&f, "Fehler beim Schreiben der Nachricht.", true);
   f.ZeigeAttribute();
   base->CloseBase();
-  base.reset();
-  if (!saved) return false;
-  f.ShowSelectedMessage();
-  return true;
+  return saved;
 }

@@ -4,13 +4,17 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QToolButton>
+#include <QTest>
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 
 #include "msgbase/core/address.h"
 #include "msgbase/core/fileio.h"
 #include "msgbase/factory.h"
+#include "platform/widgets.h"
 #include "reader/attributform.h"
 #include "reader/readertest.h"
 #include "reader/textbuffer.h"
@@ -19,7 +23,8 @@ namespace {
 
 const std::string kPid = "\x01PID: Varnel 0.35b";
 const std::string kTear = "--- Varnel 0.35";
-const std::string kOrigin = " * Origin : Not implemented yet(2:240/5.1)";
+// The area has no origin text of its own: the user's name stands there.
+const std::string kOrigin = " * Origin: Max Mustermann (2:240/5.1)";
 
 class ComposerTest : public ReaderTest {
  protected:
@@ -96,6 +101,7 @@ TEST_F(ComposerTest, SavingCallsTheSlotsInTheOrderOfTheInterface) {
   EXPECT_TRUE(Main().WriteMail->isEnabled());
   ASSERT_EQ(store->Messages.size(), 1u);
   EXPECT_EQ(store->Messages.begin()->second.Subject, "Hallo");
+  EXPECT_EQ(Main().StatusZeile->text(), " Nachricht gespeichert");
 }
 
 TEST_F(ComposerTest, NetmailEndsWithTheTearLineAndCarriesARecipientAddressWhenGiven) {
@@ -133,8 +139,9 @@ TEST_F(ComposerTest, AReplyQuotesWithTheSendersInitialsAndPrefixesTheSubject) {
   EXPECT_EQ(Main().SubjektEdit->text(), "Re: Re: Test");
   EXPECT_EQ(Main().VonNameLabel->text(), "Max Mustermann");
   EXPECT_EQ(Main().VonAdressLabel->text(), "2:240/5.1");
+  // No bare prefix trails the quote; the answer starts below an empty line.
   EXPECT_EQ(BufferLines(Main().Memo1),
-            (QStringList{" HM> Erste Zeile", " HM> ", " HM> Zweite Zeile", " HM> "}));
+            (QStringList{" HM> Erste Zeile", " HM> ", " HM> Zweite Zeile", ""}));
   EXPECT_TRUE(Main().Memo1->textCursor().atEnd());
 
   store->Clear();
@@ -143,7 +150,7 @@ TEST_F(ComposerTest, AReplyQuotesWithTheSendersInitialsAndPrefixesTheSubject) {
   EXPECT_EQ(store->Args("PutDestAddr"), std::vector<std::string>{"2:240/77.3"});
   EXPECT_EQ(store->Args("PutSubject"), std::vector<std::string>{"Re: Re: Test"});
   EXPECT_EQ(store->Args("AppendLine"),
-            (std::vector<std::string>{kPid, " HM> Erste Zeile", " HM> ", " HM> Zweite Zeile", " HM> ", "", "",
+            (std::vector<std::string>{kPid, " HM> Erste Zeile", " HM> ", " HM> Zweite Zeile", "", "", "",
                                       kTear, kOrigin}));
 }
 
@@ -170,6 +177,10 @@ TEST_F(ComposerTest, AFailedSaveGivesTheCompositionBackAsTyped) {
       {"bad recipient address", kOwnAddress, "2:abc", 0, 0, "Eingabeformat Netzadresse: 9:9999/9999.9"},
       {"base does not open", kOwnAddress, "", 5, 0, "Fehler beim Öffnen der Area."},
       {"save fails", kOwnAddress, "", 0, 39, "Fehler beim Schreiben der Nachricht."},
+      // An address of zeros names no node.
+      {"own address 0:0/0", "0:0/0", "", 0, 0, "Die Adresse 0:0/0 ist keine gültige Netzadresse."},
+      {"recipient 0:0/0.0", kOwnAddress, "0:0/0.0", 0, 0,
+       "Die Adresse 0:0/0 ist keine gültige Netzadresse."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -199,7 +210,7 @@ TEST_F(ComposerTest, AFailedSaveGivesTheCompositionBackAsTyped) {
 
     // Corrected, it saves. (The own address is the area's, taken when the
     // composition began; that one can only be cancelled.)
-    if (!c.ownAddress.empty()) {
+    if (c.ownAddress == kOwnAddress) {
       Main().AnAdressEdit->setText("2:2448/300.7");
       store->OpenResult = store->SaveResult = 0;
       Main().MailOKClick();
@@ -208,23 +219,83 @@ TEST_F(ComposerTest, AFailedSaveGivesTheCompositionBackAsTyped) {
       EXPECT_EQ(store->Messages.begin()->second.Lines,
                 (std::vector<std::string>{kPid, "Zeile 1", "Zeile 2", "", "", kTear}));
     }
-    EndProgram();
-    ASSERT_TRUE(Areas().File().EraseSection("Area1").Ok());
-    ASSERT_TRUE(Areas().SetAnzahlAreas(0).Ok());
+    EndWithoutAreas();
   }
 }
 
-TEST_F(ComposerTest, CancellingStoresNothingAndKeepsTheTypedText) {
-  auto store = StartRecording(1);
-  Compose("Erika", "", "Entwurf", "Nur ein Entwurf");
-  store->Clear();
-  Main().MailAbortClick();
-  EXPECT_FALSE(Main().InEditMode());
-  EXPECT_FALSE(Main().Memo1->isVisible());
-  EXPECT_FALSE(Main().AnNameEdit->isVisible());
-  EXPECT_TRUE(store->Calls.empty());
-  EXPECT_EQ(BufferLines(Main().Memo1), QStringList{"Nur ein Entwurf"});
-  EXPECT_EQ(Main().VonNameLabel->text(), "Max Mustermann");
+TEST_F(ComposerTest, NothingComposedIsThrownAwayWithoutAsking) {
+  const QString kQuestion = "Die Nachricht wurde nicht gespeichert. Verwerfen?";
+  // How the composition is left, whether it was changed, and the answer.
+  struct Case {
+    const char* what;
+    std::function<void(TMainForm&)> leave;
+    bool change;
+    std::optional<int> answer;  // none: no question
+  };
+  const auto abort = [](TMainForm& m) { m.MailAbortClick(); };
+  const Case cases[] = {
+      {"unchanged, cancelled", abort, false, std::nullopt},
+      {"changed, cancelled, No", abort, true, mrNo},
+      {"changed, cancelled, Yes", abort, true, mrYes},
+      {"the exit button, No", [](TMainForm& m) { m.SpeedButton2->click(); }, false, mrNo},
+      {"the menu entry, No", [](TMainForm& m) { m.Beenden1->trigger(); }, true, mrNo},
+      {"the close box, No", [](TMainForm& m) { m.close(); }, true, mrNo},
+      {"the close box, Yes", [](TMainForm& m) { m.close(); }, true, mrYes},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto store = StartRecording(1);
+    SampleMessage& shown = store->Messages[1];
+    shown.Subject = "Gelesen";
+    shown.Private = shown.Received = true;
+    shown.Lines = {"Angezeigt"};
+    Main().ShowLastReadMessage();
+    ASSERT_EQ(Main().SubjektLabel->text(), "Gelesen");
+    Main().ReplyMailClick();
+    EXPECT_EQ(Main().VonZeitLabel->text(), "");
+    if (c.change) {
+      Main().SubjektEdit->setText("Anders");
+      Main().Memo1->appendPlainText("Neu");
+      Program().AttributForm->msg_reqrct->setChecked(true);
+    }
+    const QStringList typed = BufferLines(Main().Memo1);
+    if (c.answer) Ui.AnswerMessage(*c.answer);
+    store->Clear();
+    Ui.Shown.clear();
+    c.leave(Main());
+
+    ASSERT_EQ(Ui.Messages().size(), c.answer ? 1u : 0u);
+    if (c.answer) {
+      EXPECT_EQ(Ui.Messages()[0].Text, kQuestion);
+      EXPECT_EQ(Ui.Messages()[0].Buttons, MsgButtons::YesNo);
+    }
+    EXPECT_TRUE(store->Names("SaveMessage").empty());
+    if (c.answer == mrNo) {
+      // Back in the editor, everything as it was.
+      EXPECT_TRUE(Main().isVisible());
+      EXPECT_TRUE(Main().InEditMode());
+      EXPECT_TRUE(Main().Memo1->isVisible());
+      EXPECT_EQ(BufferLines(Main().Memo1), typed);
+      EXPECT_EQ(Main().SubjektEdit->text(), c.change ? "Anders" : "Re: Gelesen");
+      EXPECT_EQ(Main().VonNameLabel->text(), "Max Mustermann");
+    } else {
+      // The shown message again: its header, text and attributes.
+      EXPECT_FALSE(Main().InEditMode());
+      EXPECT_FALSE(Main().Memo1->isVisible());
+      EXPECT_FALSE(Main().AnNameEdit->isVisible());
+      EXPECT_EQ(Main().VonNameLabel->text(), "Hans Meier");
+      EXPECT_EQ(Main().AnNameLabel->text(), "Erika Muster");
+      EXPECT_EQ(Main().SubjektLabel->text(), "Gelesen");
+      EXPECT_EQ(Main().VonAdressLabel->text(), "2:240/5.1");
+      EXPECT_EQ(Main().VonZeitLabel->text(), "03-07-96   09:05");
+      EXPECT_EQ(BufferLines(Main().Memo1), QStringList{"Angezeigt"});
+      EXPECT_EQ(Main().AttribPanel->Caption(), "  rcvd  privat");
+      EXPECT_FALSE(Program().AttributForm->msg_reqrct->isChecked());
+      EXPECT_EQ(Main().CurrentMsgNumber(), 1);
+      EXPECT_TRUE(Main().ReplyMail->isEnabled());
+    }
+    EndWithoutAreas();
+  }
 }
 
 TEST_F(ComposerTest, ANetmailWrittenRightAfterStartIsSavedAsNetmail) {
@@ -301,17 +372,20 @@ TEST_F(ComposerTest, AReplySavedIntoAMsgAreaReadsBackWithQuotesAndTheFixedLines)
   ASSERT_GE(lines.size(), 7u);
   EXPECT_EQ(lines[0], kPid);
   EXPECT_EQ(lines[1], " HM> Wie geht es?");
-  // The quote ends with a bare prefix, then the typed line in Windows-1252.
+  // The quote, an empty line, then the typed line in Windows-1252.
   const auto typed = std::find(lines.begin(), lines.end(), "Danke, gut. Gr\xFC\xDF" "e aus K\xF6ln");
   ASSERT_NE(typed, lines.end());
-  EXPECT_EQ(*(typed - 1), " HM> ");
+  EXPECT_EQ(*(typed - 1), "");
+  EXPECT_EQ(*(typed - 2), " HM> Wie geht es?");
   const auto tear = std::find(lines.begin(), lines.end(), kTear);
   ASSERT_NE(tear, lines.end());
   ASSERT_NE(tear + 1, lines.end());
   EXPECT_EQ(*(tear + 1), kOrigin);
-  // The list was not rebuilt; the selected entry is shown again.
-  EXPECT_EQ(List().Count(), 1);
+  // The list shows the new message; the display the one it showed.
+  EXPECT_EQ(List().Count(), 2);
+  EXPECT_EQ(List().LineAt(2).mid(3, 6).trimmed(), "2");
   EXPECT_EQ(Main().SubjektLabel->text(), "Re: Test");
+  EXPECT_EQ(Main().CurrentMsgNumber(), 1);
 }
 
 TEST_F(ComposerTest, ANetmailSavedIntoAMsgAreaKeepsBothAddresses) {
@@ -331,4 +405,137 @@ TEST_F(ComposerTest, ANetmailSavedIntoAMsgAreaKeepsBothAddresses) {
   EXPECT_EQ(std::find(lines.begin(), lines.end(), kOrigin), lines.end());
 }
 
+TEST_F(ComposerTest, ACompositionStartsWithItsOwnAttributes) {
+  // The message shown before carries every flag the boxes show; none of
+  // them may reach what is written next.
+  struct Case {
+    const char* what;
+    int kind;
+    bool reply;
+    const char* line;
+    const char* privateFlag;
+  } cases[] = {
+      {"echomail, new", 1, false, "  local", "0"},
+      {"echomail, reply", 1, true, "  local", "0"},
+      {"netmail, new", 0, false, "  local  privat", "1"},
+      {"netmail, reply", 0, true, "  local  privat", "1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto store = StartRecording(c.kind);
+    SampleMessage& shown = store->Messages[1];
+    shown.Private = shown.Received = shown.Sent = shown.Crash = true;
+    Main().ShowLastReadMessage();
+    for (QCheckBox* box : {Boxes().msg_retrct, Boxes().msg_reqaud, Boxes().msg_reqrct})
+      box->setChecked(true);
+    ASSERT_TRUE(Main().AttribPanel->Caption().contains("rcvd"));
+    if (c.reply) {
+      Main().ReplyMailClick();
+    } else {
+      Compose("Erika Muster", "", "Neu", "Text");
+    }
+    ASSERT_TRUE(Main().InEditMode());
+    EXPECT_EQ(Main().AttribPanel->Caption(), c.line);
+    for (QCheckBox* box : Boxes().findChildren<QCheckBox*>()) {
+      const bool expected = box == Boxes().msg_local || (box == Boxes().msg_priv && c.kind == 0);
+      EXPECT_EQ(box->isChecked(), expected) << box->objectName().toStdString();
+    }
+    store->Clear();
+    Main().MailOKClick();
+    ASSERT_FALSE(Main().InEditMode());
+    EXPECT_EQ(store->Args("PutLocalFlag"), std::vector<std::string>{"1"});
+    EXPECT_EQ(store->Args("PutPrivateFlag"), std::vector<std::string>{c.privateFlag});
+    EXPECT_EQ(store->Args("PutIsReceiptFlag"), std::vector<std::string>{"0"});
+    EXPECT_EQ(store->Args("PutReceiptReqFlag"), std::vector<std::string>{"0"});
+    // The shown message's attributes are back on the line; the user's two
+    // boxes as they were before composing.
+    EXPECT_TRUE(Main().AttribPanel->Caption().contains("rcvd"));
+    EXPECT_TRUE(Boxes().msg_retrct->isChecked());
+    EXPECT_TRUE(Boxes().msg_reqaud->isChecked());
+    EndWithoutAreas();
+  }
+  // What the user ticks while composing is saved.
+  auto store = StartRecording(1);
+  Compose("Erika Muster", "", "Neu", "Text");
+  Boxes().msg_reqrct->setChecked(true);
+  Boxes().msg_local->setChecked(false);
+  store->Clear();
+  Main().MailOKClick();
+  EXPECT_EQ(store->Args("PutReceiptReqFlag"), std::vector<std::string>{"1"});
+  EXPECT_EQ(store->Args("PutLocalFlag"), std::vector<std::string>{"0"});
+}
+
+TEST_F(ComposerTest, TheOriginLineCarriesTheAreasOriginOrTheUsersName) {
+  const std::string longText(100, 'x');
+  struct Case {
+    const char* what;
+    std::string origin;
+    std::string expected;
+  } cases[] = {
+      {"the area's origin", "Mein Point in K\xC3\xB6ln",
+       " * Origin: Mein Point in K\xF6ln (2:240/5.1)"},
+      {"no origin: the user's name", "", " * Origin: Max Mustermann (2:240/5.1)"},
+      {"only blanks: the user's name", "   ", " * Origin: Max Mustermann (2:240/5.1)"},
+      {"too long: the text is cut", longText,
+       " * Origin: " + std::string(79 - 11 - 12, 'x') + " (2:240/5.1)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto store = StartRecording(1);
+    ASSERT_TRUE(Areas().SetOrigin(1, c.origin).Ok());
+    Compose("Erika Muster", "", "Hallo", "Text");
+    Main().MailOKClick();
+    ASSERT_EQ(store->Messages.size(), 1u);
+    const std::vector<std::string>& lines = store->Messages.begin()->second.Lines;
+    EXPECT_EQ(lines.back(), c.expected);
+    EXPECT_LE(lines.back().size(), 79u);
+    EndWithoutAreas();
+  }
+}
+
+TEST_F(ComposerTest, AReplyKeepsTheFullNameAndSubject) {
+  auto store = StartRecording(0);
+  const std::string name = "Hans-Christian Meier-Oberndorfer Jr";  // 35 characters
+  const std::string subject = std::string("Re: ") + std::string(86, 's');
+  store->Messages[1].From = name;
+  store->Messages[1].Subject = subject;
+  Main().ShowLastReadMessage();
+  Main().ReplyMailClick();
+  EXPECT_EQ(Main().AnNameEdit->text().toStdString(), name);
+  EXPECT_EQ(Main().SubjektEdit->text().toStdString(), "Re: " + subject);
+  // Typing stops at the field's limit, also in a field that holds more.
+  QTest::keyClicks(Main().AnNameEdit, "xyz");
+  EXPECT_EQ(Main().AnNameEdit->text().toStdString(), name);
+  Main().AnNameEdit->clear();
+  QTest::keyClicks(Main().AnNameEdit, QString(40, 'n'));
+  EXPECT_EQ(Main().AnNameEdit->text(), QString(30, 'n'));
+  Main().AnNameEdit->setText(QString::fromStdString(name));
+  store->Clear();
+  Main().MailOKClick();
+  EXPECT_EQ(store->Args("PutToName"), std::vector<std::string>{name});
+  EXPECT_EQ(store->Args("PutSubject"), std::vector<std::string>{"Re: " + subject});
+}
+
+TEST_F(ComposerTest, TheQuoteCarriesNoControlDataAlsoWithTheAdditionsShown) {
+  auto store = StartRecording(1);
+  store->Messages[1].Lines = {"\x01MSGID: 2:240/77.3 12345678",
+                              "Hallo,",
+                              "\x01REPLY: 1 2",
+                              "so ist es.",
+                              "",
+                              "--- Tosser 1.0",
+                              " * Origin: Irgendwo (2:240/77.3)",
+                              "SEEN-BY: 240/5 77",
+                              "\x01PATH: 240/77",
+                              ""};
+  for (bool additions : {false, true}) {
+    SCOPED_TRACE(additions ? "additions shown" : "additions hidden");
+    if (List().ShowsZusaetze() != additions) List().ZusaetzeClick();
+    Main().ShowLastReadMessage();
+    Main().ReplyMailClick();
+    EXPECT_EQ(BufferLines(Main().Memo1), (QStringList{" HM> Hallo,", " HM> so ist es.", ""}));
+    Main().MailAbortClick();
+    ASSERT_FALSE(Main().InEditMode());
+  }
+}
 }  // namespace

@@ -61,6 +61,27 @@ const PopupRow kPopup[] = {
      &TMainForm::Sonstige1Click},
 };
 
+// The attribute boxes a shown message ticks, in this order, each from its
+// getter; f/reqaud and rücksch are the user's alone.
+struct TickRow {
+  QCheckBox* TAttributForm::*Box;
+  bool (TMsgBase::*Getter)();
+};
+
+const TickRow kTicks[] = {
+    {&TAttributForm::msg_local, &TMsgBase::GetLocalFlag},
+    {&TAttributForm::msg_crash, &TMsgBase::GetCrashFlag},
+    {&TAttributForm::msg_killsent, &TMsgBase::GetKillSentFlag},
+    {&TAttributForm::msg_sent, &TMsgBase::GetSentFlag},
+    {&TAttributForm::msg_fattach, &TMsgBase::GetFileAttachFlag},
+    {&TAttributForm::msg_reqrct, &TMsgBase::GetReceiptReqFlag},
+    {&TAttributForm::msg_filereq, &TMsgBase::GetFileRequestFlag},
+    {&TAttributForm::msg_rcvd, &TMsgBase::GetReceivedFlag},
+    {&TAttributForm::msg_priv, &TMsgBase::GetPrivateFlag},
+    {&TAttributForm::msg_deleted, &TMsgBase::GetDeletedFlag},
+    {&TAttributForm::msg_echoed, &TMsgBase::GetEchoedFlag},
+};
+
 }  // namespace
 
 TDisplay::TDisplay(TMainForm& form) : form_(form), program_(form.Program) {}
@@ -141,35 +162,102 @@ void TDisplay::Fill(TMsgBase& base, int32_t n) {
   const QString date = FromCp1252(base.GetDateText());
   const QString time = FromCp1252(base.GetTimeText());
   form.VonZeitLabel->setText(date + "   " + time);
-  form.NumPanel->SetCaption(QString::number(n) + " von " + QString::number(base.GetHighMsgNumber()));
+  form.ShowMsgNumber(QString::number(n) + " von " + QString::number(base.GetHighMsgNumber()));
 
   if (TAttributForm* boxes = program.AttributForm) {
-    boxes->msg_local->setChecked(base.GetLocalFlag());
-    boxes->msg_crash->setChecked(base.GetCrashFlag());
-    boxes->msg_killsent->setChecked(base.GetKillSentFlag());
-    boxes->msg_sent->setChecked(base.GetSentFlag());
-    boxes->msg_fattach->setChecked(base.GetFileAttachFlag());
-    boxes->msg_reqrct->setChecked(base.GetReceiptReqFlag());
-    boxes->msg_filereq->setChecked(base.GetFileRequestFlag());
-    boxes->msg_rcvd->setChecked(base.GetReceivedFlag());
-    boxes->msg_priv->setChecked(base.GetPrivateFlag());
-    boxes->msg_deleted->setChecked(base.GetDeletedFlag());
-    boxes->msg_echoed->setChecked(base.GetEchoedFlag());
+    for (const TickRow& row : kTicks) (boxes->*row.Box)->setChecked((base.*row.Getter)());
   }
   form.ZeigeAttribute();
   base.CloseBase();
+  form.SetHasMessage(true);
+  SelectInList(n);
+}
+
+void TDisplay::SelectInList(int32_t n) {
+  TMessageForm* list = program_.MessageForm;
+  if (list == nullptr) return;
+  const auto& table = program_.MsgNumberTable;
+  const int selected = list->SelectedPosition();
+  if (selected > 0 && table[static_cast<size_t>(selected)] == n) return;
+  for (int p = 1; p <= list->Count(); ++p) {
+    if (list->LevelAt(p) == 1 && table[static_cast<size_t>(p)] == n) {
+      list->SelectPosition(p);
+      return;
+    }
+  }
+}
+
+bool TDisplay::Seek(TMsgBase& base, Step step, int32_t n) {
+  switch (step) {
+    case Step::From:
+      base.SeekFrom(n);
+      break;
+    case Step::First:
+      base.SeekFrom(1);
+      break;
+    case Step::Last:
+      base.SeekLast();
+      break;
+    case Step::FromOrLast:
+      base.SeekFrom(n);
+      if (!base.Found()) base.SeekLast();
+      break;
+    case Step::Next:
+      // The first message at n or after it; when that is n itself, the one
+      // after it.
+      base.SeekFrom(n);
+      if (base.Found()) {
+        base.ReadHeader();
+        if (base.GetMsgNumber() <= n) base.SeekNext();
+      }
+      break;
+    case Step::Previous:
+      // The one before the first message at n or after it; with none there,
+      // every message comes before n.
+      base.SeekFrom(n);
+      if (base.Found()) {
+        base.SeekPrevious();
+      } else {
+        base.SeekLast();
+      }
+      break;
+  }
+  return base.Found();
+}
+
+void TDisplay::Show(TMsgBase& base, bool storeLastRead) {
+  base.ReadHeader();
+  // The number of the message found: a number asked for that no longer
+  // exists names the message shown in its place.
+  const int32_t n = base.GetMsgNumber();
+  form_.SetCurrentMsgNumber(n);
+  anchor_ = n;
+  if (storeLastRead) base.PutLastRead(0, n);
+  Fill(base, n);
+}
+
+void TDisplay::ShowFound(std::unique_ptr<TMsgBase> base, Step step, int32_t n, bool storeLastRead,
+                         WhenEmpty whenEmpty) {
+  if (Seek(*base, step, n)) {
+    Show(*base, storeLastRead);
+    return;
+  }
+  base->CloseBase();
+  base.reset();
+  if (whenEmpty == WhenEmpty::Keep) return;
+  Clear();
+  anchor_ = n;
+}
+
+void TDisplay::ShowStep(Step step, int32_t n, bool storeLastRead, WhenEmpty whenEmpty) {
+  std::unique_ptr<TMsgBase> base = OpenAreaBase(program_, AreaBaseUse::Other, &form_);
+  if (!base) return;
+  ShowFound(std::move(base), step, n, storeLastRead, whenEmpty);
 }
 
 void TDisplay::ShowSelectedMessage() {
-  std::unique_ptr<TMsgBase> base = OpenAreaBase(program_, AreaBaseUse::Other, &form_);
-  if (!base) return;
   const int p = program_.MessageForm != nullptr ? program_.MessageForm->SelectedPosition() : 0;
-  const int32_t n = program_.MsgNumberTable[static_cast<size_t>(p)];
-  form_.SetCurrentMsgNumber(n);
-  base->PutLastRead(0, n);
-  base->SeekFrom(n);
-  base->ReadHeader();
-  Fill(*base, n);
+  ShowStep(Step::From, program_.MsgNumberTable[static_cast<size_t>(p)], true, WhenEmpty::Clear);
 }
 
 void TDisplay::ShowLastReadMessage() {
@@ -177,45 +265,69 @@ void TDisplay::ShowLastReadMessage() {
   std::unique_ptr<TMsgBase> base = OpenAreaBase(program_, AreaBaseUse::Other, &form_);
   if (!base) return;
   const int32_t n = base->GetLastRead(0);
-  form_.SetCurrentMsgNumber(n);
-  base->SeekFrom(n);
-  base->ReadHeader();
-  Fill(*base, n);
+  ShowFound(std::move(base), Step::From, n, false, WhenEmpty::Clear);
+}
+
+void TDisplay::ShowAgain() { ShowStep(Step::From, anchor_, false, WhenEmpty::Clear); }
+
+std::array<QLabel*, 6> TDisplay::HeaderLabels() const {
+  return {form_.VonNameLabel,   form_.AnNameLabel,   form_.SubjektLabel,
+          form_.VonAdressLabel, form_.AnAdressLabel, form_.VonZeitLabel};
 }
 
 void TDisplay::Clear() {
-  for (QLabel* label : {form_.VonNameLabel, form_.AnNameLabel, form_.SubjektLabel,
-                        form_.VonAdressLabel, form_.AnAdressLabel, form_.VonZeitLabel}) {
-    label->clear();
-  }
-  form_.NumPanel->SetCaption(QString());
+  for (QLabel* label : HeaderLabels()) label->clear();
+  form_.ShowMsgNumber(QString());
   form_.SetCurrentMsgNumber(0);
+  anchor_ = 0;
   SetBufferLines(form_.Memo1, {});
   form_.ScrollBox1->SetPosition(0);
   form_.PaintBox1->update();
-}
-
-void TDisplay::LastMsg() {
-  TMessageForm* list = program_.MessageForm;
-  if (list == nullptr) return;
-  int p = list->SelectedPosition();
-  if (p > 0) p = p - 1;
-  if (!list->SelectPosition(p)) return;
-  ShowSelectedMessage();
-}
-
-void TDisplay::NextMsg() {
-  TMessageForm* list = program_.MessageForm;
-  if (list == nullptr) return;
-  int p = list->SelectedPosition();
-  if (p > 0) {
-    // A replied-to child line is skipped going forward.
-    const int level = list->LevelAt(p + 1);
-    if (level == 0) return;
-    p = p + level;
+  // No message, no attributes; the two boxes only the user ticks stay.
+  if (TAttributForm* boxes = program_.AttributForm) {
+    for (const TickRow& row : kTicks) (boxes->*row.Box)->setChecked(false);
   }
-  if (!list->SelectPosition(p)) return;
-  ShowSelectedMessage();
+  form_.ZeigeAttribute();
+  form_.SetHasMessage(false);
+}
+
+void TDisplay::LastMsg() { ShowStep(Step::Previous, anchor_, true, WhenEmpty::Keep); }
+
+void TDisplay::NextMsg() { ShowStep(Step::Next, anchor_, true, WhenEmpty::Keep); }
+
+void TDisplay::ShowFirstMessage() { ShowStep(Step::First, anchor_, true, WhenEmpty::Keep); }
+
+void TDisplay::ShowLastMessage() { ShowStep(Step::Last, anchor_, true, WhenEmpty::Keep); }
+
+void TDisplay::ShowAfterDeletion(int32_t deleted) {
+  // The next message, or the last one when the deleted one was the last.
+  if (deleted != 0) ShowStep(Step::FromOrLast, deleted, true, WhenEmpty::Clear);
+}
+
+TDisplay::View TDisplay::Shown() const {
+  View view;
+  const std::array<QLabel*, 6> labels = HeaderLabels();
+  for (size_t i = 0; i < labels.size(); ++i) view.Labels[i] = labels[i]->text();
+  view.Number = form_.NumPanel->Caption();
+  view.Lines = BufferLines(form_.Memo1);
+  view.Ticks = form_.AttributeTicks();
+  view.Current = form_.CurrentMsgNumber();
+  view.Anchor = anchor_;
+  view.HasMessage = form_.HasMessage();
+  return view;
+}
+
+void TDisplay::Restore(const View& view) {
+  const std::array<QLabel*, 6> labels = HeaderLabels();
+  for (size_t i = 0; i < labels.size(); ++i) labels[i]->setText(view.Labels[i]);
+  form_.ShowMsgNumber(view.Number);
+  SetBufferLines(form_.Memo1, view.Lines);
+  form_.ScrollBox1->SetPosition(0);
+  form_.PaintBox1->update();
+  form_.SetAttributeTicks(view.Ticks);
+  form_.SetCurrentMsgNumber(view.Current);
+  anchor_ = view.Anchor;
+  form_.SetHasMessage(view.HasMessage);
 }
 
 void TDisplay::Paint(Canvas& canvas) {
@@ -235,7 +347,7 @@ void TDisplay::Paint(Canvas& canvas) {
     const QString line = i < m ? lines.at(i) : QString();
     canvas.SetFont(form_.FontDialog1);
     canvas.SetFontColor(LineColor(ClassifyLine(line)));
-    canvas.TextOut(3, y, line);
+    canvas.TextOut(3, y, VisibleLine(line));
     y += lh;
   }
   program_.Painting = false;

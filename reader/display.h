@@ -3,13 +3,24 @@
 // message list, and the display settings of the paint box's context menu.
 // It follows the open area: opening one shows its last-read message,
 // closing it (or opening a number that names no area) clears the display.
+//
+// Stepping goes from the shown message through the base, so it reaches
+// every message of the area, in number order, whatever the list shows.
+// Where no message is there to show, the header stays empty and what needs
+// a message is disabled.
 #pragma once
 
+#include <QString>
+#include <QStringList>
+#include <array>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "reader/linerules.h"
 
 class Canvas;
+class QLabel;
 class MainIni;
 class IniResult;
 class TMainForm;
@@ -29,11 +40,35 @@ class TDisplay {
   void ShowSelectedMessage();
   // The open area's last-read message; the pointer is not written.
   void ShowLastReadMessage();
+  // The shown message once more, as it is now stored (after saving);
+  // the pointer is not written.
+  void ShowAgain();
   // No message: an empty header, text and number.
   void Clear();
-  // Steps to the previous or next entry of the message list and shows it.
+  // Steps from the shown message to the previous or next one, or to the
+  // first or last of the area, and shows it as last read; nothing happens
+  // where there is none.
   void LastMsg();
   void NextMsg();
+  void ShowFirstMessage();
+  void ShowLastMessage();
+  // After message n was deleted: the next message, else the last one
+  // before it, else nothing (the message itself, when it is still there).
+  void ShowAfterDeletion(int32_t deleted);
+
+  // What the display shows, to be put back as it was (after a composition
+  // that used the header and the buffer).
+  struct View {
+    std::array<QString, 6> Labels;  // from, to, subject, both addresses, date
+    QString Number;
+    QStringList Lines;
+    std::vector<bool> Ticks;  // the attribute boxes
+    int32_t Current = 0;
+    int32_t Anchor = 0;
+    bool HasMessage = false;
+  };
+  View Shown() const;
+  void Restore(const View& view);
 
   // Draws the text buffer.
   void Paint(Canvas& canvas);
@@ -53,9 +88,30 @@ class TDisplay {
   void ChooseOtherColor();
 
  private:
+  // From: the first message at n or after it; FromOrLast: that, else the
+  // last one; Next, Previous: the neighbours of n; First, Last: of the area.
+  enum class Step { From, FromOrLast, Next, Previous, First, Last };
+  // Moves the open base by the step from message n; true when it stands on
+  // a message.
+  static bool Seek(TMsgBase& base, Step step, int32_t n);
+  // Opens the area's base and shows what the step finds from n (stored as
+  // last read when asked); where it finds nothing, the display is cleared
+  // (whenEmpty) or stays as it is.
+  enum class WhenEmpty { Clear, Keep };
+  void ShowStep(Step step, int32_t n, bool storeLastRead, WhenEmpty whenEmpty);
+  // The same on a base already open; it is closed here.
+  void ShowFound(std::unique_ptr<TMsgBase> base, Step step, int32_t n, bool storeLastRead,
+                 WhenEmpty whenEmpty);
+  // Shows the message the base stands on, and closes the base.
+  void Show(TMsgBase& base, bool storeLastRead);
   // Fills the header, the text buffer and the attribute boxes from a base
   // positioned on message n, and closes the base.
   void Fill(TMsgBase& base, int32_t n);
+  // The message list's selection follows the shown message n, when the
+  // list holds it (a selected child line of n stays selected).
+  void SelectInList(int32_t n);
+  // From, to, subject, both addresses, date: in the order of View::Labels.
+  std::array<QLabel*, 6> HeaderLabels() const;
   void FollowActiveArea();
   void ChooseColor(int32_t& colour, int32_t (MainIni::*get)(int32_t) const,
                    IniResult (MainIni::*set)(int32_t));
@@ -63,4 +119,7 @@ class TDisplay {
   TMainForm& form_;
   TProgram& program_;
   int charHeight_ = 0;
+  // Where stepping starts: the shown message, or the number asked for when
+  // none was found there.
+  int32_t anchor_ = 0;
 };

@@ -4,6 +4,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QToolButton>
+#include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "msgbase/factory.h"
@@ -113,10 +115,12 @@ TEST_F(DisplayTest, TheDisplayCallsTheBaseInTheOrderOfTheInterface) {
   ASSERT_TRUE(List().SelectPosition(1));
   store->Clear();
   Main().ShowSelectedMessage();
+  // The pointer is stored once the message is found, with its own number.
   const std::vector<std::string> expected = {
-      "AssignPath",  "OpenBase",    "PutLastRead", "SeekFrom",    "ReadHeader", "GetFromName",
-      "GetToName",   "GetSubject",  "GetOrigAddr", "GetDestAddr", "RewindText", "NextTextLine",
-      "NextTextLine", "GetDateText", "GetTimeText", "GetHighMsgNumber", "CloseBase", "Destroy"};
+      "AssignPath",  "OpenBase",    "SeekFrom",    "Found",       "ReadHeader",  "GetMsgNumber",
+      "PutLastRead", "GetFromName", "GetToName",   "GetSubject",  "GetOrigAddr", "GetDestAddr",
+      "RewindText",  "NextTextLine", "NextTextLine", "GetDateText", "GetTimeText",
+      "GetHighMsgNumber", "CloseBase", "Destroy"};
   EXPECT_EQ(store->Names(), expected);
   EXPECT_EQ(store->Args("PutLastRead"), std::vector<std::string>{"0,4"});
   EXPECT_EQ(store->Args("NextTextLine"), (std::vector<std::string>{"90", "90"}));
@@ -167,48 +171,197 @@ TEST_F(DisplayTest, LinesAreDrawnInTheirClassColoursWithThePitchRule) {
   EXPECT_EQ(texts.back().Str, "");
 }
 
-TEST_F(DisplayTest, SteppingSkipsChildLinesForwardButNotBackward) {
+TEST_F(DisplayTest, SteppingGoesFromTheShownMessageThroughTheArea) {
   const int n = AddFidoArea("echo", 1);
-  FillFido("echo", 1);
+  FillFido("echo", 2);
   SampleMessage reply;
-  reply.Subject = "Nachricht 2";
+  reply.Subject = "Nachricht 3";
   reply.ReplyTo = 1;
-  ASSERT_EQ(PostSample(FidoId("echo"), reply), 2);
-  SampleMessage third;
-  third.Subject = "Nachricht 3";
-  ASSERT_EQ(PostSample(FidoId("echo"), third), 3);
+  reply.Lines = {"Text 3"};
+  ASSERT_EQ(PostSample(FidoId("echo"), reply), 3);
+  SampleMessage fourth;
+  fourth.Subject = "Nachricht 4";
+  fourth.Lines = {"Text 4"};
+  ASSERT_EQ(PostSample(FidoId("echo"), fourth), 4);
+  PutLastReadOf("echo", 3);
   StartProgram();
   OpenArea(n);
-  // Lines: 1, 2, its child 1, 3.
-  ASSERT_EQ(List().Count(), 4);
-  ShowLine(1);
+  // Lines: 1, 2, 3, its child 1, 4; the last-read message 3 is shown.
+  ASSERT_EQ(List().Count(), 5);
+  ASSERT_EQ(Main().CurrentMsgNumber(), 3);
+  // Each step: the control, and the message it shows (0: nothing happens).
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    int32_t shown;
+  };
+  const auto key = [this](int k) { return [this, k] { PressKey(&Main(), k); }; };
+  const Step steps[] = {
+      {"next from the shown message", [this] { Main().NextMsg(); }, 4},
+      {"next on the last", [this] { Main().NextMail->click(); }, 0},
+      {"previous: no child line", key(Qt::Key_Left), 3},
+      {"previous", [this] { Main().LastMail->click(); }, 2},
+      {"previous", [this] { Main().LastMsg(); }, 1},
+      {"previous on the first", key(Qt::Key_Left), 0},
+      {"next", key(Qt::Key_Right), 2},
+      {"the last message", [this] { Main().EndMail->click(); }, 4},
+      {"the first message", [this] { Main().FirstMail->click(); }, 1},
+  };
+  Activate(&Main());
+  int32_t expected = 3;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    const size_t shownBefore = Ui.Shown.size();
+    SetBufferLines(Main().Memo1, {"wie zuvor"});
+    step.act();
+    EXPECT_EQ(Ui.Shown.size(), shownBefore);
+    if (step.shown == 0) {
+      // Nothing happens: the text stays as it was.
+      EXPECT_EQ(Buffer(), QStringList{"wie zuvor"});
+    } else {
+      expected = step.shown;
+      EXPECT_EQ(Buffer().first(), "Text " + QString::number(expected));
+    }
+    EXPECT_EQ(Main().CurrentMsgNumber(), expected);
+    EXPECT_EQ(Main().SubjektLabel->text(), "Nachricht " + QString::number(expected));
+    EXPECT_EQ(Main().NumPanel->Caption(), QString::number(expected) + " von 4");
+    // The list's selection follows.
+    EXPECT_EQ(List().LevelAt(List().SelectedPosition()), 1);
+    EXPECT_EQ(Program().MsgNumberTable[static_cast<size_t>(List().SelectedPosition())], expected);
+    // Stepping stores what it shows as last read.
+    if (step.shown != 0) {
+      EXPECT_EQ(LastReadOf("echo"), expected);
+    }
+  }
+  // What the list shows again is the shown message.
   Main().NextMsg();
-  EXPECT_EQ(List().SelectedPosition(), 2);
-  EXPECT_EQ(Main().SubjektLabel->text(), "Nachricht 2");
-  Main().NextMsg();
-  EXPECT_EQ(List().SelectedPosition(), 4);
-  EXPECT_EQ(Main().SubjektLabel->text(), "Nachricht 3");
-  // Next on the last entry does nothing, and shows nothing.
-  const size_t shown = Ui.Shown.size();
-  Main().NextMsg();
-  EXPECT_EQ(List().SelectedPosition(), 4);
-  EXPECT_EQ(Ui.Shown.size(), shown);
-  // Backward lands on the child line: the replied-to message.
-  Main().LastMsg();
-  EXPECT_EQ(List().SelectedPosition(), 3);
-  EXPECT_EQ(Main().SubjektLabel->text(), "Nachricht 1");
+  List().ZusaetzeClick();
+  EXPECT_EQ(Main().CurrentMsgNumber(), 2);
+}
+
+TEST_F(DisplayTest, NoMessageShowsNoHeaderAndDisablesWhatNeedsOne) {
+  struct Case {
+    const char* what;
+    int messages;
+    int32_t lastRead;
+    bool eraseLast;
+    int32_t previous;  // what Previous shows from there (0: nothing)
+  } cases[] = {
+      {"an empty area", 0, 0, false, 0},
+      {"the last-read message was deleted, and was the last", 3, 3, true, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int n = AddFidoArea("echo", 1);
+    ASSERT_TRUE(std::filesystem::create_directories(Dir.File("echo")));
+    FillFido("echo", c.messages);
+    if (c.lastRead != 0) PutLastReadOf("echo", c.lastRead);
+    if (c.eraseLast) {
+      ASSERT_EQ(EraseFile(Dir.File("echo/" + std::to_string(c.messages) + ".msg")), 0);
+    }
+    StartProgram();
+    OpenArea(n);
+    for (QLabel* label : {Main().VonNameLabel, Main().AnNameLabel, Main().SubjektLabel,
+                          Main().VonAdressLabel, Main().AnAdressLabel, Main().VonZeitLabel}) {
+      EXPECT_EQ(label->text(), "") << label->objectName().toStdString();
+    }
+    EXPECT_EQ(Main().NumPanel->Caption(), "");
+    EXPECT_EQ(Main().AttribPanel->Caption(), "Attribute");
+    EXPECT_EQ(Main().CurrentMsgNumber(), 0);
+    EXPECT_FALSE(Main().HasMessage());
+    for (QToolButton* b : {Main().ReplyMail, Main().DeleteMail, Main().PrintMail}) {
+      EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    }
+    EXPECT_FALSE(Main().Antworten1->isEnabled());
+    EXPECT_FALSE(Main().Drucken1->isEnabled());
+    EXPECT_TRUE(Main().WriteMail->isEnabled());
+    Main().ReplyMailClick();
+    EXPECT_FALSE(Main().InEditMode());
+    // Stepping starts where the pointer stood.
+    Main().LastMsg();
+    EXPECT_EQ(Main().CurrentMsgNumber(), c.previous);
+    EXPECT_EQ(Main().HasMessage(), c.previous != 0);
+    EXPECT_EQ(Main().ReplyMail->isEnabled(), c.previous != 0);
+    EndWithoutAreas();
+    std::filesystem::remove_all(Dir.File("echo"));
+  }
+}
+
+TEST_F(DisplayTest, APointerOfZeroShowsTheFirstMessageUnderItsNumber) {
+  const int n = AddFidoArea("echo", 1);
+  FillFido("echo", 4);
+  StartProgram();
+  OpenArea(n);
+  EXPECT_EQ(Main().NumPanel->Caption(), "1 von 4");
   EXPECT_EQ(Main().CurrentMsgNumber(), 1);
-  // Previous on the first entry shows the first again.
-  ShowLine(1);
-  SetBufferLines(Main().Memo1, {"anders"});
-  Main().LastMsg();
-  EXPECT_EQ(List().SelectedPosition(), 1);
-  EXPECT_EQ(Buffer().first(), "Text 1");
-  // The toolbar buttons do the same.
-  Main().NextMail->click();
-  EXPECT_EQ(List().SelectedPosition(), 2);
-  Main().LastMail->click();
-  EXPECT_EQ(List().SelectedPosition(), 1);
+  EXPECT_TRUE(Main().DeleteMail->isEnabled());
+}
+
+TEST_F(DisplayTest, DeletingMovesOnToTheNextMessage) {
+  const int n = AddFidoArea("echo", 1);
+  FillFido("echo", 3);
+  StartProgram();
+  OpenArea(n);
+  ShowLine(2);
+  // Each deletion of the shown message, and what is shown after it
+  // (0: nothing, the display cleared).
+  for (const int32_t next : {3, 1, 0}) {
+    SCOPED_TRACE(next);
+    const int32_t deleted = Main().CurrentMsgNumber();
+    Ui.AnswerMessage(mrYes);
+    Main().DeleteMailClick();
+    EXPECT_FALSE(PathExists(Dir.File("echo/" + std::to_string(deleted) + ".msg")));
+    EXPECT_EQ(Main().CurrentMsgNumber(), next);
+    EXPECT_EQ(Main().HasMessage(), next != 0);
+    EXPECT_EQ(Main().SubjektLabel->text(),
+              next != 0 ? "Nachricht " + QString::number(next) : QString());
+    if (next != 0) {
+      EXPECT_EQ(LastReadOf("echo"), next);
+    }
+  }
+  // A deleted message cannot be replied to, nor deleted again.
+  EXPECT_FALSE(Main().ReplyMail->isEnabled());
+  EXPECT_FALSE(Main().DeleteMail->isEnabled());
+  Main().ReplyMailClick();
+  EXPECT_FALSE(Main().InEditMode());
+}
+
+TEST_F(DisplayTest, TheNumberPanelFitsItsCaption) {
+  auto store = StartRecording();
+  store->Messages[99990].Subject = "weit hinten";
+  store->Messages[100000];
+  store->LastRead = 99990;
+  Main().ShowLastReadMessage();
+  const QString caption = Main().NumPanel->Caption();
+  ASSERT_EQ(caption, "99990 von 100000");
+  EXPECT_GE(Main().NumPanel->contentsRect().width() - 6,
+            Main().NumPanel->fontMetrics().horizontalAdvance(caption));
+  // A short caption keeps the design width.
+  store->LastRead = 1;
+  store->Messages.erase(100000);
+  store->Messages[1];
+  Main().ShowLastReadMessage();
+  EXPECT_EQ(Main().NumPanel->width(), 107);
+}
+
+TEST_F(DisplayTest, ControlLinesShowTheirMarkAsAnAtSign) {
+  const int n = AddFidoArea("echo", 1);
+  SampleMessage m;
+  m.Lines = {K + "MSGID: 2:240/5.1 1a2b3c4d", "Hallo"};
+  ASSERT_EQ(PostSample(FidoId("echo"), m), 1);
+  StartProgram();
+  OpenArea(n);
+  List().ZusaetzeClick();
+  ASSERT_TRUE(List().ShowsZusaetze());
+  ASSERT_EQ(Buffer().first(), QString::fromStdString(K + "MSGID: 2:240/5.1 1a2b3c4d"));
+  RecordingCanvas canvas;
+  canvas.SetTextHeight(12);
+  Main().PaintBox1Paint(canvas);
+  const std::vector<CanvasOp> texts = canvas.Texts();
+  ASSERT_GE(texts.size(), 2u);
+  EXPECT_EQ(texts[0].Str, "@MSGID: 2:240/5.1 1a2b3c4d");
+  EXPECT_EQ(texts[0].Colour, Main().ColorMsgId);
+  EXPECT_EQ(texts[1].Str, "Hallo");
 }
 
 TEST_F(DisplayTest, AFailureKeepsWhatIsShownAndAMissingNumberShowsTheNextMessage) {
@@ -221,8 +374,8 @@ TEST_F(DisplayTest, AFailureKeepsWhatIsShownAndAMissingNumberShowsTheNextMessage
   // The list still names 2: the next existing message is shown under it.
   ShowLine(2);
   EXPECT_EQ(Main().SubjektLabel->text(), "Nachricht 3");
-  EXPECT_EQ(Main().NumPanel->Caption(), "2 von 3");
-  EXPECT_EQ(Main().CurrentMsgNumber(), 2);
+  EXPECT_EQ(Main().NumPanel->Caption(), "3 von 3");
+  EXPECT_EQ(Main().CurrentMsgNumber(), 3);
 
   // The area's identifier changed by hand, and the area opened again.
   ASSERT_TRUE(Areas().SetFull(n, "Q" + Dir.File("echo")).Ok());
@@ -231,7 +384,7 @@ TEST_F(DisplayTest, AFailureKeepsWhatIsShownAndAMissingNumberShowsTheNextMessage
   Main().ShowSelectedMessage();
   EXPECT_EQ(Ui.Messages().back().Text, "Falsche Message Base: Q");
   EXPECT_EQ(Main().SubjektLabel->text(), "Nachricht 3");
-  EXPECT_EQ(Main().CurrentMsgNumber(), 2);
+  EXPECT_EQ(Main().CurrentMsgNumber(), 3);
   ASSERT_TRUE(Areas().SetFull(n, FidoId("nicht-da")).Ok());
   ASSERT_TRUE(Program().OpenArea(n));
   Ui.Shown.clear();
@@ -327,6 +480,13 @@ TEST_F(DisplayTest, TheEditorKeepsItsOwnKeysOverTheContextMenuShortcuts) {
   PressKey(&Main(), Qt::Key_A, Qt::ControlModifier);
   EXPECT_EQ(Main().Memo1->textCursor().selectedText(), QString("eins") + QChar::ParagraphSeparator + "zwei");
   EXPECT_EQ(Ui.Count(ShownDialog::Color), 0);
+  // Nor do the other keys of the display's settings.
+  PressKey(&Main(), Qt::Key_S, Qt::ControlModifier);
+  PressKey(&Main(), Qt::Key_H, Qt::ControlModifier);
+  EXPECT_EQ(Ui.Count(ShownDialog::Font), 0);
+  EXPECT_EQ(Ui.Count(ShownDialog::Color), 0);
+  EXPECT_TRUE(Main().InEditMode());
+  Ui.AnswerMessage(mrYes);  // the typed text is thrown away
   Main().MailAbortClick();
   // In view mode the shortcut runs its command.
   Main().MessagePanel->setFocus();

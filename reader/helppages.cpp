@@ -69,17 +69,21 @@ Nachricht im Hauptfenster.</p>
   pages.push_back({HelpComposing, "Nachrichten schreiben", R"(
 <p>„Neue Nachricht“ und „Reply“ schalten das Hauptfenster in den
 Editiermodus: Empfänger, (bei Netmail) Adresse und Thema werden zu
-Eingabefeldern, der Text zum Editor. „Nachricht senden“ speichert die
-Nachricht in der Area, „Abbrechen“ verwirft sie.</p>
+Eingabefeldern, der Text zum Editor. Ein Reply zitiert den Text der
+Nachricht ohne Steuerzeilen, SEEN-BY, Tearline und Origin. „Nachricht
+senden“ speichert die Nachricht in der Area, „Abbrechen“ verwirft sie; ist
+etwas geändert, fragt Varnel vorher, ebenso beim Beenden. Echomail erhält
+die Origin der Area (sonst Ihren Namen) mit Ihrer Adresse.</p>
 )"});
   pages.push_back({HelpAttributes, "Attribute", R"(
 <p>Die Attributzeile im Kopf zeigt die Attribute der Nachricht. Ein Klick
-darauf öffnet die Attribut-Auswahl; lokal, Rückschein, Bestätigung und privat
-gelten für die nächste gespeicherte Nachricht.</p>
+darauf öffnet die Attribut-Auswahl. Eine neue Nachricht beginnt als lokal,
+in Netmail-Areas auch als privat; lokal, Rückschein, Bestätigung und privat,
+wie Sie sie ankreuzen, erhält die gespeicherte Nachricht.</p>
 )"});
   pages.push_back({HelpPrinting, "Drucken", R"(
-<p>„Nachricht drucken“ druckt den Text der angezeigten Nachricht in den
-Farben der Anzeige. Den Drucker wählen Sie unter Datei, „Drucker
+<p>„Nachricht drucken“ druckt die angezeigte Nachricht in den Farben der
+Anzeige, mit einem Kopf aus Area, Absender, Empfänger, Thema und Datum. Den Drucker wählen Sie unter Datei, „Drucker
 einstellen...“.</p>
 )"});
   pages.push_back({HelpKeys, "Tastatur", R"(
@@ -89,6 +93,7 @@ einstellen...“.</p>
 <tr><td>F3</td><td>Area-Liste</td></tr>
 <tr><td>F4</td><td>Nachrichten-Liste</td></tr>
 <tr><td>Cursor links / rechts</td><td>vorherige / nächste Nachricht</td></tr>
+<tr><td>Entf</td><td>Nachricht löschen (mit Rückfrage)</td></tr>
 <tr><td>Cursor hoch / runter, Bild hoch / runter, Pos1, Ende</td><td>im Text blättern</td></tr>
 </table>
 )"});

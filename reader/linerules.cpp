@@ -1,5 +1,7 @@
 #include "reader/linerules.h"
 
+#include <algorithm>
+
 LineClass ClassifyLine(const QString& line) {
   if (line.startsWith("---") && !line.startsWith("----")) return LineClass::Tear;
   if (!line.isEmpty() && line.at(0) == QChar(0x01)) return LineClass::Control;
@@ -38,6 +40,43 @@ QString QuoteInitials(const QString& name) {
 }
 
 QString QuotePrefix(const QString& name) { return " " + QuoteInitials(name) + "> "; }
+
+namespace {
+
+bool IsControlData(const QString& line) {
+  const LineClass lineClass = ClassifyLine(line);
+  return lineClass == LineClass::Control || lineClass == LineClass::SeenBy;
+}
+
+// Part of the message's ending: blank, or its tear or origin line.
+bool IsEnding(const QString& line) {
+  const LineClass lineClass = ClassifyLine(line);
+  return line.trimmed().isEmpty() || lineClass == LineClass::Tear || lineClass == LineClass::Origin;
+}
+
+}  // namespace
+
+QStringList QuoteText(const QStringList& lines, const QString& prefix) {
+  QStringList text = lines;
+  text.removeIf(IsControlData);
+  while (!text.isEmpty() && IsEnding(text.back())) text.removeLast();
+  for (QString& line : text) line = prefix + line;
+  return text;
+}
+
+QString OriginLine(const QString& text, const QString& address) {
+  const QString start = " * Origin: ";
+  const QString end = "(" + address + ")";
+  // The text and the blank after it share what is left.
+  const qsizetype room = kOriginLineMax - start.size() - end.size() - 1;
+  const QString cut = text.trimmed().left(std::max<qsizetype>(room, 0)).trimmed();
+  return start + (cut.isEmpty() ? QString() : cut + " ") + end;
+}
+
+QString VisibleLine(const QString& line) {
+  QString shown = line;
+  return shown.replace(QChar(0x01), QChar('@'));
+}
 
 QString MessageListLine(int32_t number, const QString& from, const QString& to,
                         const QString& subject) {

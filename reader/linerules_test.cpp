@@ -83,6 +83,61 @@ TEST(LineRulesTest, QuoteInitials) {
   for (const Case& c : cases) EXPECT_EQ(QuotePrefix(U(c.name)), U(c.prefix)) << c.name;
 }
 
+TEST(LineRulesTest, AQuoteHoldsOnlyTheWritersText) {
+  const QString k = QString(QChar(0x01));
+  struct Case {
+    const char* what;
+    QStringList shown;
+    QStringList quote;
+  } cases[] = {
+      {"plain text keeps its inner empty lines", {"a", "", "b"}, {" HM> a", " HM> ", " HM> b"}},
+      {"control and SEEN-BY lines anywhere",
+       {k + "MSGID: 2:240/5 1", "a", k + "REPLY: x", "SEEN-BY: 240/5", "b", k + "PATH: 240/5"},
+       {" HM> a", " HM> b"}},
+      {"the message's ending",
+       {"a", "", "--- Tosser 1.0", " * Origin: Irgendwo (2:240/77)", "", ""},
+       {" HM> a"}},
+      {"a tear line inside the text stays", {"---", "a"}, {" HM> ---", " HM> a"}},
+      {"already quoted lines", {" AB> alt", "neu"}, {" HM>  AB> alt", " HM> neu"}},
+      {"nothing but the ending", {"", "--- x", " * Origin: y (1:1/1)"}, {}},
+      {"empty", {}, {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(QuoteText(c.shown, " HM> "), c.quote) << c.what;
+}
+
+TEST(LineRulesTest, TheOriginLineKeepsItsAddressAndItsLength) {
+  const QString address = "2:240/5.1";
+  struct Case {
+    const char* what;
+    QString text;
+    QString line;
+  } cases[] = {
+      {"a short text", "Mein Point", " * Origin: Mein Point (2:240/5.1)"},
+      {"blanks around the text", "  Mein Point  ", " * Origin: Mein Point (2:240/5.1)"},
+      {"no text", "", " * Origin: (2:240/5.1)"},
+      {"exactly at the limit", QString(56, 'x'), " * Origin: " + QString(56, 'x') + " (2:240/5.1)"},
+      {"one too long", QString(57, 'x'), " * Origin: " + QString(56, 'x') + " (2:240/5.1)"},
+      {"cut before a blank", QString(55, 'x') + " yz",
+       " * Origin: " + QString(55, 'x') + " (2:240/5.1)"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(OriginLine(c.text, address), c.line) << c.what;
+    EXPECT_LE(OriginLine(c.text, address).size(), kOriginLineMax) << c.what;
+  }
+  // The longest address, and the text gives way to it.
+  const QString longest = "65535:65535/65535.65535";
+  const QString line = OriginLine(QString(100, 'x'), longest);
+  EXPECT_TRUE(line.endsWith(" (" + longest + ")"));
+  EXPECT_EQ(line.size(), kOriginLineMax);
+}
+
+TEST(LineRulesTest, AControlLinesMarkIsShownAsAnAtSign) {
+  const QString k = QString(QChar(0x01));
+  EXPECT_EQ(VisibleLine(k + "MSGID: 2:240/5 1"), "@MSGID: 2:240/5 1");
+  EXPECT_EQ(VisibleLine("ohne"), "ohne");
+  EXPECT_EQ(ClassifyLine(k + "PID: x"), LineClass::Control);
+}
+
 TEST(LineRulesTest, ListLineColumnsShiftWithLongNames) {
   const QString line = MessageListLine(7, "Hans Meier", "Erika Muster", "Test");
   EXPECT_EQ(line, "   7     " + QString("Hans Meier").leftJustified(30) +

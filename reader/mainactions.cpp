@@ -15,11 +15,11 @@ namespace {
 
 // When a button or menu entry is enabled.
 enum class When {
-  Always,     // the mode does not change it
-  View,       // in view mode; disabled while composing
-  ViewLater,  // as View, but disabled until composing has ended once
-  Edit,       // only while composing
-  Never,      // no function in this version
+  Always,       // the mode does not change it
+  View,         // in view mode; disabled while composing
+  ViewMessage,  // as View, and only while a message is shown
+  Edit,         // only while composing
+  Never,        // no function in this version
 };
 
 using M = TMainForm;
@@ -43,19 +43,19 @@ const ButtonRow kButtons[] = {
     {&M::NextArea, "NextArea", 28, "Nächste Area|Eine Area vorblättern", &M::NextAreaClick,
      When::View},
     {&M::FirstMail, "FirstMail", 68, "Erste Nachricht|Erste Nachricht in der Area anzeigen",
-     nullptr, When::ViewLater},
+     &M::FirstMailClick, When::View},
     {&M::LastMail, "LastMail", 92,
      "Vorherige Nachricht|Zurückblättern zur letzten Nachricht (Cursor links)", &M::LastMailClick,
      When::View},
     {&M::NextMail, "NextMail", 116,
      "Nächste Nachricht|Vorwärtsblättern zur nächsten Nachricht (Cursor rechts)", &M::NextMailClick,
      When::View},
-    {&M::EndMail, "EndMail", 140, "Letzte Nachricht|Letzte Nachricht in der Area anzeigen", nullptr,
-     When::ViewLater},
+    {&M::EndMail, "EndMail", 140, "Letzte Nachricht|Letzte Nachricht in der Area anzeigen",
+     &M::EndMailClick, When::View},
     {&M::WriteMail, "WriteMail", 188, "Neue Nachricht|Neue Nachricht in der Area verfassen",
      &M::WriteMailClick, When::View},
     {&M::ReplyMail, "ReplyMail", 212, "Reply|Reply auf aktuelle Nachricht schreiben",
-     &M::ReplyMailClick, When::View},
+     &M::ReplyMailClick, When::ViewMessage},
     {&M::EditMail, "EditMail", 236, "Nachricht editieren|Aktuelle Nachricht verändern", nullptr,
      When::Never},
     {&M::MailOK, "MailOK", 276, "Nachricht senden|Speichert die aktuell editierte Nachricht ab",
@@ -67,9 +67,9 @@ const ButtonRow kButtons[] = {
      &M::SearchMailClick, When::Never},
     {&M::PrintMail, "PrintMail", 372,
      "Nachricht drucken|Druck die aktuelle Nachricht an den gewählten Drucker aus",
-     &M::PrintMailClick, When::View},
+     &M::PrintMailClick, When::ViewMessage},
     {&M::DeleteMail, "DeleteMail", 404, "Nachricht löschen|Löscht die aktuelle Nachricht (Entf)",
-     &M::DeleteMailClick, When::View},
+     &M::DeleteMailClick, When::ViewMessage},
     {&M::AreaListeBtn, "AreaListeBtn", 446, "Area|Liste zu Auswahl der Area (F3)",
      &M::AreaListeBtnClick, When::View},
     {&M::NachrichtListeBtn, "NachrichtListeBtn", 470,
@@ -128,9 +128,11 @@ const EntryRow kEntries[] = {
     {&M::Bearbeiten1, &M::EinfuegenAus1, "Einfügen a&us...", "Text aus einer Datei einfügen",
      nullptr, When::Never},
 
-    {&M::Area1, &M::Naechste1, "&Nächste", "", nullptr, When::Never},
-    {&M::Area1, &M::Vorherige1, "&Vorherige", "", nullptr, When::Never},
-    {&M::Area1, &M::Auswaehlen1, "&Auswählen", "", nullptr, When::Never},
+    // Next and previous step as the toolbar's area buttons; select shows the
+    // area list as F3 does.
+    {&M::Area1, &M::Naechste1, "&Nächste", "", &M::NextAreaClick, When::View},
+    {&M::Area1, &M::Vorherige1, "&Vorherige", "", &M::LastAreaClick, When::View},
+    {&M::Area1, &M::Auswaehlen1, "&Auswählen", "", &M::AreaListeBtnClick, When::View},
     Separator(&M::Area1),
     {&M::Area1, &M::Aufholen1, "Auf&holen", "", nullptr, When::Never},
     Separator(&M::Area1),
@@ -139,7 +141,7 @@ const EntryRow kEntries[] = {
 
     {&M::Nachricht1, &M::Erstellen1, "&Neu erstellen", "", &M::Erstellen1Click, When::View},
     {&M::Nachricht1, &M::Editieren1, "&Editieren", "", nullptr, When::Never},
-    {&M::Nachricht1, &M::Antworten1, "&Antworten", "", &M::Antworten1Click, When::View},
+    {&M::Nachricht1, &M::Antworten1, "&Antworten", "", &M::Antworten1Click, When::ViewMessage},
     {&M::Nachricht1, &M::Weiterleiten1, "&Weiterleiten", "", nullptr, When::Never},
     {&M::Nachricht1, &M::Crosspost1, "&Crosspost...", "", nullptr, When::Never},
     Separator(&M::Nachricht1),
@@ -150,7 +152,7 @@ const EntryRow kEntries[] = {
     {&M::Nachricht1, &M::Kopieren2, "&Kopieren", "", nullptr, When::Never},
     {&M::Nachricht1, &M::Loeschen1, "&Löschen", "", nullptr, When::Never},
     Separator(&M::Nachricht1),
-    {&M::Nachricht1, &M::Drucken1, "Drucken...", "", &M::Drucken1Click, When::View},
+    {&M::Nachricht1, &M::Drucken1, "Drucken...", "", &M::Drucken1Click, When::ViewMessage},
     Separator(&M::Nachricht1),
     {&M::Nachricht1, &M::Suchen1, "&Suchen...", "", nullptr, When::Never},
 
@@ -162,15 +164,17 @@ const EntryRow kEntries[] = {
     {&M::Hilfe1, &M::Info3, "&Info", "Produktinformation", &M::Info3Click, When::Always},
 };
 
+// At start no message is shown yet.
 bool EnabledAtStart(When when) { return when == When::Always || when == When::View; }
 
-bool InViewMode(When when) { return when == When::View || when == When::ViewLater; }
+bool InViewMode(When when) { return when == When::View || when == When::ViewMessage; }
 
-// The buttons and entries the mode changes, and how; the others stay.
-void ApplyMode(QWidget* button, QAction* entry, When when, bool editMode) {
+// The buttons and entries the mode (and whether a message is shown)
+// changes, and how; the others stay.
+void ApplyMode(QWidget* button, QAction* entry, When when, bool editMode, bool hasMessage) {
   bool enabled = false;
   if (InViewMode(when)) {
-    enabled = !editMode;
+    enabled = !editMode && (when == When::View || hasMessage);
   } else if (when == When::Edit) {
     enabled = editMode;
   } else {
@@ -243,11 +247,21 @@ void TMainForm::BuildMenus() {
 
 void TMainForm::EnableForMode(bool editMode) {
   for (const ButtonRow& row : kButtons) {
-    ApplyMode(this->*row.Member, nullptr, row.Enabled, editMode);
+    ApplyMode(this->*row.Member, nullptr, row.Enabled, editMode, hasMessage_);
   }
   for (const EntryRow& row : kEntries) {
-    if (row.Member != nullptr) ApplyMode(nullptr, this->*row.Member, row.Enabled, editMode);
+    if (row.Member != nullptr) {
+      ApplyMode(nullptr, this->*row.Member, row.Enabled, editMode, hasMessage_);
+    }
   }
+  // The display's settings and their keys belong to the display: while
+  // composing, the editor keeps its Strg keys.
+  for (QAction* entry : PopupMenu1->actions()) entry->setEnabled(!editMode);
+}
+
+void TMainForm::SetHasMessage(bool hasMessage) {
+  hasMessage_ = hasMessage;
+  EnableForMode(editMode_);
 }
 
 QList<QToolButton*> TMainForm::ViewModeButtons() const {

@@ -6,10 +6,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -63,7 +65,7 @@ TMainForm::TMainForm(TProgram& program) : Program(program) {
   setCentralWidget(central);
 
   display_ = std::make_unique<TDisplay>(*this);
-  composer_ = std::make_unique<TComposer>(*this);
+  composer_ = std::make_unique<TComposer>(*this, *display_);
   BuildToolbar();
   BuildMenus();
   BuildTextPanel();
@@ -157,7 +159,7 @@ void TMainForm::FHelp() {
   if (Program.InfoBox != nullptr) SetShowHints(Program.InfoBox, Program.FHelp);
 }
 
-void TMainForm::AppMessage(int key) {
+void TMainForm::AppMessage(int key, Qt::KeyboardModifiers modifiers) {
   switch (key) {
     case Qt::Key_F1:
       Program.Ui.ShowHelp(HelpIndex);
@@ -179,6 +181,15 @@ void TMainForm::AppMessage(int key) {
   const bool viewMode = isActiveWindow() && ScrollBox1->isVisible() && PaintBox1->isVisible() &&
                         !Memo1->isVisible();
   if (!viewMode) return;
+  // An open menu, or the menu bar in keyboard mode, takes the arrows for
+  // itself; Strg, Alt and Shift with a key leave it to the control.
+  const bool inMenu = QApplication::activePopupWidget() != nullptr ||
+                      qobject_cast<QMenuBar*>(QApplication::focusWidget()) != nullptr;
+  if (inMenu || (modifiers & ~Qt::KeypadModifier) != Qt::NoModifier) return;
+  if (key == Qt::Key_Delete) {
+    if (DeleteMail->isEnabled()) DeleteMailClick();
+    return;
+  }
   const int inc = ScrollBox1->Increment();
   int delta = 0;
   switch (key) {
@@ -259,9 +270,13 @@ void TMainForm::NextAreaClick() {
   areas->AreaOutlineDblClick();
 }
 
+void TMainForm::FirstMailClick() { display_->ShowFirstMessage(); }
+
 void TMainForm::LastMailClick() { LastMsg(); }
 
 void TMainForm::NextMailClick() { NextMsg(); }
+
+void TMainForm::EndMailClick() { display_->ShowLastMessage(); }
 
 void TMainForm::Einstellungen1Click() {
   TNBForm* notebook = Program.NBForm;
@@ -314,6 +329,7 @@ void TMainForm::Tearlinefarbe1Click() { display_->ChooseTearlineColor(); }
 void TMainForm::Quotingfarbe1Click() { display_->ChooseQuotingColor(); }
 void TMainForm::Originfarbe1Click() { display_->ChooseOriginColor(); }
 void TMainForm::Sonstige1Click() { display_->ChooseOtherColor(); }
+void TMainForm::ShowAfterDeletion(int32_t deleted) { display_->ShowAfterDeletion(deleted); }
 void TMainForm::WriteMailClick() { composer_->StartNew(); }
 void TMainForm::Erstellen1Click() { WriteMailClick(); }
 void TMainForm::ReplyMailClick() { composer_->StartReply(); }
@@ -338,12 +354,18 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
   // A key reaches the program's window first, then its focused control:
   // taking it at the window sees every key exactly once.
   if (event->type() == QEvent::KeyPress && watched->isWindowType()) {
-    AppMessage(static_cast<QKeyEvent*>(event)->key());
+    const auto* key = static_cast<QKeyEvent*>(event);
+    AppMessage(key->key(), key->modifiers());
   }
   return false;
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
+  // A composition is not thrown away without asking.
+  if (!composer_->MayClose()) {
+    event->ignore();
+    return;
+  }
   event->accept();
   // Closing the main window ends the program; the other windows are not
   // closed first (the area list is shown again at the next start). Without

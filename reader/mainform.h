@@ -13,8 +13,10 @@
 #include <QList>
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/fonts.h"
 
@@ -173,9 +175,10 @@ class TMainForm : public QMainWindow {
   // Shows tool tips in the main window, the attribute dialog, the settings
   // notebook and the about box, or not, as Program.FHelp says.
   void FHelp();
-  // The program-wide key hook: F1 to F4 always, the scroll and message keys
-  // in view mode (returns nothing; the key always goes on to its control).
-  void AppMessage(int key);
+  // The program-wide key hook: F1 to F4 always; the scroll, message and
+  // delete keys in view mode, pressed without modifiers and outside the
+  // menus (returns nothing; the key always goes on to its control).
+  void AppMessage(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
   // The status line follows the application's long hint.
   void StatusHint(const QString& longHint);
 
@@ -184,7 +187,7 @@ class TMainForm : public QMainWindow {
   void LeaveEditMode();
   bool InEditMode() const { return editMode_; }
   // The toolbar buttons and menu entries that view mode enables and edit
-  // mode disables.
+  // mode disables (those that need a message only while one is shown).
   QList<QToolButton*> ViewModeButtons() const;
   QList<QAction*> ViewModeMenuEntries() const;
 
@@ -192,14 +195,22 @@ class TMainForm : public QMainWindow {
   // display, read and cleared by deleting.
   int32_t CurrentMsgNumber() const { return currentMsgNumber_; }
   void SetCurrentMsgNumber(int32_t n) { currentMsgNumber_ = n; }
+  // A message is shown: replying, deleting and printing have one to work
+  // on. Set by the display.
+  bool HasMessage() const { return hasMessage_; }
+  void SetHasMessage(bool hasMessage);
+  // NumPanel shows "n von m", as wide as the caption needs.
+  void ShowMsgNumber(const QString& caption);
 
   // Handlers of this window.
   void AreaListeBtnClick();
   void NachrichtListeBtnClick();
   void LastAreaClick();
   void NextAreaClick();
+  void FirstMailClick();
   void LastMailClick();
   void NextMailClick();
+  void EndMailClick();
   void Einstellungen1Click();
   void Index1Click();
   void Info3Click();
@@ -236,13 +247,22 @@ class TMainForm : public QMainWindow {
   void AttribPanelMouseUp();
   // The weights of the ticked boxes shown on the attribute line.
   int32_t AttributeMask() const { return attributeMask_; }
-  // Printing and search (printing.cpp).
+  // The ticks of the dialog's thirteen boxes, in its order; setting them
+  // rebuilds the line.
+  std::vector<bool> AttributeTicks() const;
+  void SetAttributeTicks(const std::vector<bool>& ticks);
+  // Printing and search (printing.cpp). The header printed above the text
+  // (area, sender and recipient with their addresses, subject, date, an
+  // empty line); none while no message is shown.
+  QStringList PrintedHeader() const;
   void PrintMailClick();
   void Drucken1Click();
   void DruckereinstellenClick();
   void SearchMailClick();
-  // Deleting (messageform.cpp).
+  // Deleting (messageform.cpp); afterwards the display moves on from the
+  // deleted message.
   void DeleteMailClick();
+  void ShowAfterDeletion(int32_t deleted);
 
  protected:
   bool event(QEvent* event) override;
@@ -262,6 +282,7 @@ class TMainForm : public QMainWindow {
   std::unique_ptr<TComposer> composer_;
   int32_t currentMsgNumber_ = 0;
   int32_t attributeMask_ = 0;
+  bool hasMessage_ = false;
   bool editMode_ = false;
   bool activatedOnce_ = false;
   bool hookInstalled_ = false;

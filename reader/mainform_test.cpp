@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QStatusTipEvent>
 #include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "reader/areaform.h"
@@ -25,6 +26,7 @@
 #include "reader/attributform.h"
 #include "reader/infobox.h"
 #include "reader/messageform.h"
+#include "reader/msgbasedouble.h"
 #include "reader/uitestfixture.h"
 
 namespace {
@@ -48,6 +50,7 @@ class MainFormTest : public UiTest {
 }  // namespace
 
 TEST_F(MainFormTest, ToolbarButtonsAsDesigned) {
+  // No area, so no message: what needs one is disabled.
   StartProgram();
   // x -1: the end button, alone at the right end in its own panel.
   struct Button {
@@ -59,19 +62,19 @@ TEST_F(MainFormTest, ToolbarButtonsAsDesigned) {
   } buttons[] = {
       {Main().LastArea, 4, "Vorherige Area", "Eine Area zurückblättern", true},
       {Main().NextArea, 28, "Nächste Area", "Eine Area vorblättern", true},
-      {Main().FirstMail, 68, "Erste Nachricht", "Erste Nachricht in der Area anzeigen", false},
+      {Main().FirstMail, 68, "Erste Nachricht", "Erste Nachricht in der Area anzeigen", true},
       {Main().LastMail, 92, "Vorherige Nachricht", "Zurückblättern zur letzten Nachricht (Cursor links)", true},
       {Main().NextMail, 116, "Nächste Nachricht", "Vorwärtsblättern zur nächsten Nachricht (Cursor rechts)", true},
-      {Main().EndMail, 140, "Letzte Nachricht", "Letzte Nachricht in der Area anzeigen", false},
+      {Main().EndMail, 140, "Letzte Nachricht", "Letzte Nachricht in der Area anzeigen", true},
       {Main().WriteMail, 188, "Neue Nachricht", "Neue Nachricht in der Area verfassen", true},
-      {Main().ReplyMail, 212, "Reply", "Reply auf aktuelle Nachricht schreiben", true},
+      {Main().ReplyMail, 212, "Reply", "Reply auf aktuelle Nachricht schreiben", false},
       {Main().EditMail, 236, "Nachricht editieren", "Aktuelle Nachricht verändern", false},
       {Main().MailOK, 276, "Nachricht senden", "Speichert die aktuell editierte Nachricht ab", false},
       {Main().MailAbort, 300, "Abbrechen", "Bricht das editieren der Nachricht ab", false},
       {Main().SearchMail, 340, "Nachricht suchen",
        "Eine Nachricht nach Absender, Empfänger, Subjekt oder Text suchen (Alt+S)", false},
-      {Main().PrintMail, 372, "Nachricht drucken", "Druck die aktuelle Nachricht an den gewählten Drucker aus", true},
-      {Main().DeleteMail, 404, "Nachricht löschen", "Löscht die aktuelle Nachricht (Entf)", true},
+      {Main().PrintMail, 372, "Nachricht drucken", "Druck die aktuelle Nachricht an den gewählten Drucker aus", false},
+      {Main().DeleteMail, 404, "Nachricht löschen", "Löscht die aktuelle Nachricht (Entf)", false},
       {Main().AreaListeBtn, 446, "Area", "Liste zu Auswahl der Area (F3)", true},
       {Main().NachrichtListeBtn, 470, "Nachricht", "Liste zur Auswahl der Nachricht (F4)", true},
       {Main().SpeedButton2, -1, "Beenden", "Beendet Varnel", true},
@@ -116,16 +119,16 @@ TEST_F(MainFormTest, MenusAsTabledAndTheDisabledStayDisabled) {
         {"Kopieren &nach...", "Markierten Bereich in Datei kopieren", false},
         {"Einfügen a&us...", "Text aus einer Datei einfügen", false}}},
       {"&Area", "",
-       {{"&Nächste", "", false},
-        {"&Vorherige", "", false},
-        {"&Auswählen", "", false},
+       {{"&Nächste", "", true},
+        {"&Vorherige", "", true},
+        {"&Auswählen", "", true},
         {"Auf&holen", "", false},
         {"&Erstellen...", "", true},
         {"&Löschen...", "", false}}},
       {"&Nachricht", "Nachrichten-Menü",
        {{"&Neu erstellen", "", true},
         {"&Editieren", "", false},
-        {"&Antworten", "", true},
+        {"&Antworten", "", false},  // no message shown
         {"&Weiterleiten", "", false},
         {"&Crosspost...", "", false},
         {"Datei an&hängen", "", false},
@@ -133,7 +136,7 @@ TEST_F(MainFormTest, MenusAsTabledAndTheDisabledStayDisabled) {
         {"&Verschieben", "", false},
         {"&Kopieren", "", false},
         {"&Löschen", "", false},
-        {"Drucken...", "", true},
+        {"Drucken...", "", false},
         {"&Suchen...", "", false}}},
       {"&Optionen", "Options-Menü",
        {{"&Einstellungen...", "Ruft das Notizbuch mit den Systemeinstellungen auf", true}}},
@@ -165,13 +168,15 @@ TEST_F(MainFormTest, MenusAsTabledAndTheDisabledStayDisabled) {
 }
 
 TEST_F(MainFormTest, EditAndViewModeEnableExactlyTheirControls) {
-  AddArea("Netmail", "*.MSG", "F/net", 0);
-  AddArea("Echo", "*.MSG", "F/echo", 1);
+  AddArea("Netmail", "*.MSG", "F" + Dir.File("net"), 0);
+  AddArea("Echo", "*.MSG", "F" + Dir.File("echo"), 1);
+  ASSERT_EQ(PostSample("F" + Dir.File("net"), SampleMessage{}), 1);
   StartProgram();
   Program().AreaForm->SelectPosition(1);
   Program().AreaForm->AreaOutlineDblClick();
   ASSERT_EQ(Program().ActiveAreaKind(), AreaKind::Netmail);
   TMainForm& m = Main();
+  ASSERT_TRUE(m.HasMessage());
 
   m.EnterEditMode();
   EXPECT_TRUE(m.InEditMode());
@@ -485,4 +490,119 @@ TEST_F(MainFormTest, EndingClosesOnlyTheMainWindow) {
   StartProgram();
   Main().SpeedButton2->click();
   EXPECT_FALSE(Main().isVisible());
+}
+
+namespace {
+
+// Three areas, the first with three messages; the program started on it.
+class MainFormKeysTest : public MainFormTest {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"eins", "zwei", "drei"})
+      AddArea(name, "*.MSG", "F" + Dir.File(name), 1);
+    for (int i = 1; i <= 3; ++i) {
+      SampleMessage m;
+      m.Subject = "Nachricht " + std::to_string(i);
+      ASSERT_EQ(PostSample("F" + Dir.File("eins"), m), i);
+    }
+    ASSERT_TRUE(Ini().SetAktiveArea(1).Ok());
+    StartProgram();
+    Activate(&Main());
+    ASSERT_EQ(Main().CurrentMsgNumber(), 1);
+  }
+  void CloseMenus() {
+    while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    QApplication::processEvents();
+  }
+};
+
+}  // namespace
+
+TEST_F(MainFormKeysTest, ArrowsStepOnlyWithoutModifiersAndOutsideTheMenus) {
+  struct Case {
+    const char* what;
+    std::function<QWidget*()> open;  // what has the keys; nullptr: the main window
+    Qt::KeyboardModifiers modifiers;
+    int32_t shown;  // after Right
+  } cases[] = {
+      {"an open menu",
+       [this] {
+         Main().Nachricht1->popup(Main().mapToGlobal(QPoint(10, 10)));
+         return static_cast<QWidget*>(Main().Nachricht1);
+       },
+       Qt::NoModifier, 1},
+      {"the display's context menu",
+       [this] {
+         Main().PopupMenu1->popup(Main().mapToGlobal(QPoint(50, 80)));
+         return static_cast<QWidget*>(Main().PopupMenu1);
+       },
+       Qt::NoModifier, 1},
+      {"Strg", [] { return nullptr; }, Qt::ControlModifier, 1},
+      {"Shift", [] { return nullptr; }, Qt::ShiftModifier, 1},
+      {"Alt", [] { return nullptr; }, Qt::AltModifier, 1},
+      {"no modifier", [] { return nullptr; }, Qt::NoModifier, 2},
+      {"the keypad's arrow", [] { return nullptr; }, Qt::KeypadModifier, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Main().FirstMailClick();
+    ASSERT_EQ(Main().CurrentMsgNumber(), 1);
+    QWidget* target = c.open();
+    if (target != nullptr) {
+      QApplication::processEvents();
+      ASSERT_EQ(QApplication::activePopupWidget(), target);
+    }
+    PressKey(target != nullptr ? target : &Main(), Qt::Key_Right, c.modifiers);
+    PressKey(target != nullptr ? target : &Main(), Qt::Key_Down, c.modifiers);
+    CloseMenus();
+    EXPECT_EQ(Main().CurrentMsgNumber(), c.shown);
+  }
+}
+
+TEST_F(MainFormKeysTest, EntfDeletesTheShownMessageAfterTheQuestion) {
+  Ui.AnswerMessage(mrNo);
+  PressKey(&Main(), Qt::Key_Delete);
+  ASSERT_EQ(Ui.Messages().size(), 1u);
+  EXPECT_EQ(Ui.Messages()[0].Text, "Wirklich löschen ?");
+  EXPECT_TRUE(PathExists(Dir.File("eins/1.msg")));
+  Ui.AnswerMessage(mrYes);
+  PressKey(&Main(), Qt::Key_Delete);
+  EXPECT_FALSE(PathExists(Dir.File("eins/1.msg")));
+  EXPECT_EQ(Main().CurrentMsgNumber(), 2);
+  // In the editor the key is the editor's.
+  Main().WriteMailClick();
+  Main().Memo1->setPlainText("ab");
+  Main().Memo1->setFocus();
+  Main().Memo1->moveCursor(QTextCursor::Start);
+  Ui.Shown.clear();
+  PressKey(&Main(), Qt::Key_Delete);
+  EXPECT_TRUE(Ui.Messages().empty());
+  EXPECT_EQ(Main().Memo1->toPlainText(), "b");
+  EXPECT_TRUE(PathExists(Dir.File("eins/2.msg")));
+}
+
+TEST_F(MainFormKeysTest, TheAreaMenuStepsLikeTheButtonsAndSelectsLikeF3) {
+  Main().Naechste1->trigger();
+  EXPECT_EQ(Program().ActiveAreaNumber(), 2);
+  Main().Naechste1->trigger();
+  EXPECT_EQ(Program().ActiveAreaNumber(), 3);
+  Main().Vorherige1->trigger();
+  EXPECT_EQ(Program().ActiveAreaNumber(), 2);
+  EXPECT_EQ(Ini().AktiveArea(), 2);
+  Program().AreaForm->hide();
+  Main().Auswaehlen1->trigger();
+  EXPECT_TRUE(Program().AreaForm->isVisible());
+  // While composing they are disabled, as the buttons are.
+  Main().WriteMailClick();
+  for (QAction* entry : {Main().Naechste1, Main().Vorherige1, Main().Auswaehlen1}) {
+    EXPECT_FALSE(entry->isEnabled()) << entry->text().toStdString();
+  }
+}
+
+TEST_F(MainFormKeysTest, WhatNeedsAMessageIsEnabledWhileOneIsShown) {
+  for (QToolButton* b : {Main().ReplyMail, Main().DeleteMail, Main().PrintMail}) {
+    EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+  }
+  EXPECT_TRUE(Main().Antworten1->isEnabled());
+  EXPECT_TRUE(Main().Drucken1->isEnabled());
 }

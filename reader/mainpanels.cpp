@@ -15,11 +15,14 @@
 #include "platform/hints.h"
 #include "platform/widgets.h"
 #include "reader/mainform.h"
+#include "reader/typinglimit.h"
 
 namespace {
 
 // The status line: the default text in gray, any other hint in white.
 const QColor kStatusBackground(40, 60, 90);
+// The design width of the message number panel; it grows for longer numbers.
+constexpr int kNumPanelWidth = 107;
 
 QFont HeaderFont(bool bold = true) { return PixelFont("MS Sans Serif", 12, bold); }
 
@@ -37,7 +40,8 @@ QLineEdit* HeaderEdit(QWidget* parent, const char* name, int x, int y, int w, in
   edit->setFrame(false);
   edit->setFont(HeaderFont());
   SetTextColorValue(edit, ColorNavy);
-  edit->setMaxLength(maxLength);
+  // Names and subjects taken from a message keep their full length.
+  LimitTyping(edit, maxLength);
   edit->setGeometry(x, y, w, 16);
   edit->hide();
   return edit;
@@ -166,13 +170,20 @@ void TMainForm::BuildTextPanel() {
       InfoStripPanel(InfoPanel, "InsPanel", "Einf", 31, "|Zeigt den Status der \"Einfg\"-Taste");
   PosPanel = InfoStripPanel(InfoPanel, "PosPanel", "0 : 0", 78,
                             "|Zeigt die Cursorposition im Text im Format \"Zeile : Spalte\"");
-  NumPanel = InfoStripPanel(InfoPanel, "NumPanel", "", 107,
+  NumPanel = InfoStripPanel(InfoPanel, "NumPanel", "", kNumPanelWidth,
                             "|Zeigt Nummer der aktuellen Nachricht in der aktuellen Area");
   info->addWidget(Panel4, 1);
   info->addWidget(InsPanel);
   info->addWidget(PosPanel);
   info->addWidget(NumPanel);
   layout->addWidget(InfoPanel);
+}
+
+void TMainForm::ShowMsgNumber(const QString& caption) {
+  NumPanel->SetCaption(caption);
+  // Wide enough for the caption and a margin on both sides.
+  const int needed = NumPanel->fontMetrics().horizontalAdvance(caption) + 12;
+  NumPanel->setFixedWidth(std::max(kNumPanelWidth, needed));
 }
 
 void TMainForm::BuildStatusLine() {

@@ -251,18 +251,21 @@ void TMessageForm::BuildMessageList(int32_t start) {
   MsgOutline->setUpdatesEnabled(true);
 }
 
-void TMessageForm::DeleteCurrentMessage() {
+bool TMessageForm::DeleteCurrentMessage() {
   TMainForm* main = Program.MainForm;
   const int32_t n = main != nullptr ? main->CurrentMsgNumber() : 0;
+  bool reached = false;
   if (n != 0) {
     if (std::unique_ptr<TMsgBase> base = OpenAreaBase(Program, AreaBaseUse::Other, main)) {
       base->SeekFrom(n);
       base->DeleteMessage();
       base->CloseBase();
+      reached = true;
     }
     BuildMessageList(1);
   }
   if (main != nullptr) main->SetCurrentMsgNumber(0);
+  return reached;
 }
 
 void TMessageForm::Schriftart1Click() {
@@ -325,5 +328,6 @@ void TMainForm::DeleteMailClick() {
                                            QString::fromUtf8("Wirklich löschen ?"), MsgButtons::YesNo,
                                            MsgIcon::Question);
   if (answer != mrYes || Program.MessageForm == nullptr) return;
-  Program.MessageForm->DeleteCurrentMessage();
+  const int32_t deleted = CurrentMsgNumber();
+  if (Program.MessageForm->DeleteCurrentMessage()) ShowAfterDeletion(deleted);
 }

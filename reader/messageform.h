@@ -56,8 +56,9 @@ class TMessageForm : public TWindowForm {
   // Rebuilds the list of the active area from the first message whose
   // number is at least start (at most 100 messages).
   void BuildMessageList(int32_t start);
-  // Deletes the message shown in the main window.
-  void DeleteCurrentMessage();
+  // Deletes the message shown in the main window; false when there was
+  // none or its base did not open (the error has been shown).
+  bool DeleteCurrentMessage();
 
   // Positions count every line from 1, child lines included; 0 is none.
   int Count() const { return static_cast<int>(lines_.size()); }

@@ -153,7 +153,7 @@ TEST_F(MessageListTest, AnAreaThatCannotBeOpenedLeavesTheListEmpty) {
   }
 }
 
-TEST_F(MessageListTest, DeletingTwiceDeletesOnce) {
+TEST_F(MessageListTest, DeletingAsksAndRemovesTheShownMessage) {
   const int n = AddFidoArea("echo");
   FillFido("echo", 3);
   StartProgram();
@@ -174,14 +174,14 @@ TEST_F(MessageListTest, DeletingTwiceDeletesOnce) {
   EXPECT_EQ(FilesIn("echo"), 2u);
   EXPECT_FALSE(PathExists(Dir.File("echo/2.msg")));
   EXPECT_EQ(ListedNumbers(), (std::vector<int32_t>{1, 3}));
-  EXPECT_EQ(Main().CurrentMsgNumber(), 0);
-  // The display keeps what it showed.
-  EXPECT_EQ(Main().SubjektLabel->text(), "Nachricht 2");
+  // The display moves on to the next message, which the next delete takes.
+  EXPECT_EQ(Main().CurrentMsgNumber(), 3);
+  EXPECT_EQ(Main().SubjektLabel->text(), "Nachricht 3");
 
   Ui.AnswerMessage(mrYes);
   Main().DeleteMailClick();
-  EXPECT_EQ(FilesIn("echo"), 2u);
-  EXPECT_EQ(ListedNumbers(), (std::vector<int32_t>{1, 3}));
+  EXPECT_EQ(FilesIn("echo"), 1u);
+  EXPECT_EQ(ListedNumbers(), (std::vector<int32_t>{1}));
 }
 
 TEST_F(MessageListTest, DeletingInAnUnknownFormatReportsAndForgetsTheNumber) {

@@ -23,6 +23,7 @@
 #include "platform/uiservices.h"
 #include "platform/widgets.h"
 #include "reader/program.h"
+#include "reader/typinglimit.h"
 
 namespace {
 
@@ -74,7 +75,9 @@ TNBForm::TNBForm(TProgram& program) : Program(program) {
   FixedLabel(general, "Name:", 16, 52);
   RName = new QLineEdit(general);
   RName->setObjectName("RName");
-  RName->setMaxLength(30);
+  // A stored name of up to 35 characters (what FidoNet names hold) stays
+  // whole; typing stops at 30.
+  LimitTyping(RName, 30);
   RName->setFont(fieldFont);
   RName->setGeometry(64, 52, 261, 21);
   SetHint(RName, "|Geben Sie hier Ihren Namen ein");

@@ -46,7 +46,6 @@ TEST_F(NBFormTest, PagesAndMenuAsDesigned) {
   EXPECT_EQ(entries, QStringList({QString::fromUtf8("NetzAdresse &hinzufügen\tUmsch+Einfg"),
                                   QString::fromUtf8("NetzAdresse &löschen\tUmsch+Entf"),
                                   QString::fromUtf8("NetzAdresse &übernehmen\tUmsch+F2")}));
-  EXPECT_EQ(Notebook().RName->maxLength(), 30);
   EXPECT_EQ(Notebook().windowTitle(), "Einstellungen");
 }
 
@@ -138,6 +137,15 @@ TEST_F(NBFormTest, OkWritesTheHintSettingAndTheName) {
     Nb(d).BitBtn1->click();
   });
   EXPECT_EQ(Ini().UserName(), std::string(30, 'x'));
+
+  // A stored name of 35 characters, as FidoNet names may be, stays whole.
+  const std::string full = "Hans-Christian Meier-Oberndorfer Jr";
+  ASSERT_TRUE(Ini().SetUserName(full).Ok());
+  Open([&full](QDialog& d) {
+    EXPECT_EQ(Nb(d).RName->text().toStdString(), full);
+    Nb(d).BitBtn2->click();
+  });
+  EXPECT_EQ(Ini().UserName(), full);
 }
 
 TEST_F(NBFormTest, ContextMenuShortcutsWorkAsKeys) {

@@ -1,5 +1,6 @@
 // Printing the displayed message; the printer set-up; the search dialog.
 #include <QFontMetrics>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <algorithm>
 
@@ -19,7 +20,22 @@ constexpr int kPrintPitchFactor = 4;
 constexpr int kTop = 2;
 constexpr int kLeft = 3;
 
+// "name (address)", or the name alone.
+QString WithAddress(const QString& name, const QString& address) {
+  return address.isEmpty() ? name : name + " (" + address + ")";
+}
+
 }  // namespace
+
+QStringList TMainForm::PrintedHeader() const {
+  if (!hasMessage_) return {};
+  return {"Area:  " + Panel4->Caption(),
+          "Von:   " + WithAddress(VonNameLabel->text(), VonAdressLabel->text()),
+          "An:    " + WithAddress(AnNameLabel->text(), AnAdressLabel->text()),
+          "Thema: " + SubjektLabel->text(),
+          "Datum: " + VonZeitLabel->text(),
+          QString()};
+}
 
 void TMainForm::PrintMailClick() {
   if (!Program.Ui.RunPrintDialog(this)) return;
@@ -29,7 +45,10 @@ void TMainForm::PrintMailClick() {
     return;
   }
   Program.Painting = true;
-  const QStringList lines = BufferLines(Memo1);
+  // The header in the font colour, then the text in the colours of its
+  // line classes.
+  const QStringList header = PrintedHeader();
+  const QStringList lines = header + BufferLines(Memo1);
   const int m = static_cast<int>(lines.size());
   Canvas& page = job->Page();
   page.SetFont(FontDialog1);
@@ -48,8 +67,9 @@ void TMainForm::PrintMailClick() {
     }
     const QString line = i < m ? lines.at(i) : QString();
     page.SetFont(FontDialog1);
-    page.SetFontColor(display_->LineColor(ClassifyLine(line)));
-    page.TextOut(kLeft, y, line);
+    const bool inHeader = i < header.size();
+    page.SetFontColor(inHeader ? FontDialog1.Color : display_->LineColor(ClassifyLine(line)));
+    page.TextOut(kLeft, y, VisibleLine(line));
     y += lh;
   }
   Program.Painting = false;

@@ -50,7 +50,7 @@ TEST_F(PrintingTest, TwelveLinesPrintThirteenStepsFourCharacterHeightsApart) {
   SetBufferLines(Main().Memo1, lines);
   DrawnWithCharHeight(12);
   Ui.AnswerPrint(true);
-  Main().Drucken1->trigger();
+  Main().Drucken1Click();
   ASSERT_EQ(Ui.Printed.size(), 1u);
   const std::vector<std::vector<CanvasOp>> pages = PrintedPages();
   ASSERT_EQ(pages.size(), 1u);
@@ -71,7 +71,7 @@ TEST_F(PrintingTest, LinesPrintInTheirScreenColours) {
   SetBufferLines(Main().Memo1, {"Text", " HM> Zitat", "--- Varnel 0.35", " * Origin: Demo (2:240/5)", "SEEN-BY: 1"});
   DrawnWithCharHeight(12);
   Ui.AnswerPrint(true);
-  Main().PrintMail->click();
+  Main().PrintMailClick();
   const std::vector<CanvasOp> texts = PrintedPages().at(0);
   ASSERT_EQ(texts.size(), 6u);
   const int32_t expected[] = {ColorBlack, ColorTeal, ColorRed, ColorGreen, ColorGray, ColorBlack};
@@ -171,6 +171,54 @@ TEST_F(PrintingTest, TheSearchDialogCollectsItsOptionsAndKeepsThem) {
   EXPECT_EQ(Ui.Last(ShownDialog::Modal)->Result, mrOk);
   EXPECT_EQ(TSuchForm::ItemIndex(f.RadioGroup2), 1);
   EXPECT_EQ(f.Edit1->text(), QString::fromUtf8("hans meier ärger"));
+}
+
+TEST_F(PrintingTest, AHeaderStandsAboveTheText) {
+  struct Case {
+    const char* what;
+    int kind;
+    QStringList header;
+  } cases[] = {
+      {"netmail",
+       0,
+       {"Area:  Doppel", "Von:   Hans Meier (2:240/5.1)", "An:    Erika Muster (2:2448/300.7)",
+        "Thema: Betreff", "Datum: 03-07-96   09:05", ""}},
+      {"echomail",
+       1,
+       {"Area:  Doppel", "Von:   Hans Meier (2:240/5.1)", "An:    Erika Muster", "Thema: Betreff",
+        "Datum: 03-07-96   09:05", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto store = StartRecording(c.kind);
+    store->Messages[1].Subject = "Betreff";
+    store->Messages[1].Lines = {"Text",
+                                "\x01"
+                                "PID: x"};
+    if (!List().ShowsZusaetze()) List().ZusaetzeClick();  // control lines shown, and printed
+    Main().ShowLastReadMessage();
+    DrawnWithCharHeight(12);
+    Ui.AnswerPrint(true);
+    ASSERT_TRUE(Main().PrintMail->isEnabled());
+    Main().PrintMail->click();
+    const std::vector<CanvasOp> texts = PrintedPages().at(0);
+    ASSERT_EQ(texts.size(), static_cast<size_t>(c.header.size()) + 3);
+    for (qsizetype i = 0; i < c.header.size(); ++i) {
+      EXPECT_EQ(texts[i].Str, c.header[i]);
+      EXPECT_EQ(texts[i].Colour, Main().FontDialog1.Color);
+      EXPECT_EQ(texts[i].Y, 2 + 48 * static_cast<int>(i));
+    }
+    EXPECT_EQ(texts[c.header.size()].Str, "Text");
+    EXPECT_EQ(texts[c.header.size() + 1].Str, "@PID: x");
+    EXPECT_EQ(texts[c.header.size() + 1].Colour, Main().ColorMsgId);
+    EndWithoutAreas();
+    Ui.Printed.clear();
+  }
+  // Without a message there is nothing to print.
+  StartProgram();
+  EXPECT_FALSE(Main().PrintMail->isEnabled());
+  EXPECT_FALSE(Main().Drucken1->isEnabled());
+  EXPECT_TRUE(Main().PrintedHeader().isEmpty());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "reader/areaform.h"
@@ -12,6 +13,11 @@
 #include "reader/messageform.h"
 #include "reader/msgbasedouble.h"
 #include "reader/uitestfixture.h"
+
+// Texts of the windows print readably in failed assertions.
+inline void PrintTo(const QString& text, std::ostream* os) {
+  *os << '"' << text.toStdString() << '"';
+}
 
 class ReaderTest : public UiTest {
  protected:
@@ -61,6 +67,13 @@ class ReaderTest : public UiTest {
   void OpenArea(int n) {
     ASSERT_TRUE(Program().AreaForm->SelectPosition(n));
     Program().AreaForm->AreaOutlineDblClick();
+  }
+
+  // The program ended and its one area gone, for the next case of a table.
+  void EndWithoutAreas() {
+    EndProgram();
+    ASSERT_TRUE(Areas().File().EraseSection("Area1").Ok());
+    ASSERT_TRUE(Areas().SetAnzahlAreas(0).Ok());
   }
 
   TMessageForm& List() { return *Program().MessageForm; }
