@@ -63,10 +63,10 @@ TEST_F(AreaFormTest, CreationTakesGeometryVisibilityAndTheActiveArea) {
   MakeAreas(3);
   MainIni ini = Ini();
   ASSERT_TRUE(ini.SetAktiveArea(2).Ok());
-  ASSERT_TRUE(ini.SetAreaGeometry({-20, 2000, 250, 300}).Ok());
+  ASSERT_TRUE(ini.SetAreaGeometry({20, 30, 250, 300}).Ok());
   ASSERT_TRUE(ini.SetAreaVisible(true).Ok());
   StartProgram(false);
-  EXPECT_EQ(Areas_().pos(), QPoint(-20, 2000));
+  EXPECT_EQ(Areas_().pos(), QPoint(20, 30));
   EXPECT_EQ(Areas_().size(), QSize(250, 300));
   EXPECT_TRUE(Areas_().isVisible());
   EXPECT_EQ(Names(), QStringList({"A1", "A2", "A3"}));

@@ -19,6 +19,7 @@
 #include "reader/areabase.h"
 #include "reader/areaform.h"
 #include "reader/attributform.h"
+#include "reader/basefailures.h"
 #include "reader/linerules.h"
 #include "reader/mainform.h"
 #include "reader/messageform.h"
@@ -51,6 +52,7 @@ void TComposer::TakeSender() {
 
 void TComposer::StartNew() {
   if (program_.ActiveAreaKind() == AreaKind::ReadOnly) return;
+  if (!CheckAreaForComposing(program_, &form_)) return;
   TMainForm& f = form_;
   f.AnNameEdit->clear();
   f.AnAdressEdit->clear();
@@ -64,6 +66,7 @@ void TComposer::StartNew() {
 
 void TComposer::StartReply() {
   if (program_.ActiveAreaKind() == AreaKind::ReadOnly) return;
+  if (!CheckAreaForComposing(program_, &form_)) return;
   TMainForm& f = form_;
   f.AnNameEdit->setText(f.VonNameLabel->text());
   f.AnAdressEdit->setText(f.VonAdressLabel->text());
@@ -113,7 +116,7 @@ void TComposer::Abort() { form_.LeaveEditMode(); }
 
 bool TComposer::Save() {
   TMainForm& f = form_;
-  std::unique_ptr<TMsgBase> base = OpenAreaBase(program_, AreaBaseUse::Other, &f);
+  std::unique_ptr<TMsgBase> base = OpenAreaBase(program_, AreaBaseUse::Command, &f);
   if (!base) return false;
   switch (program_.ActiveAreaKind()) {
     case AreaKind::Netmail:
@@ -162,8 +165,13 @@ bool TComposer::Save() {
     base->PutReceiptReqFlag(boxes->msg_reqrct->isChecked());
     base->PutPrivateFlag(boxes->msg_priv->isChecked());
   }
-  const bool saved = base->SaveMessage() == 0;
-  if (!saved) program_.Ui.ErrorDialog(&f, "Fehler beim Schreiben der Nachricht.", true);
+  const uint16_t code = base->SaveMessage();
+  const bool saved = code == 0;
+  if (!saved) {
+    program_.Ui.ErrorDialog(
+        &f, WithReason("Fehler beim Schreiben der Nachricht.", program_.ActiveAreaId(), code),
+        true);
+  }
   f.ZeigeAttribute();
   base->CloseBase();
   base.reset();

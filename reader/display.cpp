@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QToolButton>
 
 #include "config/catalogue.h"
 #include "msgbase/core/address.h"
@@ -157,14 +158,16 @@ void TDisplay::Fill(TMsgBase& base, int32_t n) {
     boxes->msg_echoed->setChecked(base.GetEchoedFlag());
   }
   form.ZeigeAttribute();
+  form.ReplyMail->setEnabled(!form.InEditMode());
+  form.Antworten1->setEnabled(!form.InEditMode());
   base.CloseBase();
 }
 
 void TDisplay::ShowSelectedMessage() {
   std::unique_ptr<TMsgBase> base = OpenAreaBase(program_, AreaBaseUse::Other, &form_);
   if (!base) return;
-  const int p = program_.MessageForm != nullptr ? program_.MessageForm->SelectedPosition() : 0;
-  const int32_t n = program_.MsgNumberTable[static_cast<size_t>(p)];
+  const int32_t n = program_.MessageForm != nullptr ? program_.MessageForm->SelectedNumber()
+                                                    : program_.MsgNumberTable[0];
   form_.SetCurrentMsgNumber(n);
   base->PutLastRead(0, n);
   base->SeekFrom(n);
@@ -175,7 +178,11 @@ void TDisplay::ShowSelectedMessage() {
 void TDisplay::ShowLastReadMessage() {
   if (!HasActiveArea(program_)) return;
   std::unique_ptr<TMsgBase> base = OpenAreaBase(program_, AreaBaseUse::Other, &form_);
-  if (!base) return;
+  // Nothing of the area shown before stays over an area that does not open.
+  if (!base) {
+    Clear();
+    return;
+  }
   const int32_t n = base->GetLastRead(0);
   form_.SetCurrentMsgNumber(n);
   base->SeekFrom(n);
@@ -190,6 +197,9 @@ void TDisplay::Clear() {
   }
   form_.NumPanel->SetCaption(QString());
   form_.SetCurrentMsgNumber(0);
+  // No message to answer.
+  form_.ReplyMail->setEnabled(false);
+  form_.Antworten1->setEnabled(false);
   SetBufferLines(form_.Memo1, {});
   form_.ScrollBox1->SetPosition(0);
   form_.PaintBox1->update();

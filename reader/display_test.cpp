@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QToolButton>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include "msgbase/factory.h"
@@ -167,7 +168,7 @@ TEST_F(DisplayTest, LinesAreDrawnInTheirClassColoursWithThePitchRule) {
   EXPECT_EQ(texts.back().Str, "");
 }
 
-TEST_F(DisplayTest, SteppingSkipsChildLinesForwardButNotBackward) {
+TEST_F(DisplayTest, SteppingGoesFromMessageToMessageOverChildLines) {
   const int n = AddFidoArea("echo", 1);
   FillFido("echo", 1);
   SampleMessage reply;
@@ -179,25 +180,25 @@ TEST_F(DisplayTest, SteppingSkipsChildLinesForwardButNotBackward) {
   ASSERT_EQ(PostSample(FidoId("echo"), third), 3);
   StartProgram();
   OpenArea(n);
-  // Lines: 1, 2, its child 1, 3.
-  ASSERT_EQ(List().Count(), 4);
+  // Messages 1, 2 (with the child line of 1 under it), 3.
+  ASSERT_EQ(List().Count(), 3);
   ShowLine(1);
   Main().NextMsg();
   EXPECT_EQ(List().SelectedPosition(), 2);
   EXPECT_EQ(Main().SubjektLabel->text(), "Nachricht 2");
   Main().NextMsg();
-  EXPECT_EQ(List().SelectedPosition(), 4);
+  EXPECT_EQ(List().SelectedPosition(), 3);
   EXPECT_EQ(Main().SubjektLabel->text(), "Nachricht 3");
   // Next on the last entry does nothing, and shows nothing.
   const size_t shown = Ui.Shown.size();
   Main().NextMsg();
-  EXPECT_EQ(List().SelectedPosition(), 4);
-  EXPECT_EQ(Ui.Shown.size(), shown);
-  // Backward lands on the child line: the replied-to message.
-  Main().LastMsg();
   EXPECT_EQ(List().SelectedPosition(), 3);
-  EXPECT_EQ(Main().SubjektLabel->text(), "Nachricht 1");
-  EXPECT_EQ(Main().CurrentMsgNumber(), 1);
+  EXPECT_EQ(Ui.Shown.size(), shown);
+  // Backward no longer lands on the child line.
+  Main().LastMsg();
+  EXPECT_EQ(List().SelectedPosition(), 2);
+  EXPECT_EQ(Main().SubjektLabel->text(), "Nachricht 2");
+  EXPECT_EQ(Main().CurrentMsgNumber(), 2);
   // Previous on the first entry shows the first again.
   ShowLine(1);
   SetBufferLines(Main().Memo1, {"anders"});
@@ -224,21 +225,30 @@ TEST_F(DisplayTest, AFailureKeepsWhatIsShownAndAMissingNumberShowsTheNextMessage
   EXPECT_EQ(Main().NumPanel->Caption(), "2 von 3");
   EXPECT_EQ(Main().CurrentMsgNumber(), 2);
 
-  // The area's identifier changed by hand, and the area opened again.
-  ASSERT_TRUE(Areas().SetFull(n, "Q" + Dir.File("echo")).Ok());
-  ASSERT_TRUE(Program().OpenArea(n));
+  // The base goes away: selecting still shows what it showed, with the
+  // reason of the failure.
+  std::filesystem::remove_all(Dir.File("echo"));
   Ui.Shown.clear();
+  Ui.AnswerMessage(mrNo);  // not made anew
   Main().ShowSelectedMessage();
-  EXPECT_EQ(Ui.Messages().back().Text, "Falsche Message Base: Q");
+  EXPECT_EQ(Ui.Messages().back().Text, "Die Message Base gibt es noch nicht. Anlegen?");
   EXPECT_EQ(Main().SubjektLabel->text(), "Nachricht 3");
   EXPECT_EQ(Main().CurrentMsgNumber(), 2);
-  ASSERT_TRUE(Areas().SetFull(n, FidoId("nicht-da")).Ok());
-  ASSERT_TRUE(Program().OpenArea(n));
+  // The area's identifier changed by hand, and the area opened again: the
+  // list reports it, the display is cleared.
+  ASSERT_TRUE(Areas().SetFull(n, "Q" + Dir.File("echo")).Ok());
   Ui.Shown.clear();
-  Main().ShowLastReadMessage();
-  EXPECT_EQ(Ui.Messages().back().Text, QString::fromUtf8("Fehler beim Öffnen der Area."));
-  EXPECT_EQ(Ui.Messages().back().Buttons, MsgButtons::OkHelp);
-  EXPECT_EQ(Main().SubjektLabel->text(), "Nachricht 3");
+  Program().OpenArea(n);
+  ASSERT_EQ(Ui.Messages().size(), 1u);
+  EXPECT_EQ(Ui.Messages().back().Text, "Message Base unbekannt: Q");
+  EXPECT_EQ(Main().SubjektLabel->text(), "");
+  EXPECT_EQ(Main().CurrentMsgNumber(), 0);
+  // A command of the user is answered again.
+  Ui.Shown.clear();
+  Main().SetCurrentMsgNumber(1);
+  Ui.AnswerMessage(mrYes);
+  Main().DeleteMailClick();
+  EXPECT_EQ(Ui.Messages().back().Text, "Falsche Message Base: Q");
 }
 
 TEST_F(DisplayTest, TheMessageTicksElevenAttributeBoxes) {
@@ -319,6 +329,8 @@ TEST_F(DisplayTest, ColourCommandsWriteTheirKeyAlsoWhenCancelled) {
 namespace {
 
 TEST_F(DisplayTest, TheEditorKeepsItsOwnKeysOverTheContextMenuShortcuts) {
+  ASSERT_TRUE(Ini().SetAktiveArea(AddFidoArea("echo", 1)).Ok());
+  FillFido("echo", 1);
   StartProgram();
   Activate(&Main());
   Main().WriteMailClick();

@@ -35,7 +35,7 @@ QString QuoteInitials(const QString& name);
 QString QuotePrefix(const QString& name);
 
 // One line of the message list: three blanks, the number padded on the
-// right to 6 characters, sender and recipient padded to 30 each, then the
-// subject; longer values are not cut.
+// right to 6 characters (with at least one blank after it), sender and
+// recipient padded to 30 each, then the subject; longer values are not cut.
 QString MessageListLine(int32_t number, const QString& from, const QString& to,
                         const QString& subject);

@@ -191,7 +191,10 @@ class TMainForm : public QMainWindow {
   // The current message number, kept with NumPanel (0: none): set by the
   // display, read and cleared by deleting.
   int32_t CurrentMsgNumber() const { return currentMsgNumber_; }
-  void SetCurrentMsgNumber(int32_t n) { currentMsgNumber_ = n; }
+  void SetCurrentMsgNumber(int32_t n) {
+    currentMsgNumber_ = n;
+    emit currentMessageChanged(n);
+  }
 
   // Handlers of this window.
   void AreaListeBtnClick();
@@ -243,6 +246,10 @@ class TMainForm : public QMainWindow {
   void SearchMailClick();
   // Deleting (messageform.cpp).
   void DeleteMailClick();
+
+ signals:
+  // The shown message changed (0: none); the message list follows it.
+  void currentMessageChanged(int32_t n);
 
  protected:
   bool event(QEvent* event) override;

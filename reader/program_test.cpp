@@ -1,6 +1,8 @@
 #include "reader/program.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <gtest/gtest.h>
 
@@ -120,9 +122,12 @@ TEST_F(ProgramTest, TheEndWritesTheGeometryOfTheWindows) {
   EndProgram();
   EXPECT_EQ(Ini().MainGeometry({}), (WindowGeometry{10, 20, 700, 400}));
   EXPECT_EQ(Ini().AreaGeometry({}), (WindowGeometry{-50, 5000, 300, 200}));
-  // The next start uses them as they are, off the screen or not.
+  // The next start uses them as they are, unless they lie off the screen:
+  // then the window comes back onto it, at its size.
   StartProgram(false);
   EXPECT_EQ(Main().pos(), QPoint(10, 20));
-  EXPECT_EQ(Program().AreaForm->pos(), QPoint(-50, 5000));
+  EXPECT_NE(Program().AreaForm->pos(), QPoint(-50, 5000));
+  EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(
+      QRect(Program().AreaForm->pos(), Program().AreaForm->size())));
   EXPECT_EQ(Program().AreaForm->size(), QSize(300, 200));
 }
