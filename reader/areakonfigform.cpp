@@ -275,8 +275,9 @@ void TAreaKonfigForm::BaseTypeChange() {
 
 QString TAreaKonfigForm::MissingInput() const {
   if (storedNumberUnfit_) {
-    return QString::fromUtf8("Die gespeicherte Nummer passt nicht zu %1: bitte eine Nummer von %2 "
-                             "bis %3 wählen.")
+    return QString::fromUtf8(
+               "Die gespeicherte Nummer passt nicht zu %1: bitte eine Nummer von %2 "
+               "bis %3 wählen.")
         .arg(BaseType->currentText())
         .arg(AreaNum->minimum())
         .arg(AreaNum->maximum());
