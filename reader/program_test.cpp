@@ -131,3 +131,24 @@ TEST_F(ProgramTest, TheEndWritesTheGeometryOfTheWindows) {
       QRect(Program().AreaForm->pos(), Program().AreaForm->size())));
   EXPECT_EQ(Program().AreaForm->size(), QSize(300, 200));
 }
+
+TEST_F(ProgramTest, AnEmptyProfileShowsHowToBeginAndComposesNothing) {
+  StartProgram();
+  QLabel* hint = Program().AreaForm->EmptyHint;
+  EXPECT_TRUE(hint->isVisibleTo(Program().AreaForm));
+  EXPECT_EQ(hint->text(), QString::fromUtf8("Noch keine Areas – Neue Area oder Areas importieren …"));
+  // Writing without an area says so, and nothing is composed.
+  for (void (TMainForm::*start)() : {&TMainForm::WriteMailClick, &TMainForm::ReplyMailClick}) {
+    Ui.Shown.clear();
+    (Main().*start)();
+    ASSERT_EQ(Ui.Messages().size(), 1u);
+    EXPECT_EQ(Ui.Messages()[0].Text,
+              QString::fromUtf8("Es ist keine Area geöffnet. Öffnen Sie zuerst eine Area in der "
+                                "Area-Liste (F3)."));
+    EXPECT_FALSE(Main().InEditMode());
+  }
+  // With an area the hint goes.
+  AddArea("Netmail", "*.MSG", "F" + Dir.File("net"), 0);
+  Program().AreaForm->FillAreaOutline();
+  EXPECT_FALSE(hint->isVisibleTo(Program().AreaForm));
+}
