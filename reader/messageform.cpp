@@ -5,16 +5,13 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QScrollBar>
 #include <QTreeView>
 #include <QVBoxLayout>
-#include <algorithm>
 
 #include "config/catalogue.h"
 #include "msgbase/core/msgbase.h"
 #include "platform/colors.h"
 #include "platform/menus.h"
-#include "platform/text1252.h"
 #include "platform/uiservices.h"
 #include "platform/widgets.h"
 #include "reader/areabase.h"
