@@ -4,16 +4,17 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 
 #include "platform/colors.h"
 #include "platform/fontdialog.h"
 #include "platform/helpwindow.h"
 #include "platform/paintercanvas.h"
+#include "platform/printersetup.h"
 #include "platform/sound.h"
 
 namespace {
@@ -152,8 +153,8 @@ bool QtUiServices::RunPrintDialog(QWidget* owner) {
 }
 
 void QtUiServices::RunPrinterSetup(QWidget* owner) {
-  QPageSetupDialog dialog(&Printer(), owner);
-  dialog.exec();
+  TPrinterSetupDialog dialog(Printer(), QPrinterInfo::availablePrinterNames(), owner);
+  dialog.Run();
 }
 
 std::unique_ptr<PrintJob> QtUiServices::BeginPrintJob() {

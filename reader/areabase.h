@@ -12,14 +12,28 @@
 class QWidget;
 class TProgram;
 
-// Which text an unknown type letter gets: building the message list says
-// "Message Base unbekannt: ", every other operation "Falsche Message Base: ".
-enum class AreaBaseUse { Listing, Other };
+// Who opens the base, which decides the text for an unknown type letter
+// and whether a failure that was just reported is reported again:
+// - Listing: the message list ("Message Base unbekannt: "), and
+// - Other: the display ("Falsche Message Base: ") follow the open area;
+//   of the failures they meet, one is shown until the area changes or an
+//   open succeeds (one box, not one per window);
+// - Command: what the user asked for (saving, deleting; "Falsche Message
+//   Base: "): every failure is shown.
+enum class AreaBaseUse { Listing, Other, Command };
 
-// The open base of the active area; null after the error dialog (an
-// unknown letter, or "Fehler beim Öffnen der Area." with OK and Help when
-// OpenBase fails; the object is then released without CloseBase).
+// The open base of the active area; null after the failure was reported
+// (or, see above, left unreported): an unknown letter; a base that does not
+// exist yet, which is created with no limits when the user answers "Die
+// Message Base gibt es noch nicht. Anlegen?" with Yes; a base that does
+// not open ("Fehler beim Öffnen der Area." with the area, its path and the
+// reason, OK and Help; the object is then released without CloseBase).
 std::unique_ptr<TMsgBase> OpenAreaBase(TProgram& program, AreaBaseUse use, QWidget* owner);
+
+// The base of the active area opened without a word to the user (for the
+// message list, which reads headers while the user scrolls); null when it
+// does not exist or does not open.
+std::unique_ptr<TMsgBase> OpenAreaBaseQuietly(TProgram& program);
 
 // The type letter of an area identifier as the error text shows it: its
 // first character upper-cased; empty for an empty identifier.
@@ -29,3 +43,7 @@ QString AreaTypeLetter(const std::string& areaId);
 // profile without areas): there is nothing to list or show, and nothing to
 // report either.
 bool HasActiveArea(TProgram& program);
+
+// Composing needs an open area: false, after a box that says so, when there
+// is none.
+bool CheckAreaForComposing(TProgram& program, QWidget* owner);

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QVBoxLayout>
@@ -17,6 +18,7 @@
 #include "platform/widgets.h"
 #include "reader/fontlook.h"
 #include "reader/program.h"
+#include "reader/screenfit.h"
 
 namespace {
 
@@ -43,6 +45,15 @@ TAreaForm::TAreaForm(TProgram& program) : Program(program) {
   AreaOutline->setMinimumSize(0, 0);
   AreaOutline->installEventFilter(this);
   layout->addWidget(AreaOutline, 1);
+  // Over the empty list: how to begin.
+  EmptyHint = new QLabel(QString::fromUtf8("Noch keine Areas – Neue Area oder Areas importieren …"),
+                         AreaOutline->viewport());
+  EmptyHint->setObjectName("EmptyHint");
+  EmptyHint->setWordWrap(true);
+  EmptyHint->setAlignment(Qt::AlignCenter);
+  EmptyHint->setMargin(12);
+  EmptyHint->setAttribute(Qt::WA_TransparentForMouseEvents);
+  AreaOutline->viewport()->installEventFilter(this);
   Panel2 = new QWidget(this);
   Panel2->setObjectName("Panel2");
   Panel2->setFixedHeight(17);
@@ -129,9 +140,8 @@ void TAreaForm::SetStaysInFront(bool inFront) {
 
 void TAreaForm::FormCreate() {
   MainIni ini = Program.Ini();
-  const WindowGeometry stored = ini.AreaGeometry({x(), y(), width(), height()});
-  move(std::clamp<int32_t>(stored.X, -32768, 32767), std::clamp<int32_t>(stored.Y, -32768, 32767));
-  resize(std::clamp<int32_t>(stored.W, 1, 32767), std::clamp<int32_t>(stored.H, 1, 32767));
+  const WindowGeometry design{x(), y(), width(), height()};
+  SetStoredGeometry(this, design, ini.AreaGeometry(design));
   if (ini.AreaVisible()) show();
   FillAreaOutline();
   SelectActiveArea();
@@ -152,13 +162,13 @@ void TAreaForm::FillAreaOutline() {
     item->setSizeHint(QSize(0, height));
   }
   if (AreaOutline->count() > 0) AreaOutline->setCurrentRow(0);
+  EmptyHint->setVisible(AreaOutline->count() == 0);
 }
 
-bool TAreaForm::OpenSelected() {
+void TAreaForm::OpenSelected() {
   const int k = SelectedPosition();
-  if (k == 0) return false;
   // The windows follow the program's announcement of the new area.
-  return Program.OpenArea(k, this);
+  if (k != 0) Program.OpenArea(k, this);
 }
 
 void TAreaForm::AreaOutlineDblClick() { OpenSelected(); }
@@ -177,15 +187,15 @@ void TAreaForm::FormActivate() {
   AreaVordergrund->setChecked(inFront);
   // The window follows the stored setting, so check mark and behaviour agree.
   SetStaysInFront(inFront);
-  Program.Check(ini.SetAreaVisible(true), this);
+  Program.Remember(ini.SetAreaVisible(true), this);
 }
 
-void TAreaForm::FormClose() { Program.Check(Program.Ini().SetAreaVisible(false), this); }
+void TAreaForm::FormClose() { Program.Remember(Program.Ini().SetAreaVisible(false), this); }
 
 void TAreaForm::FormDestroy() {
   MainIni ini = Program.Ini();
-  if (!Program.Check(ini.SetAreaGeometry({x(), y(), width(), height()}))) return;
-  Program.Check(ini.SetAktiveArea(SelectedPosition()));
+  Program.Remember(ini.SetAreaGeometry({x(), y(), width(), height()}));
+  Program.Remember(ini.SetAktiveArea(SelectedPosition()));
 }
 
 void TAreaForm::NeueAreaClick() {
@@ -247,6 +257,10 @@ void TAreaForm::AreaVordergrundClick() {
 }
 
 bool TAreaForm::eventFilter(QObject* watched, QEvent* event) {
+  // The hint fills the list's visible part.
+  if (watched == AreaOutline->viewport() && event->type() == QEvent::Resize) {
+    EmptyHint->setGeometry(AreaOutline->viewport()->rect());
+  }
   if (watched == AreaOutline && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {

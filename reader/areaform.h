@@ -10,6 +10,7 @@
 #include "platform/forms.h"
 
 class QAction;
+class QLabel;
 class QListWidget;
 class QMenu;
 class TProgram;
@@ -22,6 +23,9 @@ class TAreaForm : public TWindowForm {
   TProgram& Program;
 
   QListWidget* AreaOutline = nullptr;
+  // Shown over the list while it is empty: "Noch keine Areas – Neue Area
+  // oder Areas importieren …".
+  QLabel* EmptyHint = nullptr;
   QWidget* Panel2 = nullptr;
   QMenu* AreaPopup = nullptr;
   QAction* AreaEinstell = nullptr;
@@ -65,8 +69,8 @@ class TAreaForm : public TWindowForm {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // Opens the selected entry; false when nothing could be opened.
-  bool OpenSelected();
+  // Opens the selected entry, when there is one.
+  void OpenSelected();
   // Selects the entry of the open area, when there is one.
   void SelectActiveArea();
   void SetStaysInFront(bool inFront);

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -30,11 +31,11 @@ namespace {
 
 class AreaFormTest : public UiTest {
  protected:
-  // n areas named A1..An, of type *.MSG, echomail.
+  // n areas named A1..An, of type *.MSG, echomail, with an own address.
   void MakeAreas(int n) {
     for (int i = 1; i <= n; ++i) {
       std::string name = "A" + std::to_string(i);
-      AddArea(name, "*.MSG", "F/mail/" + name, 1);
+      ASSERT_TRUE(Areas().SetAdresse(AddArea(name, "*.MSG", "F/mail/" + name, 1), "2:240/5").Ok());
     }
     ASSERT_TRUE(Ini().SetAktiveArea(0).Ok());
   }
@@ -52,6 +53,8 @@ class AreaFormTest : public UiTest {
       k.BaseType->setEditText(type);
       k.AreaName->setText(name);
       k.AreaPath->setText(path);
+      k.AreaKindEchomail->setChecked(true);
+      k.AreaAKA->setEditText("2:240/5");
       (ok ? k.OKBtn : k.CancelBtn)->click();
     };
   }
@@ -63,10 +66,10 @@ TEST_F(AreaFormTest, CreationTakesGeometryVisibilityAndTheActiveArea) {
   MakeAreas(3);
   MainIni ini = Ini();
   ASSERT_TRUE(ini.SetAktiveArea(2).Ok());
-  ASSERT_TRUE(ini.SetAreaGeometry({-20, 2000, 250, 300}).Ok());
+  ASSERT_TRUE(ini.SetAreaGeometry({20, 30, 250, 300}).Ok());
   ASSERT_TRUE(ini.SetAreaVisible(true).Ok());
   StartProgram(false);
-  EXPECT_EQ(Areas_().pos(), QPoint(-20, 2000));
+  EXPECT_EQ(Areas_().pos(), QPoint(20, 30));
   EXPECT_EQ(Areas_().size(), QSize(250, 300));
   EXPECT_TRUE(Areas_().isVisible());
   EXPECT_EQ(Names(), QStringList({"A1", "A2", "A3"}));

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,6 +24,12 @@
 #include "reader/program.h"
 
 namespace {
+
+// The numbers the two numbered formats take: Hudson boards, Ezycom areas.
+constexpr int kHudsonBoardMax = 200;
+constexpr int kEzycomAreaMax = 1024;
+
+bool IsNumbered(const QString& type) { return type == "Ezycom" || type == "Hudson"; }
 
 bool IsTypeName(const QString& text) {
   for (const char* name : kBaseTypeNames) {
@@ -91,9 +98,10 @@ TAreaKonfigForm::TAreaKonfigForm(TProgram& program) : Program(program) {
   Label2->hide();
   AreaNum = new QSpinBox(this);
   AreaNum->setObjectName("AreaNum");
-  AreaNum->setRange(0, 999);
+  // Until a type is chosen; Hudson and Ezycom set their own range.
+  AreaNum->setRange(0, kEzycomAreaMax);
   AreaNum->setValue(0);
-  Place(AreaNum, 127, 100, 49);
+  Place(AreaNum, 127, 100, 57);
   AreaNum->hide();
 
   Label4 = FixedLabel(this, "Pfad bzw. Datei:", 12, 132);
@@ -157,18 +165,24 @@ TAreaKonfigForm::TAreaKonfigForm(TProgram& program) : Program(program) {
   OpenDialog1.MultiSelect = true;
 
   connect(BaseType, &QComboBox::currentTextChanged, this, [this] { BaseTypeChange(); });
+  // A number the user sets is the one meant, also where a stored one did
+  // not fit the format.
+  connect(AreaNum, &QSpinBox::valueChanged, this, [this] { storedNumberUnfit_ = false; });
   connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
   connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
   connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
 }
 
-int TAreaKonfigForm::AreaKindIndex() const { return kindGroup_->checkedId(); }
+int TAreaKonfigForm::AreaKindIndex() const {
+  const int checked = kindGroup_->checkedId();
+  return checked >= 0 ? checked : keptKind_;
+}
 
 void TAreaKonfigForm::SetAreaKindIndex(int index) {
-  // As the radio group took an index: below -1 is none, beyond the last
-  // item is the last item.
-  index = std::clamp(index, -1, 1);
-  if (index < 0) {
+  // A kind the choice does not offer (an area that takes no new messages)
+  // stays as it is unless the user picks one; below -1 is none.
+  keptKind_ = index > 1 ? index : -1;
+  if (index < 0 || index > 1) {
     kindGroup_->setExclusive(false);
     AreaKindNetmail->setChecked(false);
     AreaKindEchomail->setChecked(false);
@@ -211,11 +225,11 @@ void TAreaKonfigForm::FormActivate() {
 
   const int32_t n = editedAreaNumber_;
   AreaFile areas = Program.Areas();
-  if (areas.IsArea(n)) {
-    const AreaRecord area = areas.ReadArea(n);
+  const bool exists = areas.IsArea(n);
+  const AreaRecord area = exists ? areas.ReadArea(n) : AreaRecord{};
+  if (exists) {
     SetAreaPathText(FromUtf8(area.PathFile));
     AreaName->setText(FromUtf8(area.Name));
-    AreaNum->setValue(area.AreaNr);
     {
       const QSignalBlocker blocker(BaseType);
       BaseType->setEditText(FromUtf8(area.BaseType));
@@ -225,9 +239,17 @@ void TAreaKonfigForm::FormActivate() {
     SetAreaKindIndex(area.Kind);
   }
 
-  if (IsTypeName(BaseType->currentText())) {
-    BaseTypeChange();
+  const bool known = IsTypeName(BaseType->currentText());
+  // The number after the type, whose range it must fit.
+  if (known) BaseTypeChange();
+  if (exists) {
+    const QSignalBlocker blocker(AreaNum);
+    AreaNum->setValue(area.AreaNr);
+    storedNumberUnfit_ = IsNumbered(BaseType->currentText()) && AreaNum->value() != area.AreaNr;
   } else {
+    storedNumberUnfit_ = false;
+  }
+  if (!known) {
     AreaNum->hide();
     SetFieldLook(AreaNum, false);
     Label2->hide();
@@ -238,10 +260,12 @@ void TAreaKonfigForm::FormActivate() {
 void TAreaKonfigForm::BaseTypeChange() {
   const QString type = BaseType->currentText();
   if (type == "Squish" || type == "Jam" || type == "*.MSG") {
+    AreaNum->setRange(0, kEzycomAreaMax);
     AreaNum->hide();
     Label2->hide();
     SetFieldsEnabled(true);
-  } else if (type == "Ezycom" || type == "Hudson") {
+  } else if (IsNumbered(type)) {
+    AreaNum->setRange(1, type == "Hudson" ? kHudsonBoardMax : kEzycomAreaMax);
     SetFieldLook(AreaNum, true);
     AreaNum->show();
     Label2->show();
@@ -249,7 +273,29 @@ void TAreaKonfigForm::BaseTypeChange() {
   }
 }
 
+QString TAreaKonfigForm::MissingInput() const {
+  if (storedNumberUnfit_) {
+    return QString::fromUtf8(
+               "Die gespeicherte Nummer passt nicht zu %1: bitte eine Nummer von %2 "
+               "bis %3 wählen.")
+        .arg(BaseType->currentText())
+        .arg(AreaNum->minimum())
+        .arg(AreaNum->maximum());
+  }
+  if (AreaKindIndex() < 0) return "Bitte die Art der Area wählen: Netmail oder Echomail.";
+  if (AreaAKA->currentText().trimmed().isEmpty()) {
+    return QString::fromUtf8("Bitte die eigene Netzadresse für diese Area angeben.");
+  }
+  return QString();
+}
+
 void TAreaKonfigForm::OKBtnClick() {
+  // Every area needs a kind and an own address to save messages.
+  if (const QString missing = MissingInput(); !missing.isEmpty()) {
+    Program.Ui.MessageBox(this, "Einstellungen der Area", missing, MsgButtons::Ok,
+                          MsgIcon::Warning);
+    return;
+  }
   AreaRecord area;
   area.Name = ToUtf8(AreaName->text());
   area.PathFile = ToUtf8(AreaPath->text());
@@ -262,6 +308,15 @@ void TAreaKonfigForm::OKBtnClick() {
   // A failed write leaves the dialog open: nothing was stored.
   if (!Program.Check(Program.Areas().WriteArea(editedAreaNumber_, area), this)) return;
   done(mrOk);
+}
+
+void TAreaKonfigForm::keyPressEvent(QKeyEvent* event) {
+  // Escape cancels as the Cancel button does; the close box does not.
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    CancelBtnClick();
+    return;
+  }
+  TDialogForm::keyPressEvent(event);
 }
 
 void TAreaKonfigForm::CancelBtnClick() {

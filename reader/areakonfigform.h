@@ -13,6 +13,7 @@ class QButtonGroup;
 class QComboBox;
 class QFrame;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -59,7 +60,9 @@ class TAreaKonfigForm : public TDialogForm {
   QPushButton* CancelBtn = nullptr;
   OpenFileOptions OpenDialog1;
 
-  // The selected item of AreaKind: 0 Netmail, 1 Echomail, -1 none.
+  // The selected item of AreaKind: 0 Netmail, 1 Echomail, -1 none; a
+  // stored kind the choice does not offer (2: takes no new messages) is
+  // kept while neither item is picked.
   int AreaKindIndex() const;
   void SetAreaKindIndex(int index);
   // AreaPath shows the path as typed or chosen.
@@ -74,12 +77,21 @@ class TAreaKonfigForm : public TDialogForm {
   void CancelBtnClick();
   void Button1Click();
 
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   void SetFieldsEnabled(bool enabled);
+  // Why OK cannot store the area yet; empty when it can.
+  QString MissingInput() const;
 
   QButtonGroup* kindGroup_ = nullptr;
   int32_t editedAreaNumber_ = 0;
   AreaEditMode mode_ = AreaEditMode::New;
+  int keptKind_ = -1;
+  // The stored number lies outside the range of the format and has not
+  // been changed since.
+  bool storedNumberUnfit_ = false;
 };
 
 // The path the "..." button takes from a chosen file: for "*.MSG", "Ezycom"

@@ -1,7 +1,9 @@
 #include "reader/areakonfigform.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,6 +14,7 @@
 #include "reader/areaform.h"
 #include "msgbase/core/fileio.h"
 #include "platform/colors.h"
+#include "platform/forms.h"
 #include "reader/uitestfixture.h"
 
 namespace {
@@ -30,6 +33,16 @@ class AreaKonfigTest : public UiTest {
     return Dialog().Run(n, tag == 0 ? AreaEditMode::New : AreaEditMode::Existing);
   }
   static QColor Background(QWidget* w) { return w->palette().color(QPalette::Base); }
+  // What every area needs before OK stores it: a kind and an own address.
+  static void Complete(TAreaKonfigForm& d) {
+    d.AreaKindEchomail->setChecked(true);
+    d.AreaAKA->setEditText("2:240/5");
+  }
+  // The warning OK gave last; "" when none.
+  QString Refusal() {
+    const ShownDialog* box = Ui.Last(ShownDialog::Message);
+    return box != nullptr && box->Icon == MsgIcon::Warning ? box->Text : QString();
+  }
 };
 
 }  // namespace
@@ -71,7 +84,7 @@ TEST_F(AreaKonfigTest, OkBuildsTheAreaIdFromTypeNumberAndPath) {
     const char* full;
   } cases[] = {
       {"Hudson", 5, "C:\\MB", "H005C:\\MB"},     {"Hudson", 123, "C:\\MB", "H123C:\\MB"},
-      {"Hudson", 0, "C:\\MB", "H000C:\\MB"},     {"Ezycom", 42, "D:\\EZY", "E0042D:\\EZY"},
+      {"Ezycom", 1010, "/ezy", "E1010/ezy"},     {"Ezycom", 42, "D:\\EZY", "E0042D:\\EZY"},
       {"Ezycom", 345, "/ezy", "E0345/ezy"},      {"*.MSG", 0, "C:\\NETMAIL", "FC:\\NETMAIL"},
       {"Squish", 0, "C:\\SQ\\AREA1", "SC:\\SQ\\AREA1"}, {"Jam", 7, "/jam/area1", "J/jam/area1"},
       {"", 0, "/leer", "/leer"},                 {"Xyz", 3, "/x", "X/x"},
@@ -86,6 +99,7 @@ TEST_F(AreaKonfigTest, OkBuildsTheAreaIdFromTypeNumberAndPath) {
                     d.BaseType->setEditText(QString::fromUtf8(c.type));
                     d.AreaNum->setValue(c.number);
                     d.AreaPath->setText(QString::fromUtf8(c.path));
+                    Complete(d);
                     d.OKBtn->click();
                   }),
               mrOk);
@@ -114,15 +128,97 @@ TEST_F(AreaKonfigTest, OkWritesAllEightKeys) {
             (std::vector<std::string>{"Name", "Path/File", "AreaNr", "BaseType", "Origin", "Adresse", "Kind", "Full"}));
 }
 
-TEST_F(AreaKonfigTest, NothingChosenStoresKindMinusOne) {
-  Run(1, 0, [](QDialog& dialog) {
+TEST_F(AreaKonfigTest, OkNeedsAKindAndAnOwnAddress) {
+  struct Case {
+    const char* what;
+    int kind;
+    const char* address;
+    const char* refusal;  // "" when OK stores the area
+  } cases[] = {
+      {"no kind", -1, "2:240/5", "Bitte die Art der Area wählen: Netmail oder Echomail."},
+      {"no address", 0, "  ", "Bitte die eigene Netzadresse für diese Area angeben."},
+      {"both", 1, "2:240/5", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Ui.Shown.clear();
+    const int result = Run(1, 0, [&c](QDialog& dialog) {
+      auto& d = static_cast<TAreaKonfigForm&>(dialog);
+      d.BaseType->setEditText("Jam");
+      d.SetAreaKindIndex(c.kind);
+      d.AreaAKA->setEditText(c.address);
+      d.OKBtn->click();
+    });
+    EXPECT_EQ(Refusal(), QString::fromUtf8(c.refusal));
+    // Refused, the dialog stayed open until its close box.
+    EXPECT_EQ(result, *c.refusal != '\0' ? mrCancel : mrOk);
+    EXPECT_EQ(Areas().IsArea(1), *c.refusal == '\0');
+  }
+  EXPECT_EQ(Areas().Kind(1), 1);
+}
+
+TEST_F(AreaKonfigTest, TheNumberFollowsTheFormat) {
+  Dialog().BaseType->setEditText("Hudson");
+  EXPECT_EQ(Dialog().AreaNum->minimum(), 1);
+  EXPECT_EQ(Dialog().AreaNum->maximum(), 200);
+  Dialog().BaseType->setEditText("Ezycom");
+  EXPECT_EQ(Dialog().AreaNum->minimum(), 1);
+  EXPECT_EQ(Dialog().AreaNum->maximum(), 1024);
+
+  // A stored Ezycom area 1010 shows as 1010, and OK keeps it.
+  AddArea("Ezy", "Ezycom", "E1010/ezy", 1);
+  ASSERT_TRUE(Areas().SetPathFile(1, "/ezy").Ok());
+  ASSERT_TRUE(Areas().SetAreaNr(1, 1010).Ok());
+  ASSERT_TRUE(Areas().SetAdresse(1, "2:240/5").Ok());
+  Run(1, 1, [](QDialog& dialog) {
     auto& d = static_cast<TAreaKonfigForm&>(dialog);
-    d.SetAreaKindIndex(-1);
-    d.BaseType->setEditText("Jam");
+    EXPECT_EQ(d.AreaNum->value(), 1010);
     d.OKBtn->click();
   });
-  EXPECT_EQ(Areas().Kind(1), -1);
-  EXPECT_EQ(Areas().Name(1), "");
+  EXPECT_EQ(Areas().AreaNr(1), 1010);
+  EXPECT_EQ(Areas().Full(1), "E1010/ezy");
+
+  // A stored Hudson board 250 that no board can be: OK does not move the
+  // area to another board unasked.
+  AddArea("Hud", "Hudson", "H250/hmb", 1);
+  ASSERT_TRUE(Areas().SetPathFile(2, "/hmb").Ok());
+  ASSERT_TRUE(Areas().SetAreaNr(2, 250).Ok());
+  ResetActiveForm();  // the dialog comes up anew
+  ASSERT_TRUE(Areas().SetAdresse(2, "2:240/5").Ok());
+  Run(2, 1, [this](QDialog& dialog) {
+    auto& d = static_cast<TAreaKonfigForm&>(dialog);
+    d.OKBtn->click();
+    EXPECT_EQ(Refusal(), QString::fromUtf8("Die gespeicherte Nummer passt nicht zu Hudson: bitte "
+                                           "eine Nummer von 1 bis 200 wählen."));
+    EXPECT_EQ(d.result(), mrNone);
+    d.AreaNum->setValue(20);
+    d.OKBtn->click();
+  });
+  EXPECT_EQ(Areas().Full(2), "H020/hmb");
+}
+
+TEST_F(AreaKonfigTest, AnAreaThatTakesNoMessagesKeepsItsKind) {
+  AddArea("Bad", "Squish", "S/sq/bad", 2);
+  ASSERT_TRUE(Areas().SetAdresse(1, "2:240/5").Ok());
+  Run(1, 1, [](QDialog& dialog) {
+    auto& d = static_cast<TAreaKonfigForm&>(dialog);
+    EXPECT_FALSE(d.AreaKindNetmail->isChecked());
+    EXPECT_FALSE(d.AreaKindEchomail->isChecked());
+    d.AreaName->setText("Bad Area");
+    d.OKBtn->click();
+  });
+  EXPECT_EQ(Areas().Kind(1), 2);
+  EXPECT_EQ(Areas().Name(1), "Bad Area");
+}
+
+TEST_F(AreaKonfigTest, EscapeCancelsAsTheCancelButtonDoes) {
+  ASSERT_TRUE(Areas().File().WriteString("Area4", "Name", "Rest").Ok());
+  const int result = Run(4, 0, [](QDialog& dialog) {
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&dialog, &escape);
+  });
+  EXPECT_EQ(result, mrCancel);
+  EXPECT_FALSE(Areas().File().SectionExists("Area4"));
 }
 
 TEST_F(AreaKonfigTest, CancelRemovesTheSectionOfANewAreaOnly) {
@@ -211,6 +307,7 @@ TEST_F(AreaKonfigTest, ThePathKeepsItsLetterCase) {
     d.BaseType->setEditText("Squish");
     d.AreaPath->setText(QString::fromUtf8("/home/müller/Fido/netmail"));
     EXPECT_EQ(d.AreaPath->text(), QString::fromUtf8("/home/müller/Fido/netmail"));
+    Complete(d);
     d.OKBtn->click();
   });
   EXPECT_EQ(result, mrOk);
@@ -223,6 +320,7 @@ TEST_F(AreaKonfigTest, AFailedWriteKeepsTheDialogOpen) {
   const int result = Run(1, 0, [](QDialog& dialog) {
     auto& d = static_cast<TAreaKonfigForm&>(dialog);
     d.BaseType->setEditText("Jam");
+    Complete(d);
     d.OKBtn->click();
     EXPECT_EQ(d.result(), mrNone);
     d.CancelBtn->click();

@@ -19,6 +19,7 @@
 #include "reader/areabase.h"
 #include "reader/areaform.h"
 #include "reader/attributform.h"
+#include "reader/basefailures.h"
 #include "reader/linerules.h"
 #include "reader/mainform.h"
 #include "reader/messageform.h"
@@ -88,6 +89,7 @@ void TComposer::Begin() {
 
 void TComposer::StartNew() {
   if (program_.ActiveAreaKind() == AreaKind::ReadOnly) return;
+  if (!CheckAreaForComposing(program_, &form_)) return;
   TMainForm& f = form_;
   before_ = display_.Shown();
   f.AnNameEdit->clear();
@@ -102,9 +104,11 @@ void TComposer::StartNew() {
 }
 
 void TComposer::StartReply() {
+  if (program_.ActiveAreaKind() == AreaKind::ReadOnly) return;
+  if (!CheckAreaForComposing(program_, &form_)) return;
   // A reply answers the shown message; without one there is nothing to
   // answer.
-  if (program_.ActiveAreaKind() == AreaKind::ReadOnly || !form_.HasMessage()) return;
+  if (!form_.HasMessage()) return;
   TMainForm& f = form_;
   before_ = display_.Shown();
   f.AnNameEdit->setText(f.VonNameLabel->text());
@@ -189,7 +193,7 @@ QString TComposer::OriginText() const {
 
 bool TComposer::Save() {
   TMainForm& f = form_;
-  std::unique_ptr<TMsgBase> base = OpenAreaBase(program_, AreaBaseUse::Other, &f);
+  std::unique_ptr<TMsgBase> base = OpenAreaBase(program_, AreaBaseUse::Command, &f);
   if (!base) return false;
   switch (program_.ActiveAreaKind()) {
     case AreaKind::Netmail:
@@ -237,8 +241,13 @@ bool TComposer::Save() {
     base->PutReceiptReqFlag(boxes->msg_reqrct->isChecked());
     base->PutPrivateFlag(boxes->msg_priv->isChecked());
   }
-  const bool saved = base->SaveMessage() == 0;
-  if (!saved) program_.Ui.ErrorDialog(&f, "Fehler beim Schreiben der Nachricht.", true);
+  const uint16_t code = base->SaveMessage();
+  const bool saved = code == 0;
+  if (!saved) {
+    program_.Ui.ErrorDialog(
+        &f, WithReason("Fehler beim Schreiben der Nachricht.", program_.ActiveAreaId(), code),
+        true);
+  }
   f.ZeigeAttribute();
   base->CloseBase();
   return saved;

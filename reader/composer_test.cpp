@@ -175,8 +175,11 @@ TEST_F(ComposerTest, AFailedSaveGivesTheCompositionBackAsTyped) {
   } cases[] = {
       {"no own address", "", "", 0, 0, "Eingabeformat Netzadresse: 9:9999/9999.9"},
       {"bad recipient address", kOwnAddress, "2:abc", 0, 0, "Eingabeformat Netzadresse: 9:9999/9999.9"},
-      {"base does not open", kOwnAddress, "", 5, 0, "Fehler beim Öffnen der Area."},
-      {"save fails", kOwnAddress, "", 0, 39, "Fehler beim Schreiben der Nachricht."},
+      {"base does not open", kOwnAddress, "", 5, 0,
+       "Fehler beim Öffnen der Area.\n\nArea: Doppel\nPfad: /doppel\nGrund: Zugriff verweigert: "
+       "keine Schreibrechte, oder ein anderes Programm sperrt die Base."},
+      {"save fails", kOwnAddress, "", 0, 39,
+       "Fehler beim Schreiben der Nachricht.\n\nGrund: Der Datenträger ist voll."},
       // An address of zeros names no node.
       {"own address 0:0/0", "0:0/0", "", 0, 0, "Die Adresse 0:0/0 ist keine gültige Netzadresse."},
       {"recipient 0:0/0.0", kOwnAddress, "0:0/0.0", 0, 0,
@@ -333,7 +336,7 @@ TEST_F(ComposerTest, ANetmailWrittenRightAfterStartIsSavedAsNetmail) {
 TEST_F(ComposerTest, AnAreaOfKindThreeTakesNoMessages) {
   auto store = StartRecording(1);
   ASSERT_TRUE(Areas().SetKind(Program().ActiveAreaNumber(), 2).Ok());
-  ASSERT_TRUE(Program().OpenArea(Program().ActiveAreaNumber()));
+  Program().OpenArea(Program().ActiveAreaNumber());
   ASSERT_EQ(Program().ActiveAreaKind(), AreaKind::ReadOnly);
   Main().WriteMailClick();
   EXPECT_FALSE(Main().InEditMode());

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QToolButton>
 
 #include "config/catalogue.h"
 #include "msgbase/core/address.h"
@@ -168,23 +169,10 @@ void TDisplay::Fill(TMsgBase& base, int32_t n) {
     for (const TickRow& row : kTicks) (boxes->*row.Box)->setChecked((base.*row.Getter)());
   }
   form.ZeigeAttribute();
+  form.ReplyMail->setEnabled(!form.InEditMode());
+  form.Antworten1->setEnabled(!form.InEditMode());
   base.CloseBase();
   form.SetHasMessage(true);
-  SelectInList(n);
-}
-
-void TDisplay::SelectInList(int32_t n) {
-  TMessageForm* list = program_.MessageForm;
-  if (list == nullptr) return;
-  const auto& table = program_.MsgNumberTable;
-  const int selected = list->SelectedPosition();
-  if (selected > 0 && table[static_cast<size_t>(selected)] == n) return;
-  for (int p = 1; p <= list->Count(); ++p) {
-    if (list->LevelAt(p) == 1 && table[static_cast<size_t>(p)] == n) {
-      list->SelectPosition(p);
-      return;
-    }
-  }
 }
 
 bool TDisplay::Seek(TMsgBase& base, Step step, int32_t n) {
@@ -256,14 +244,19 @@ void TDisplay::ShowStep(Step step, int32_t n, bool storeLastRead, WhenEmpty when
 }
 
 void TDisplay::ShowSelectedMessage() {
-  const int p = program_.MessageForm != nullptr ? program_.MessageForm->SelectedPosition() : 0;
-  ShowStep(Step::From, program_.MsgNumberTable[static_cast<size_t>(p)], true, WhenEmpty::Clear);
+  TMessageForm* list = program_.MessageForm;
+  const int32_t n = list != nullptr ? list->SelectedNumber() : program_.MsgNumberTable[0];
+  ShowStep(Step::From, n, true, WhenEmpty::Clear);
 }
 
 void TDisplay::ShowLastReadMessage() {
   if (!HasActiveArea(program_)) return;
   std::unique_ptr<TMsgBase> base = OpenAreaBase(program_, AreaBaseUse::Other, &form_);
-  if (!base) return;
+  // Nothing of the area shown before stays over an area that does not open.
+  if (!base) {
+    Clear();
+    return;
+  }
   const int32_t n = base->GetLastRead(0);
   ShowFound(std::move(base), Step::From, n, false, WhenEmpty::Clear);
 }

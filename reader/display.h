@@ -107,9 +107,6 @@ class TDisplay {
   // Fills the header, the text buffer and the attribute boxes from a base
   // positioned on message n, and closes the base.
   void Fill(TMsgBase& base, int32_t n);
-  // The message list's selection follows the shown message n, when the
-  // list holds it (a selected child line of n stays selected).
-  void SelectInList(int32_t n);
   // From, to, subject, both addresses, date: in the order of View::Labels.
   std::array<QLabel*, 6> HeaderLabels() const;
   void FollowActiveArea();

@@ -186,8 +186,9 @@ TEST_F(DisplayTest, SteppingGoesFromTheShownMessageThroughTheArea) {
   PutLastReadOf("echo", 3);
   StartProgram();
   OpenArea(n);
-  // Lines: 1, 2, 3, its child 1, 4; the last-read message 3 is shown.
-  ASSERT_EQ(List().Count(), 5);
+  // Messages 1, 2, 3 (with its child line 1), 4; the last-read message 3 is
+  // shown.
+  ASSERT_EQ(List().Count(), 4);
   ASSERT_EQ(Main().CurrentMsgNumber(), 3);
   // Each step: the control, and the message it shows (0: nothing happens).
   struct Step {
@@ -226,8 +227,7 @@ TEST_F(DisplayTest, SteppingGoesFromTheShownMessageThroughTheArea) {
     EXPECT_EQ(Main().SubjektLabel->text(), "Nachricht " + QString::number(expected));
     EXPECT_EQ(Main().NumPanel->Caption(), QString::number(expected) + " von 4");
     // The list's selection follows.
-    EXPECT_EQ(List().LevelAt(List().SelectedPosition()), 1);
-    EXPECT_EQ(Program().MsgNumberTable[static_cast<size_t>(List().SelectedPosition())], expected);
+    EXPECT_EQ(List().SelectedNumber(), expected);
     // Stepping stores what it shows as last read.
     if (step.shown != 0) {
       EXPECT_EQ(LastReadOf("echo"), expected);
@@ -377,21 +377,30 @@ TEST_F(DisplayTest, AFailureKeepsWhatIsShownAndAMissingNumberShowsTheNextMessage
   EXPECT_EQ(Main().NumPanel->Caption(), "3 von 3");
   EXPECT_EQ(Main().CurrentMsgNumber(), 3);
 
-  // The area's identifier changed by hand, and the area opened again.
-  ASSERT_TRUE(Areas().SetFull(n, "Q" + Dir.File("echo")).Ok());
-  ASSERT_TRUE(Program().OpenArea(n));
+  // The base goes away: selecting still shows what it showed, with the
+  // reason of the failure.
+  std::filesystem::remove_all(Dir.File("echo"));
   Ui.Shown.clear();
+  Ui.AnswerMessage(mrNo);  // not made anew
   Main().ShowSelectedMessage();
-  EXPECT_EQ(Ui.Messages().back().Text, "Falsche Message Base: Q");
+  EXPECT_EQ(Ui.Messages().back().Text, "Die Message Base gibt es noch nicht. Anlegen?");
   EXPECT_EQ(Main().SubjektLabel->text(), "Nachricht 3");
   EXPECT_EQ(Main().CurrentMsgNumber(), 3);
-  ASSERT_TRUE(Areas().SetFull(n, FidoId("nicht-da")).Ok());
-  ASSERT_TRUE(Program().OpenArea(n));
+  // The area's identifier changed by hand, and the area opened again: the
+  // list reports it, the display is cleared.
+  ASSERT_TRUE(Areas().SetFull(n, "Q" + Dir.File("echo")).Ok());
   Ui.Shown.clear();
-  Main().ShowLastReadMessage();
-  EXPECT_EQ(Ui.Messages().back().Text, QString::fromUtf8("Fehler beim Öffnen der Area."));
-  EXPECT_EQ(Ui.Messages().back().Buttons, MsgButtons::OkHelp);
-  EXPECT_EQ(Main().SubjektLabel->text(), "Nachricht 3");
+  Program().OpenArea(n);
+  ASSERT_EQ(Ui.Messages().size(), 1u);
+  EXPECT_EQ(Ui.Messages().back().Text, "Message Base unbekannt: Q");
+  EXPECT_EQ(Main().SubjektLabel->text(), "");
+  EXPECT_EQ(Main().CurrentMsgNumber(), 0);
+  // A command of the user is answered again.
+  Ui.Shown.clear();
+  Main().SetCurrentMsgNumber(1);
+  Ui.AnswerMessage(mrYes);
+  Main().DeleteMailClick();
+  EXPECT_EQ(Ui.Messages().back().Text, "Falsche Message Base: Q");
 }
 
 TEST_F(DisplayTest, TheMessageTicksElevenAttributeBoxes) {
@@ -472,6 +481,8 @@ TEST_F(DisplayTest, ColourCommandsWriteTheirKeyAlsoWhenCancelled) {
 namespace {
 
 TEST_F(DisplayTest, TheEditorKeepsItsOwnKeysOverTheContextMenuShortcuts) {
+  ASSERT_TRUE(Ini().SetAktiveArea(AddFidoArea("echo", 1)).Ok());
+  FillFido("echo", 1);
   StartProgram();
   Activate(&Main());
   Main().WriteMailClick();

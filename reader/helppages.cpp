@@ -47,7 +47,10 @@ Neue Area (Einfg), Area löschen (Entf), Hintergrund (Strg+H), Schriftart
 <p>Wählen Sie zuerst den Message-Typ (*.MSG, Hudson, Squish, Jam oder
 Ezycom); danach lassen sich Name, Pfad bzw. Datei, Origin, Netzadresse und
 die Art der Area (Netmail oder Echomail) eingeben. Hudson und Ezycom brauchen
-zusätzlich die Nummer der Area.</p>
+zusätzlich die Nummer der Area (Hudson 1 bis 200, Ezycom 1 bis 1024). OK
+speichert die Area, sobald ihre Art und die eigene Netzadresse angegeben sind.
+Gibt es die Message Base noch nicht, bietet Varnel beim Öffnen an, sie
+anzulegen.</p>
 <p>Der Knopf „...“ wählt den Pfad mit einem Datei-Dialog: bei *.MSG, Hudson
 und Ezycom zählt das Verzeichnis der gewählten Datei, bei Squish und Jam die
 Datei ohne Endung.</p>
@@ -61,10 +64,12 @@ rechten Maustaste auf der Liste fügen Sie eine Adresse hinzu (Umsch+Einfg),
 (Umsch+Entf). Gespeichert wird erst mit OK.</p>
 )"});
   pages.push_back({HelpMessageList, "Die Nachrichten-Liste", R"(
-<p>Die Nachrichten-Liste (F4) zeigt die Nachrichten der aktuellen Area mit
+<p>Die Nachrichten-Liste (F4) zeigt alle Nachrichten der aktuellen Area mit
 Nummer, Absender, Empfänger und Thema; unter einer Antwort steht die
 Nachricht, auf die sie antwortet. Doppelklick oder Eingabetaste zeigt die
-Nachricht im Hauptfenster.</p>
+Nachricht im Hauptfenster; die Auswahl folgt der Nachricht, die das
+Hauptfenster zeigt. Was ein anderes Programm (der Tosser) inzwischen in die
+Area geschrieben hat, erscheint, sobald die Liste wieder den Fokus hat.</p>
 )"});
   pages.push_back({HelpComposing, "Nachrichten schreiben", R"(
 <p>„Neue Nachricht“ und „Reply“ schalten das Hauptfenster in den

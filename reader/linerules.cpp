@@ -80,6 +80,7 @@ QString VisibleLine(const QString& line) {
 
 QString MessageListLine(int32_t number, const QString& from, const QString& to,
                         const QString& subject) {
-  return "   " + QString::number(number).leftJustified(6) + from.leftJustified(30) +
+  // At least one blank after the number, also after six digits or more.
+  return "   " + (QString::number(number) + ' ').leftJustified(6) + from.leftJustified(30) +
          to.leftJustified(30) + subject;
 }

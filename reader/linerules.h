@@ -52,7 +52,7 @@ QString OriginLine(const QString& text, const QString& address);
 QString VisibleLine(const QString& line);
 
 // One line of the message list: three blanks, the number padded on the
-// right to 6 characters, sender and recipient padded to 30 each, then the
-// subject; longer values are not cut.
+// right to 6 characters (with at least one blank after it), sender and
+// recipient padded to 30 each, then the subject; longer values are not cut.
 QString MessageListLine(int32_t number, const QString& from, const QString& to,
                         const QString& subject);

@@ -145,9 +145,12 @@ TEST(LineRulesTest, ListLineColumnsShiftWithLongNames) {
   EXPECT_EQ(line.indexOf("Erika"), 3 + 6 + 30);
   const QString longName(35, 'x');
   const QString shifted = MessageListLine(1234567, longName, "Erika Muster", "Test");
-  // A number of 7 digits and a 35-character sender are not cut.
-  EXPECT_TRUE(shifted.startsWith("   1234567" + longName));
-  EXPECT_EQ(shifted.indexOf("Erika"), 3 + 7 + 35);
+  // A number of 7 digits and a 35-character sender are not cut; a blank
+  // stays between number and sender from six digits on.
+  EXPECT_TRUE(shifted.startsWith("   1234567 " + longName));
+  EXPECT_EQ(shifted.indexOf("Erika"), 3 + 8 + 35);
+  EXPECT_TRUE(MessageListLine(123456, "Hans", "", "").startsWith("   123456 Hans"));
+  EXPECT_TRUE(MessageListLine(12345, "Hans", "", "").startsWith("   12345 Hans"));
 }
 
 TEST(TextBufferTest, AnEmptyLineAfterAFinalBreakIsNotALine) {

@@ -1,7 +1,5 @@
 // Varnel: starts the windows of the FidoNet mail reader.
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QTranslator>
 #include <iostream>
 #include <string>
@@ -13,6 +11,7 @@
 #include "reader/commandline.h"
 #include "reader/endonsignal.h"
 #include "reader/icons.h"
+#include "reader/qttexts.h"
 #include "reader/startup.h"
 
 int main(int argc, char** argv) {
@@ -45,10 +44,7 @@ int main(int argc, char** argv) {
   QGuiApplication::setDesktopFileName("varnel");
   // German texts in Qt's own dialogs (file, colour, print).
   QTranslator qtTexts;
-  if (qtTexts.load(QLocale(QLocale::German), "qtbase", "_",
-                   QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    app.installTranslator(&qtTexts);
-  }
+  if (LoadQtGermanTexts(qtTexts)) app.installTranslator(&qtTexts);
 
   QtUiServices ui;
   InstallCoreHooks(&ui);

@@ -34,14 +34,11 @@
 #include "reader/messageform.h"
 #include "reader/nbform.h"
 #include "reader/program.h"
+#include "reader/screenfit.h"
 
 namespace {
 
 constexpr const char* kDefaultHint = "Beta-Version von \"Varnel\".";
-
-// Window coordinates are kept within what a 16-bit coordinate holds.
-int Coordinate(int32_t value) { return std::clamp<int32_t>(value, -32768, 32767); }
-int Extent(int32_t value) { return std::clamp<int32_t>(value, 1, 32767); }
 
 }  // namespace
 
@@ -89,9 +86,7 @@ void TMainForm::FormCreate() {
   Program.Ui.SetHelpFile(kHelpFileName, HelpPages());
 
   const WindowGeometry current{x(), y(), width(), height()};
-  const WindowGeometry stored = Program.Ini().MainGeometry(current);
-  move(Coordinate(stored.X), Coordinate(stored.Y));
-  resize(Extent(stored.W), Extent(stored.H));
+  SetStoredGeometry(this, current, Program.Ini().MainGeometry(current));
 
   Program.DefaultHintText = kDefaultHint;
   SetHint(this, "|" + Program.DefaultHintText);
@@ -133,7 +128,7 @@ void TMainForm::FormActivate() {
 }
 
 void TMainForm::FormDestroy() {
-  Program.Check(Program.Ini().SetMainGeometry({x(), y(), width(), height()}), this);
+  Program.Remember(Program.Ini().SetMainGeometry({x(), y(), width(), height()}), this);
 }
 
 void TMainForm::IniLesen() {

@@ -194,7 +194,10 @@ class TMainForm : public QMainWindow {
   // The current message number, kept with NumPanel (0: none): set by the
   // display, read and cleared by deleting.
   int32_t CurrentMsgNumber() const { return currentMsgNumber_; }
-  void SetCurrentMsgNumber(int32_t n) { currentMsgNumber_ = n; }
+  void SetCurrentMsgNumber(int32_t n) {
+    currentMsgNumber_ = n;
+    emit currentMessageChanged(n);
+  }
   // A message is shown: replying, deleting and printing have one to work
   // on. Set by the display.
   bool HasMessage() const { return hasMessage_; }
@@ -263,6 +266,10 @@ class TMainForm : public QMainWindow {
   // deleted message.
   void DeleteMailClick();
   void ShowAfterDeletion(int32_t deleted);
+
+ signals:
+  // The shown message changed (0: none); the message list follows it.
+  void currentMessageChanged(int32_t n);
 
  protected:
   bool event(QEvent* event) override;

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -10,6 +11,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusTipEvent>
 #include <QToolButton>
 #include <functional>
@@ -367,13 +369,46 @@ TEST_F(MainFormTest, IniLesenReadsTheDisplaySettingsAndAppliesTheHints) {
   }
 }
 
-TEST_F(MainFormTest, GeometryComesFromTheIniFileEvenOffTheScreen) {
-  ASSERT_TRUE(Ini().SetMainGeometry({-400, 3000, 200, 150}).Ok());
-  StartProgram(false);
-  EXPECT_EQ(Main().pos(), QPoint(-400, 3000));
-  EXPECT_EQ(Main().size(), QSize(200, 150));
-  EndProgram();
-  EXPECT_EQ(Ini().MainGeometry({}), (WindowGeometry{-400, 3000, 200, 150}));
+TEST_F(MainFormTest, StoredGeometryIsUsedUnlessItLiesOffTheScreenOrExceedsIt) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  struct Case {
+    const char* what;
+    WindowGeometry stored;
+    QRect expected;  // empty: somewhere on the screen, at the stored size
+  } cases[] = {
+      {"on the screen", {10, 20, 300, 200}, QRect(10, 20, 300, 200)},
+      {"partly off, still reachable", {screen.right() - 50, 20, 300, 200},
+       QRect(screen.right() - 50, 20, 300, 200)},
+      {"off every screen", {-400, 3000, 200, 150}, QRect()},
+      {"larger than the screen", {0, 0, screen.width() + 500, screen.height() + 300}, screen},
+  };
+  // The three windows with stored places, each the same way.
+  struct Window {
+    IniResult (MainIni::*set)(const WindowGeometry&);
+    std::function<QWidget*()> widget;
+  } windows[] = {
+      {&MainIni::SetMainGeometry, [this] { return static_cast<QWidget*>(&Main()); }},
+      {&MainIni::SetAreaGeometry, [this] { return static_cast<QWidget*>(Program().AreaForm); }},
+      {&MainIni::SetNachrichtGeometry,
+       [this] { return static_cast<QWidget*>(Program().MessageForm); }},
+  };
+  for (const Window& window : windows) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      MainIni ini = Ini();
+      ASSERT_TRUE((ini.*window.set)(c.stored).Ok());
+      StartProgram(false);
+      QWidget* w = window.widget();
+      const QRect placed(w->pos(), w->size());
+      if (c.expected.isEmpty()) {
+        EXPECT_TRUE(screen.contains(placed)) << w->objectName().toStdString();
+        EXPECT_EQ(placed.size(), QSize(c.stored.W, c.stored.H));
+      } else {
+        EXPECT_EQ(placed, c.expected) << w->objectName().toStdString();
+      }
+      EndProgram();
+    }
+  }
 }
 
 TEST_F(MainFormTest, SettingsNotebookIsFilledFromTheIniFileAndOkAppliesTheHints) {

@@ -5,39 +5,30 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
-#include <algorithm>
 
 #include "config/catalogue.h"
 #include "msgbase/core/msgbase.h"
 #include "platform/colors.h"
 #include "platform/menus.h"
-#include "platform/text1252.h"
 #include "platform/uiservices.h"
 #include "platform/widgets.h"
 #include "reader/areabase.h"
+#include "reader/basefailures.h"
 #include "reader/fontlook.h"
-#include "reader/linerules.h"
 #include "reader/mainform.h"
+#include "reader/messagelistmodel.h"
 #include "reader/program.h"
+#include "reader/screenfit.h"
 
 namespace {
 
-// The list holds at most this many lines before a message's child line.
-constexpr int kListLines = 100;
-
-QString ListLine(TMsgBase& base, int32_t number) {
-  const QString from = FromCp1252(base.GetFromName());
-  const QString to = FromCp1252(base.GetToName());
-  const QString subject = FromCp1252(base.GetSubject());
-  return MessageListLine(number, from, to, subject);
-}
+// The longest line: three blanks, a number of ten digits and its blank,
+// two names of 36 and a subject of 72 characters.
+constexpr int kLineChars = 3 + 11 + 36 + 36 + 72;
 
 QString CaptionFor(const QString& areaName) { return "Nachrichten-Liste (" + areaName + ")"; }
-
-int Coordinate(int32_t value) { return std::clamp<int32_t>(value, -32768, 32767); }
-int Extent(int32_t value) { return std::clamp<int32_t>(value, 1, 32767); }
 
 }  // namespace
 
@@ -51,15 +42,20 @@ TMessageForm::TMessageForm(TProgram& program) : Program(program) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSizeConstraint(QLayout::SetNoConstraint);
-  MsgOutline = new QTreeWidget(this);
+  model_ = new TMessageListModel(
+      Program.MsgNumberTable, [this] { return OpenAreaBaseQuietly(Program); }, this);
+  MsgOutline = new QTreeView(this);
   MsgOutline->setObjectName("MsgOutline");
-  MsgOutline->setColumnCount(1);
+  MsgOutline->setModel(model_);
   MsgOutline->setHeaderHidden(true);
   MsgOutline->setRootIsDecorated(true);
   MsgOutline->setUniformRowHeights(true);
   MsgOutline->setSelectionMode(QAbstractItemView::SingleSelection);
   MsgOutline->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  MsgOutline->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  MsgOutline->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  // One wide column: its width comes from the font, not from the rows,
+  // which are read only when seen.
+  MsgOutline->header()->setSectionResizeMode(QHeaderView::Fixed);
   MsgOutline->header()->setStretchLastSection(false);
   MsgOutline->setMinimumSize(0, 0);
   MsgOutline->installEventFilter(this);
@@ -85,12 +81,15 @@ TMessageForm::TMessageForm(TProgram& program) : Program(program) {
   connect(MsgOutline, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { MsgPopup->popup(MsgOutline->viewport()->mapToGlobal(at)); });
 
-  // A click may rebuild the list; that happens after the view is done with
-  // the click's item.
-  connect(MsgOutline, &QTreeWidget::itemClicked, this, [this] { MsgOutlineClick(); },
-          Qt::QueuedConnection);
-  connect(MsgOutline, &QTreeWidget::itemDoubleClicked, this, [this] { MsgOutlineDblClick(); },
-          Qt::QueuedConnection);
+  connect(MsgOutline, &QTreeView::clicked, this, [this] { MsgOutlineClick(); });
+  // Displaying may show a box; that happens after the view is done with
+  // the double click.
+  connect(
+      MsgOutline, &QTreeView::doubleClicked, this, [this] { MsgOutlineDblClick(); },
+      Qt::QueuedConnection);
+  // Another program changed the base while its headers were read.
+  connect(
+      model_, &TMessageListModel::baseChanged, this, [this] { Refresh(); }, Qt::QueuedConnection);
   connect(Schriftart1, &QAction::triggered, this, [this] { Schriftart1Click(); });
   connect(Farbe1, &QAction::triggered, this, [this] { Farbe1Click(); });
   // The check marks change only through their handlers.
@@ -119,31 +118,55 @@ void TMessageForm::SetListFont(const FontSpec& font) {
   listFont_ = font;
   MsgOutline->setFont(ToQFont(font));
   SetTextColorValue(MsgOutline, font.Color);
+  MsgOutline->header()->resizeSection(
+      0, MsgOutline->fontMetrics().horizontalAdvance(QString(kLineChars, 'W')));
 }
 
+int TMessageForm::Count() const { return model_->rowCount(); }
+
 int TMessageForm::SelectedPosition() const {
-  QTreeWidgetItem* current = MsgOutline->currentItem();
-  if (current == nullptr) return 0;
-  const auto it = std::find(lines_.begin(), lines_.end(), current);
-  return it == lines_.end() ? 0 : static_cast<int>(it - lines_.begin()) + 1;
+  QModelIndex current = MsgOutline->currentIndex();
+  if (!current.isValid()) return 0;
+  if (current.parent().isValid()) current = current.parent();
+  return current.row() + 1;
 }
 
 bool TMessageForm::SelectPosition(int p) {
-  if (lines_.empty() || p < 0 || p > Count()) return false;
-  QTreeWidgetItem* item = lines_[p == 0 ? 0 : p - 1];
-  if (item->parent() != nullptr) item->parent()->setExpanded(true);
-  MsgOutline->setCurrentItem(item);
+  if (Count() == 0 || p < 0 || p > Count()) return false;
+  Select(model_->index(p == 0 ? 0 : p - 1, 0));
   return true;
 }
 
-int TMessageForm::LevelAt(int p) const {
-  if (p < 1 || p > Count()) return 0;
-  return lines_[p - 1]->parent() != nullptr ? 2 : 1;
+bool TMessageForm::SelectChildLine(int p) {
+  if (p < 1 || p > Count() || ChildLineAt(p).isEmpty()) return false;
+  const QModelIndex message = model_->index(p - 1, 0);
+  MsgOutline->expand(message);
+  Select(model_->index(0, 0, message));
+  return true;
 }
 
-QString TMessageForm::LineAt(int p) const {
-  if (p < 1 || p > Count()) return QString();
-  return lines_[p - 1]->text(0);
+void TMessageForm::Select(const QModelIndex& index) {
+  if (!index.isValid()) {
+    MsgOutline->selectionModel()->clear();
+    return;
+  }
+  MsgOutline->setCurrentIndex(index);
+  MsgOutline->scrollTo(index, QAbstractItemView::EnsureVisible);
+}
+
+int TMessageForm::LevelAt(int p) const { return p >= 1 && p <= Count() ? 1 : 0; }
+
+QString TMessageForm::LineAt(int p) { return model_->Line(p - 1); }
+
+QString TMessageForm::ChildLineAt(int p) { return model_->ChildLine(p - 1); }
+
+int32_t TMessageForm::SelectedNumber() const {
+  const QModelIndex current = MsgOutline->currentIndex();
+  return current.isValid() ? model_->NumberAt(current) : Program.MsgNumberTable[0];
+}
+
+int32_t TMessageForm::TopNumber() const {
+  return model_->NumberAt(MsgOutline->indexAt(QPoint(1, 1)));
 }
 
 bool TMessageForm::ShowsZusaetze() const { return Zusaetze->isChecked(); }
@@ -160,20 +183,22 @@ void TMessageForm::SetStaysInFront(bool inFront) {
 
 void TMessageForm::FormCreate() {
   MainIni ini = Program.Ini();
-  const WindowGeometry stored = ini.NachrichtGeometry({x(), y(), width(), height()});
-  move(Coordinate(stored.X), Coordinate(stored.Y));
-  resize(Extent(stored.W), Extent(stored.H));
+  const WindowGeometry design{x(), y(), width(), height()};
+  SetStoredGeometry(this, design, ini.NachrichtGeometry(design));
   if (ini.NachrichtVisible()) show();
-  Program.MsgNumberTable[0] = 1;
-  // The caption names the open area; another area is listed at once.
+  // The caption names the open area, whose messages are listed at once,
+  // now and whenever another area is opened.
   setWindowTitle(CaptionFor(Program.ActiveAreaName()));
+  BuildMessageList(1);
   connect(&Program, &TProgram::activeAreaChanged, this, [this] {
     setWindowTitle(CaptionFor(Program.ActiveAreaName()));
     BuildMessageList(1);
   });
+  if (Program.MainForm != nullptr) {
+    connect(Program.MainForm, &TMainForm::currentMessageChanged, this,
+            [this](int32_t n) { FollowShownMessage(n); });
+  }
 }
-
-void TMessageForm::FormShow() { enterOnFocus_ = true; }
 
 void TMessageForm::FormActivate() {
   MainIni ini = Program.Ini();
@@ -183,27 +208,22 @@ void TMessageForm::FormActivate() {
   SetListFont(font);
   FontDialog1 = listFont_;
   Zusaetze->setChecked(ini.NachrichtenZusaetze());
-  Program.Check(ini.SetNachrichtVisible(true), this);
+  Program.Remember(ini.SetNachrichtVisible(true), this);
 }
 
-void TMessageForm::FormClose() { Program.Check(Program.Ini().SetNachrichtVisible(false), this); }
+void TMessageForm::FormClose() { Program.Remember(Program.Ini().SetNachrichtVisible(false), this); }
 
 void TMessageForm::FormDestroy() {
-  Program.Check(Program.Ini().SetNachrichtGeometry({x(), y(), width(), height()}));
+  Program.Remember(Program.Ini().SetNachrichtGeometry({x(), y(), width(), height()}));
 }
 
 void TMessageForm::MsgOutlineEnter() {
   SetListFont(FontDialog1);
-  BuildMessageList(1);
+  CheckForChanges();
 }
 
-void TMessageForm::MsgOutlineClick() {
-  const int p = SelectedPosition();
-  if (p < kListLines) return;
-  // The clicked message heads the next page.
-  BuildMessageList(Program.MsgNumberTable[static_cast<size_t>(p)]);
-  SelectPosition(1);
-}
+// A single click only selects.
+void TMessageForm::MsgOutlineClick() {}
 
 void TMessageForm::MsgOutlineDblClick() {
   if (Program.MainForm != nullptr) Program.MainForm->ShowSelectedMessage();
@@ -213,42 +233,80 @@ void TMessageForm::MsgOutlineKeyPress(int character) {
   if (character == 13) MsgOutlineDblClick();
 }
 
-void TMessageForm::BuildMessageList(int32_t start) {
-  MsgOutline->clear();
-  lines_.clear();
-  if (!HasActiveArea(Program)) return;
-  std::unique_ptr<TMsgBase> base = OpenAreaBase(Program, AreaBaseUse::Listing, this);
-  if (!base) return;
-  MsgOutline->setUpdatesEnabled(false);
-  auto& table = Program.MsgNumberTable;
-  // i + 1 is the number of lines so far.
-  int i = -1;
-  base->LockBase();
-  base->SeekFrom(start);
-  while (base->Found() && i < kListLines - 1) {
-    base->ReadHeader();
-    const int32_t number = base->GetMsgNumber();
-    auto* item = new QTreeWidgetItem(MsgOutline, QStringList{ListLine(*base, number)});
-    i = i + 1;
-    table[static_cast<size_t>(i + 1)] = number;
-    lines_.push_back(item);
-    // Reply links are full 32-bit numbers.
-    const int32_t replyTo = base->GetReplyTo();
-    if (replyTo != 0) {
-      base->SeekFrom(replyTo);
-      base->ReadHeader();
-      const int32_t repliedTo = base->GetMsgNumber();
-      auto* child = new QTreeWidgetItem(item, QStringList{ListLine(*base, repliedTo)});
-      i = i + 1;
-      table[static_cast<size_t>(i + 1)] = repliedTo;
-      lines_.push_back(child);
-      base->SeekFrom(table[static_cast<size_t>(i)]);
-    }
-    base->SeekNext();
+bool TMessageForm::Load() {
+  if (!HasActiveArea(Program)) {
+    model_->Clear();
+    return false;
   }
-  base->UnlockBase();
+  std::unique_ptr<TMsgBase> base = OpenAreaBase(Program, AreaBaseUse::Listing, this);
+  if (!base) {
+    model_->Clear();
+    return false;
+  }
+  model_->Load(*base);
+  model_->SetLastRead(base->GetLastRead(0));
   base->CloseBase();
-  MsgOutline->setUpdatesEnabled(true);
+  return true;
+}
+
+void TMessageForm::BuildMessageList(int32_t start) {
+  if (!Load()) return;
+  ShowAtTop(start);
+}
+
+void TMessageForm::ShowAtTop(int32_t number) {
+  const int row = model_->RowFrom(number);
+  if (row >= 0) MsgOutline->scrollTo(model_->index(row, 0), QAbstractItemView::PositionAtTop);
+}
+
+void TMessageForm::Refresh() {
+  const int32_t selected = MsgOutline->currentIndex().isValid() ? SelectedNumber() : 0;
+  const bool childSelected = MsgOutline->currentIndex().parent().isValid();
+  const int selectedParent = SelectedPosition();
+  const int32_t parentNumber = Program.MsgNumberTable[static_cast<size_t>(selectedParent)];
+  const int32_t top = TopNumber();
+  if (!Load()) return;
+  ShowAtTop(top);
+  if (selected == 0) return;
+  // The selected line again: a child line under the same message, or the
+  // message itself (the next one when it is gone).
+  const int row = model_->RowFrom(childSelected ? parentNumber : selected);
+  if (row < 0) return;
+  const QModelIndex message = model_->index(row, 0);
+  if (childSelected && model_->NumberAt(message) == parentNumber) {
+    model_->ReadRows(row, row);
+    const QModelIndex child = model_->index(0, 0, message);
+    if (child.isValid()) {
+      MsgOutline->expand(message);
+      MsgOutline->setCurrentIndex(child);
+      return;
+    }
+  }
+  MsgOutline->setCurrentIndex(message);
+}
+
+void TMessageForm::CheckForChanges() {
+  if (!HasActiveArea(Program)) return;
+  std::unique_ptr<TMsgBase> base = OpenAreaBaseQuietly(Program);
+  if (!base) return;
+  const bool changed = model_->Changed(*base);
+  base->CloseBase();
+  if (changed) Refresh();
+}
+
+void TMessageForm::FollowShownMessage(int32_t n) {
+  if (n == 0) {
+    Select(QModelIndex());
+    return;
+  }
+  if (SelectedNumber() == n && MsgOutline->currentIndex().isValid()) {
+    MsgOutline->scrollTo(MsgOutline->currentIndex(), QAbstractItemView::EnsureVisible);
+    return;
+  }
+  // A message the list does not know yet (just saved, or tossed in).
+  if (Program.MsgNumberTable.PositionOf(n) == 0) CheckForChanges();
+  const int row = model_->RowFrom(n);
+  Select(row < 0 ? QModelIndex() : model_->index(row, 0));
 }
 
 bool TMessageForm::DeleteCurrentMessage() {
@@ -256,13 +314,25 @@ bool TMessageForm::DeleteCurrentMessage() {
   const int32_t n = main != nullptr ? main->CurrentMsgNumber() : 0;
   bool reached = false;
   if (n != 0) {
-    if (std::unique_ptr<TMsgBase> base = OpenAreaBase(Program, AreaBaseUse::Other, main)) {
+    if (std::unique_ptr<TMsgBase> base = OpenAreaBase(Program, AreaBaseUse::Command, main)) {
       base->SeekFrom(n);
-      base->DeleteMessage();
+      base->ReadHeader();
+      // Seeking a number that another program has removed lands on the next
+      // message, which is not the one the user means.
+      uint16_t code = 0;
+      const bool there = base->Found() && base->GetMsgNumber() == n;
+      if (there) code = base->DeleteMessage();
       base->CloseBase();
-      reached = true;
+      reached = there && code == 0;
+      if (!there) {
+        Program.Ui.ErrorDialog(main, "Die Nachricht gibt es nicht mehr.");
+      } else if (code != 0) {
+        Program.Ui.ErrorDialog(main, WithReason(QString::fromUtf8("Die Nachricht kann nicht "
+                                                                  "gelöscht werden."),
+                                                Program.ActiveAreaId(), code));
+      }
     }
-    BuildMessageList(1);
+    Refresh();
   }
   if (main != nullptr) main->SetCurrentMsgNumber(0);
   return reached;
@@ -307,13 +377,10 @@ bool TMessageForm::eventFilter(QObject* watched, QEvent* event) {
         return true;
       }
     } else if (event->type() == QEvent::FocusIn) {
+      // Coming back to the list (not from its own context menu) looks for
+      // what another program changed meanwhile.
       const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-      const bool entered = enterOnFocus_ ||
-                           (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason);
-      enterOnFocus_ = false;
-      // At once, so that the click that gave the focus already finds the
-      // new lines (a double click then still shows its message).
-      if (entered && !entering_) {
+      if (reason != Qt::PopupFocusReason && !entering_) {
         entering_ = true;
         MsgOutlineEnter();
         entering_ = false;
@@ -325,8 +392,8 @@ bool TMessageForm::eventFilter(QObject* watched, QEvent* event) {
 
 void TMainForm::DeleteMailClick() {
   const int answer = Program.Ui.MessageBox(this, QString::fromUtf8("Nachricht löschen"),
-                                           QString::fromUtf8("Wirklich löschen ?"), MsgButtons::YesNo,
-                                           MsgIcon::Question);
+                                           QString::fromUtf8("Wirklich löschen ?"),
+                                           MsgButtons::YesNo, MsgIcon::Question);
   if (answer != mrYes || Program.MessageForm == nullptr) return;
   const int32_t deleted = CurrentMsgNumber();
   if (Program.MessageForm->DeleteCurrentMessage()) ShowAfterDeletion(deleted);

@@ -1,19 +1,19 @@
-// The message list: the messages of the active area, one line each, with
+// The message list: every message of the active area, one line each, with
 // the message a message replies to as a child line under it. Picking an
-// entry displays it in the main window. The window also deletes the
-// current message.
+// entry displays it in the main window; the selection follows the message
+// the main window shows. The window also deletes the current message.
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "platform/fonts.h"
 #include "platform/forms.h"
 
 class QAction;
 class QMenu;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QModelIndex;
+class QTreeView;
+class TMessageListModel;
 class TProgram;
 
 class TMessageForm : public TWindowForm {
@@ -23,12 +23,12 @@ class TMessageForm : public TWindowForm {
 
   TProgram& Program;
 
-  QTreeWidget* MsgOutline = nullptr;
+  QTreeView* MsgOutline = nullptr;
   QMenu* MsgPopup = nullptr;
-  QAction* Schriftart1 = nullptr;      // "Schriftart ..."
-  QAction* Farbe1 = nullptr;           // "Hintergrund ..."
-  QAction* Zusaetze = nullptr;         // "Zusätze einlesen" (check item)
-  QAction* MsgVordergrund = nullptr;   // "Immer im Vordergrund" (check item)
+  QAction* Schriftart1 = nullptr;     // "Schriftart ..."
+  QAction* Farbe1 = nullptr;          // "Hintergrund ..."
+  QAction* Zusaetze = nullptr;        // "Zusätze einlesen" (check item)
+  QAction* MsgVordergrund = nullptr;  // "Immer im Vordergrund" (check item)
   // The font of the list's font dialog.
   FontSpec FontDialog1;
 
@@ -41,7 +41,6 @@ class TMessageForm : public TWindowForm {
   // Handlers.
   void FormCreate();
   void FormActivate() override;
-  void FormShow() override;
   void FormClose() override;
   void FormDestroy();
   void MsgOutlineEnter();
@@ -53,21 +52,44 @@ class TMessageForm : public TWindowForm {
   void ZusaetzeClick();
   void MsgVordergrundClick();
 
-  // Rebuilds the list of the active area from the first message whose
-  // number is at least start (at most 100 messages).
+  // Reads the active area anew: every message of it, the headers as their
+  // lines come into view. The first message numbered start or above comes
+  // into view.
   void BuildMessageList(int32_t start);
+  // Reads the area anew, keeping the selected message and the message at
+  // the top of the view where they still exist.
+  void Refresh();
+  // Refresh when another program changed the base since it was read.
+  void CheckForChanges();
+  // Selects the line of message n (the main window shows it), or of the
+  // next one when n is not listed; 0 selects nothing.
+  void FollowShownMessage(int32_t n);
   // Deletes the message shown in the main window; false when there was
-  // none or its base did not open (the error has been shown).
+  // none, its base did not open or the delete failed (the error has been
+  // shown).
   bool DeleteCurrentMessage();
 
-  // Positions count every line from 1, child lines included; 0 is none.
-  int Count() const { return static_cast<int>(lines_.size()); }
+  // Positions count the messages from 1 (child lines are not positions);
+  // 0 is none.
+  int Count() const;
+  // The position of the selected line's message (for a child line, of the
+  // message it stands under); 0 when none is selected.
   int SelectedPosition() const;
-  // Selects line p (0 selects the first); false when there is no such line.
+  // Selects message p (0 selects the first); false when there is no such
+  // message.
   bool SelectPosition(int p);
-  // 1 for a message, 2 for a replied-to child line; 0 when there is none.
+  // 1 for a message position, 0 when there is none.
   int LevelAt(int p) const;
-  QString LineAt(int p) const;
+  // The line of message p and the child line under it ("" when none).
+  QString LineAt(int p);
+  QString ChildLineAt(int p);
+  // Selects the child line of message p; false when it has none.
+  bool SelectChildLine(int p);
+  // The number of the selected line's message (a child line: the
+  // replied-to message); message 1 when nothing is selected.
+  int32_t SelectedNumber() const;
+  // The number of the message at the top of the view; 0 when empty.
+  int32_t TopNumber() const;
   // Control and SEEN-BY lines are kept in the display.
   bool ShowsZusaetze() const;
   bool StaysInFront() const;
@@ -77,13 +99,13 @@ class TMessageForm : public TWindowForm {
 
  private:
   void SetStaysInFront(bool inFront);
+  // Reads the area into the model; false when its base did not open.
+  bool Load();
+  void Select(const QModelIndex& index);
+  void ShowAtTop(int32_t number);
 
-  std::vector<QTreeWidgetItem*> lines_;
+  TMessageListModel* model_ = nullptr;
   int32_t listColor_;
   FontSpec listFont_;
-  // The next focus of the list after the window was shown counts as
-  // entering it, as does focus coming from within the window; focus that
-  // only comes back with the window's activation does not.
-  bool enterOnFocus_ = true;
   bool entering_ = false;
 };

@@ -1,33 +1,32 @@
 #include "reader/messageform.h"
 
+#include <gtest/gtest.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QTreeWidget>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QTreeView>
+#include <algorithm>
 #include <filesystem>
-#include <gtest/gtest.h>
 
+#include "msgbase/core/fileio.h"
+#include "msgbase/factory.h"
 #include "platform/colors.h"
+#include "platform/widgets.h"
 #include "reader/linerules.h"
+#include "reader/messagelistmodel.h"
 #include "reader/readertest.h"
+#include "reader/textbuffer.h"
 
 namespace {
 
 class MessageListTest : public ReaderTest {
  protected:
-  // Numbers of the list lines, by position.
-  std::vector<int32_t> ListedNumbers() {
-    std::vector<int32_t> numbers;
-    for (int p = 1; p <= List().Count(); ++p) numbers.push_back(Program().MsgNumberTable[p]);
-    return numbers;
-  }
-  int Messages() {
-    int n = 0;
-    for (int p = 1; p <= List().Count(); ++p) n += List().LevelAt(p) == 1 ? 1 : 0;
-    return n;
-  }
+  std::vector<int32_t> ListedNumbers() { return Program().MsgNumberTable.Numbers(); }
   size_t FilesIn(const std::string& name) {
     size_t n = 0;
     for (const auto& entry : std::filesystem::directory_iterator(Dir.File(name))) {
@@ -35,81 +34,170 @@ class MessageListTest : public ReaderTest {
     }
     return n;
   }
+  size_t CallsOf(const RecordingStore& store, const std::string& name) {
+    return static_cast<size_t>(std::count_if(store.Calls.begin(), store.Calls.end(),
+                                             [&](const SlotCall& c) { return c.Name == name; }));
+  }
+  QAbstractItemModel& Model() { return *List().MsgOutline->model(); }
+  // What the view shows on message row r now, without reading anything.
+  QString Shown(int row) { return Model().index(row, 0).data().toString(); }
+  // The rows the list window shows.
+  std::pair<int, int> VisibleRows() {
+    QTreeView* view = List().MsgOutline;
+    const int first = view->indexAt(QPoint(1, 1)).row();
+    const int last = view->indexAt(QPoint(1, view->viewport()->height() - 2)).row();
+    return {first, last};
+  }
+  void ShowList() {
+    List().show();
+    QApplication::processEvents();
+    QApplication::processEvents();
+  }
+  static std::string Hello(int i) { return "Nachricht " + std::to_string(i); }
 };
 
-TEST_F(MessageListTest, AnAreaOf250MessagesListsItsFirstHundred) {
+TEST_F(MessageListTest, TheWholeAreaIsListedWithNumbersFromTheIndex) {
   const int n = AddFidoArea("echo");
   FillFido("echo", 250);
   StartProgram();
   OpenArea(n);
-  ASSERT_EQ(List().Count(), 100);
-  EXPECT_EQ(Messages(), 100);
-  for (int p = 1; p <= 100; ++p) ASSERT_EQ(Program().MsgNumberTable[p], p);
+  ASSERT_EQ(List().Count(), 250);
+  for (int p = 1; p <= 250; ++p) ASSERT_EQ(Program().MsgNumberTable[p], p);
   EXPECT_EQ(Program().MsgNumberTable[0], 1);
+  EXPECT_EQ(Program().MsgNumberTable[251], 0);
+  EXPECT_EQ(List().LevelAt(250), 1);
+  EXPECT_EQ(List().LevelAt(251), 0);
   EXPECT_EQ(List().LineAt(1), MessageListLine(1, "Hans Meier", "Erika Muster", "Nachricht 1"));
+  EXPECT_EQ(List().LineAt(250),
+            MessageListLine(250, "Hans Meier", "Erika Muster", "Nachricht 250"));
+  // Double click far below the old pages shows that message.
+  ASSERT_TRUE(List().SelectPosition(230));
+  List().MsgOutlineDblClick();
+  EXPECT_EQ(Main().SubjektLabel->text(), "Nachricht 230");
 }
 
-TEST_F(MessageListTest, ReplyLinksGiveOneChildLineEachAndFewerMessages) {
-  // The first message has no link; the next 50 each reply to the one before
-  // (and so have a replied-to message with a link of its own).
-  const int n = AddFidoArea("echo");
-  for (int i = 1; i <= 80; ++i) {
-    SampleMessage m;
-    m.Subject = "Nr " + std::to_string(i);
-    m.ReplyTo = i >= 2 && i <= 51 ? i - 1 : 0;
-    ASSERT_EQ(PostSample(FidoId("echo"), m), i);
+TEST_F(MessageListTest, HeadersAreReadAsRowsComeIntoViewAndKeptUntilTheAreaChanges) {
+  auto store = StartRecording();
+  for (int32_t i = 1; i <= 100000; ++i) store->Messages[i].Subject = Hello(i);
+  store->Clear();
+  List().BuildMessageList(1);
+  ASSERT_EQ(List().Count(), 100000);
+  // The numbers come from walking the index: no header is read.
+  EXPECT_EQ(CallsOf(*store, "ReadHeader"), 0u);
+  EXPECT_EQ(ListedNumbers().back(), 100000);
+
+  ShowList();
+  const auto [first, last] = VisibleRows();
+  ASSERT_EQ(first, 0);
+  ASSERT_GT(last, 5);
+  for (int row = first; row <= last; ++row) {
+    ASSERT_EQ(Shown(row), MessageListLine(row + 1, "Hans Meier", "Erika Muster",
+                                          QString::fromStdString(Hello(row + 1))));
   }
-  StartProgram();
-  OpenArea(n);
-  EXPECT_EQ(List().Count(), 101);
-  EXPECT_EQ(Messages(), 51);
-  EXPECT_EQ(List().LevelAt(1), 1);
-  EXPECT_EQ(List().LevelAt(2), 1);
-  EXPECT_EQ(List().LevelAt(3), 2);
-  EXPECT_EQ(List().LineAt(3), MessageListLine(1, "Hans Meier", "Erika Muster", "Nr 1"));
-  // Message 51 at the limit still gets its child line.
-  EXPECT_EQ(Program().MsgNumberTable[100], 51);
-  EXPECT_EQ(Program().MsgNumberTable[101], 50);
-  EXPECT_EQ(List().LevelAt(101), 2);
+  // Only a block around what was seen; a row far below shows its number.
+  const size_t read = CallsOf(*store, "ReadHeader");
+  EXPECT_LE(read, 200u);
+  EXPECT_EQ(Shown(70000), MessageListLine(70001, {}, {}, {}));
+
+  // Scrolled there, its block is read.
+  List().MsgOutline->scrollTo(Model().index(70000, 0), QAbstractItemView::PositionAtTop);
+  QApplication::processEvents();
+  QApplication::processEvents();
+  EXPECT_EQ(Shown(70000), MessageListLine(70001, "Hans Meier", "Erika Muster",
+                                          QString::fromStdString(Hello(70001))));
+  EXPECT_LE(CallsOf(*store, "ReadHeader"), read + 200u);
+
+  // Coming back reads nothing again; focus without a change reads nothing.
+  store->Clear();
+  List().MsgOutline->scrollToTop();
+  QApplication::processEvents();
+  QFocusEvent focus(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+  QApplication::sendEvent(List().MsgOutline, &focus);
+  EXPECT_EQ(CallsOf(*store, "ReadHeader"), 0u);
+  EXPECT_EQ(CallsOf(*store, "SeekNext"), 0u);
 }
 
-TEST_F(MessageListTest, WhenEveryMessageRepliesFiftyFillAHundredLines) {
+TEST_F(MessageListTest, TheUnreadRoleMarksTheMessagesAboveTheLastReadPointer) {
   auto store = StartRecording();
-  for (int32_t i = 1; i <= 70; ++i) store->Messages[i].ReplyTo = i == 1 ? 70 : i - 1;
+  for (int32_t i = 1; i <= 5; ++i) store->Messages[i];
+  store->LastRead = 3;
   List().BuildMessageList(1);
-  EXPECT_EQ(List().Count(), 100);
-  EXPECT_EQ(Messages(), 50);
+  std::vector<bool> unread;
+  for (int row = 0; row < 5; ++row) {
+    unread.push_back(Model().index(row, 0).data(TMessageListModel::UnreadRole).toBool());
+  }
+  EXPECT_EQ(unread, (std::vector<bool>{false, false, false, true, true}));
+  EXPECT_EQ(Model().index(3, 0).data(TMessageListModel::NumberRole).toInt(), 4);
 }
 
-TEST_F(MessageListTest, ReplyLinksAreThirtyTwoBitNumbers) {
+TEST_F(MessageListTest, AReplyGetsTheRepliedToMessageAsItsChildLine) {
+  // 2 replies to 1; 4 to 3, which is gone (the next one, 4 itself, stands
+  // in); 6 to a message above 32767.
   auto store = StartRecording();
+  store->Messages[1].Subject = "eins";
+  store->Messages[2].ReplyTo = 1;
+  store->Messages[4].ReplyTo = 3;
+  store->Messages[6].ReplyTo = 40000;
   store->Messages[40000].Subject = "alt";
-  store->Messages[70000].ReplyTo = 40000;
-  store->Messages[70000].Subject = "neu";
   List().BuildMessageList(1);
-  EXPECT_EQ(ListedNumbers(), (std::vector<int32_t>{40000, 70000, 40000}));
-  EXPECT_EQ(List().LineAt(3), MessageListLine(40000, "Hans Meier", "Erika Muster", "alt"));
+  EXPECT_EQ(ListedNumbers(), (std::vector<int32_t>{1, 2, 4, 6, 40000}));
+  EXPECT_EQ(List().ChildLineAt(1), "");
+  EXPECT_EQ(List().ChildLineAt(2), MessageListLine(1, "Hans Meier", "Erika Muster", "eins"));
+  EXPECT_EQ(List().ChildLineAt(3), MessageListLine(4, "Hans Meier", "Erika Muster", "Test"));
+  EXPECT_EQ(List().ChildLineAt(4), MessageListLine(40000, "Hans Meier", "Erika Muster", "alt"));
+  // The view has the child rows, each under its message.
+  EXPECT_EQ(Model().rowCount(Model().index(0, 0)), 0);
+  EXPECT_EQ(Model().rowCount(Model().index(1, 0)), 1);
+  EXPECT_TRUE(Model().hasChildren(Model().index(3, 0)));
+
+  // A child line stands for the replied-to message.
+  ASSERT_TRUE(List().SelectChildLine(2));
+  EXPECT_EQ(List().SelectedNumber(), 1);
+  EXPECT_EQ(List().SelectedPosition(), 2);
+  List().MsgOutlineDblClick();
+  EXPECT_EQ(Main().SubjektLabel->text(), "eins");
+  EXPECT_EQ(Main().CurrentMsgNumber(), 1);
+  // ... and showing it keeps the child line selected.
+  EXPECT_EQ(List().MsgOutline->currentIndex().parent().row(), 1);
 }
 
-TEST_F(MessageListTest, TheListReadsUnderTheLockInTheOrderOfTheInterface) {
+TEST_F(MessageListTest, RowsAreReadUnderTheLockInTheOrderOfTheInterface) {
   auto store = StartRecording();
   store->Messages[1];
   store->Messages[3].ReplyTo = 2;  // 2 does not exist: 3 itself is the next one
   store->Clear();
   List().BuildMessageList(1);
-  const std::vector<std::string> expected = {
-      "AssignPath", "OpenBase", "LockBase", "SeekFrom", "Found",
-      "ReadHeader", "GetMsgNumber", "GetFromName", "GetToName", "GetSubject", "GetReplyTo",
-      "SeekNext", "Found",
-      "ReadHeader", "GetMsgNumber", "GetFromName", "GetToName", "GetSubject", "GetReplyTo",
-      "SeekFrom", "ReadHeader", "GetMsgNumber", "GetFromName", "GetToName", "GetSubject",
-      "SeekFrom", "SeekNext", "Found",
-      "UnlockBase", "CloseBase", "Destroy"};
-  EXPECT_EQ(store->Names(), expected);
-  // The link to a missing message shows the next existing one; the list
-  // goes on from the listed message.
-  EXPECT_EQ(store->Args("SeekFrom"), (std::vector<std::string>{"1", "2", "3"}));
-  EXPECT_EQ(ListedNumbers(), (std::vector<int32_t>{1, 3, 3}));
+  const std::vector<std::string> walk = {
+      "AssignPath", "OpenBase",    "LockBase",     "SeekFrom", "Found", "GetMsgNumber",
+      "SeekNext",   "Found",       "GetMsgNumber", "SeekNext", "Found", "GetHighMsgNumber",
+      "UnlockBase", "GetLastRead", "CloseBase",    "Destroy"};
+  EXPECT_EQ(store->Names(), walk);
+  store->Clear();
+  EXPECT_EQ(List().LineAt(2), MessageListLine(3, "Hans Meier", "Erika Muster", "Test"));
+  const std::vector<std::string> rows = {
+      "AssignPath",   "OpenBase",    "LockBase",   "SeekFrom",    "Found",
+      "ReadHeader",   "GetFromName", "GetToName",  "GetSubject",  "GetReplyTo",
+      "SeekFrom",     "Found",       "ReadHeader", "GetFromName", "GetToName",
+      "GetSubject",   "GetReplyTo",  "SeekFrom",   "Found",       "ReadHeader",
+      "GetMsgNumber", "GetFromName", "GetToName",  "GetSubject",  "GetHighMsgNumber",
+      "UnlockBase",   "CloseBase",   "Destroy"};
+  EXPECT_EQ(store->Names(), rows);
+  EXPECT_EQ(store->Args("SeekFrom"), (std::vector<std::string>{"1", "3", "2"}));
+}
+
+TEST_F(MessageListTest, ACursorThatNeedsTheHeaderForItsNumberIsWalkedWithIt) {
+  // A Hudson board knows a message's number only from its header.
+  const std::string id = "H001" + Dir.File("hmb");
+  const int n = AddTestArea("Hudson", "Hudson", id, 1);
+  for (int i = 1; i <= 3; ++i) {
+    SampleMessage m;
+    m.Subject = Hello(i);
+    ASSERT_NE(PostSample(id, m), 0);
+  }
+  StartProgram();
+  OpenArea(n);
+  EXPECT_EQ(ListedNumbers(), (std::vector<int32_t>{1, 2, 3}));
+  EXPECT_EQ(List().LineAt(3), MessageListLine(3, "Hans Meier", "Erika Muster", "Nachricht 3"));
 }
 
 TEST_F(MessageListTest, ALongSenderShiftsTheFollowingColumns) {
@@ -120,37 +208,186 @@ TEST_F(MessageListTest, ALongSenderShiftsTheFollowingColumns) {
   StartProgram();
   OpenArea(n);
   const QString line = List().LineAt(1);
-  EXPECT_EQ(line, "   1     " + QString(35, 'S') + QString("Erika Muster").leftJustified(30) + "Test");
+  EXPECT_EQ(line,
+            "   1     " + QString(35, 'S') + QString("Erika Muster").leftJustified(30) + "Test");
   EXPECT_EQ(line.indexOf("Erika"), 3 + 6 + 35);
 }
 
-TEST_F(MessageListTest, AnAreaThatCannotBeOpenedLeavesTheListEmpty) {
+TEST_F(MessageListTest, TheListFollowsTheShownMessage) {
+  const int n = AddFidoArea("echo");
+  FillFido("echo", 250);
+  {
+    std::unique_ptr<TMsgBase> base = CreateMsgBase('F');
+    base->AssignPath(Dir.File("echo"));
+    ASSERT_EQ(base->OpenBase(), 0);
+    base->PutLastRead(0, 200);
+    base->CloseBase();
+  }
+  StartProgram();
+  OpenArea(n);
+  ShowList();
+  // The last-read message is shown, and its line is selected and in view.
+  ASSERT_EQ(Main().SubjektLabel->text(), "Nachricht 200");
+  EXPECT_EQ(List().SelectedPosition(), 200);
+  const auto [first, last] = VisibleRows();
+  EXPECT_LE(first, 199);
+  EXPECT_GE(last, 199);
+
+  // Stepping and other shown messages move the selection with them.
+  Main().NextMsg();
+  EXPECT_EQ(List().SelectedPosition(), 201);
+  Main().ShowSelectedMessage();
+  EXPECT_EQ(Main().SubjektLabel->text(), "Nachricht 201");
+
+  // A number that is gone selects the message shown for it, the next one.
+  ASSERT_EQ(EraseFile(Dir.File("echo/5.msg")), 0);
+  QFocusEvent focus(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+  QApplication::sendEvent(List().MsgOutline, &focus);
+  ASSERT_EQ(List().Count(), 249);
+  Main().SetCurrentMsgNumber(5);
+  EXPECT_EQ(Program().MsgNumberTable[static_cast<size_t>(List().SelectedPosition())], 6);
+  // No message shown: nothing selected.
+  Main().SetCurrentMsgNumber(0);
+  EXPECT_EQ(List().SelectedPosition(), 0);
+
+  // A message another program stored meanwhile: the list reads the area
+  // anew and selects it.
+  SampleMessage m;
+  m.Subject = "Neu";
+  ASSERT_EQ(PostSample(FidoId("echo"), m), 251);
+  Main().SetCurrentMsgNumber(251);
+  EXPECT_EQ(List().Count(), 250);  // 5 is gone
+  EXPECT_EQ(List().SelectedNumber(), 251);
+}
+
+TEST_F(MessageListTest, ChangesOfAnotherProgramAreReadWithoutLosingPlaceOrSelection) {
+  const int n = AddFidoArea("echo");
+  FillFido("echo", 250);
+  StartProgram();
+  OpenArea(n);
+  ShowList();
+  List().MsgOutline->scrollTo(Model().index(99, 0), QAbstractItemView::PositionAtTop);
+  ASSERT_TRUE(List().SelectPosition(120));
+  const int32_t top = List().TopNumber();
+  ASSERT_EQ(top, 100);
+
+  // Gaining the focus without a change keeps everything as it is.
+  QFocusEvent focus(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+  QApplication::sendEvent(List().MsgOutline, &focus);
+  EXPECT_EQ(List().TopNumber(), 100);
+  EXPECT_EQ(List().SelectedPosition(), 120);
+
+  // The tosser brings two messages and the user deletes one elsewhere.
+  for (int i = 0; i < 2; ++i) ASSERT_NE(PostSample(FidoId("echo"), SampleMessage{}), 0);
+  ASSERT_EQ(EraseFile(Dir.File("echo/3.msg")), 0);
+  QApplication::sendEvent(List().MsgOutline, &focus);
+  EXPECT_EQ(List().Count(), 251);
+  EXPECT_EQ(List().TopNumber(), 100);
+  EXPECT_EQ(List().SelectedNumber(), 120);
+  EXPECT_EQ(List().LineAt(251), MessageListLine(252, "Hans Meier", "Erika Muster", "Test"));
+}
+
+TEST_F(MessageListTest, AnAreaThatCannotBeOpenedShowsOneBoxAndNothingOfTheAreaBefore) {
+  // A Squish "base" of garbage bytes.
+  std::filesystem::create_directories(Dir.File("kaputt"));
+  WriteWholeFile(Dir.File("kaputt/base.sqd"), std::string(600, '\xA7'));
+  WriteWholeFile(Dir.File("kaputt/base.sqi"), std::string(36, '\x11'));
   struct Case {
     std::string full;
-    const char* text;
-    bool help;
+    QString text;
+    MsgButtons buttons;
   } cases[] = {
-      {"X" + Dir.File("x"), "Message Base unbekannt: X", false},
-      {"q" + Dir.File("x"), "Message Base unbekannt: Q", false},
-      {"", "Message Base unbekannt: ", false},
-      {FidoId("fehlt"), "Fehler beim Öffnen der Area.", true},
+      {"X" + Dir.File("x"), "Message Base unbekannt: X", MsgButtons::Ok},
+      {"q" + Dir.File("x"), "Message Base unbekannt: Q", MsgButtons::Ok},
+      {"", "Message Base unbekannt: ", MsgButtons::Ok},
+      {"S" + Dir.File("kaputt/base"),
+       QString::fromUtf8("Fehler beim Öffnen der Area.\n\nArea: Kaputt\nPfad: ") +
+           QString::fromStdString(Dir.File("kaputt/base")) +
+           QString::fromUtf8("\nGrund: Der Kopf der Datei .sqd ist unbrauchbar: beschädigt oder "
+                             "keine Squish-Base."),
+       MsgButtons::OkHelp},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.full);
-    const int n = AddArea("A", "*.MSG", c.full, 1);
+    const int good = AddFidoArea("echo");
+    FillFido("echo", 2);
+    const int bad = AddArea("Kaputt", "Squish", c.full, 1);
     StartProgram();
-    OpenArea(n);
-    EXPECT_EQ(List().Count(), 0);
+    OpenArea(good);
+    ASSERT_EQ(Main().SubjektLabel->text(), "Nachricht 1");
+    Ui.Shown.clear();
+    OpenArea(bad);
     const std::vector<ShownDialog> boxes = Ui.Messages();
-    ASSERT_GE(boxes.size(), 1u);
-    // The first box is the list's; the display reports its own.
-    const ShownDialog& box = boxes[boxes.size() - 2];
-    EXPECT_EQ(box.Text, QString::fromUtf8(c.text));
-    EXPECT_EQ(box.Icon, MsgIcon::Error);
-    EXPECT_EQ(box.Buttons, c.help ? MsgButtons::OkHelp : MsgButtons::Ok);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].Text, c.text);
+    EXPECT_EQ(boxes[0].Icon, MsgIcon::Error);
+    EXPECT_EQ(boxes[0].Buttons, c.buttons);
+    EXPECT_EQ(List().Count(), 0);
+    EXPECT_EQ(Main().SubjektLabel->text(), "");
+    EXPECT_EQ(Main().VonNameLabel->text(), "");
+    EXPECT_EQ(Main().NumPanel->Caption(), "");
+    EXPECT_TRUE(BufferLines(Main().Memo1).isEmpty());
+    EXPECT_FALSE(Main().ReplyMail->isEnabled());
+    // Back in a good area, Reply works again.
+    OpenArea(good);
+    EXPECT_TRUE(Main().ReplyMail->isEnabled());
     EndProgram();
     Ui.Shown.clear();
+    std::filesystem::remove(Areas().Path());
+    std::filesystem::remove_all(Dir.File("echo"));
   }
+}
+
+TEST_F(MessageListTest, AStartOnAnAreaThatCannotBeOpenedShowsOneBox) {
+  const int n = AddArea("Fremd", "*.MSG", "Z/irgendwo", 1);
+  ASSERT_TRUE(Ini().SetAktiveArea(n).Ok());
+  StartProgram();
+  ASSERT_EQ(Ui.Messages().size(), 1u);
+  EXPECT_EQ(Ui.Messages()[0].Text, "Message Base unbekannt: Z");
+  EXPECT_FALSE(Main().ReplyMail->isEnabled());
+}
+
+TEST_F(MessageListTest, ABaseThatDoesNotExistYetIsMadeWhenTheUserWantsIt) {
+  struct Case {
+    const char* name;
+    std::string full;
+    std::string made;  // a file or directory there afterwards
+  } cases[] = {
+      {"*.MSG", FidoId("neu"), Dir.File("neu")},
+      {"Squish", "S" + Dir.File("sq/neu"), Dir.File("sq/neu.sqd")},
+      {"Jam", "J" + Dir.File("jam/neu"), Dir.File("jam/neu.jhr")},
+      {"Hudson", "H007" + Dir.File("hmb"), Dir.File("hmb/msginfo.bbs")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int answer : {mrNo, mrYes}) {
+      const int n = AddTestArea("Neu", c.name, c.full, 1);
+      std::filesystem::create_directories(Dir.File("sq"));
+      std::filesystem::create_directories(Dir.File("jam"));
+      StartProgram();
+      Ui.Shown.clear();
+      Ui.AnswerMessage(answer);
+      OpenArea(n);
+      const std::vector<ShownDialog> boxes = Ui.Messages();
+      ASSERT_EQ(boxes.size(), 1u) << answer;
+      EXPECT_EQ(boxes[0].Text, "Die Message Base gibt es noch nicht. Anlegen?");
+      EXPECT_EQ(boxes[0].Buttons, MsgButtons::YesNo);
+      EXPECT_EQ(PathExists(ResolvePathCase(c.made)), answer == mrYes) << answer;
+      EXPECT_EQ(List().Count(), 0);
+      EXPECT_EQ(Main().SubjektLabel->text(), "");
+      EndProgram();
+      std::filesystem::remove(Areas().Path());
+    }
+  }
+}
+
+TEST_F(MessageListTest, ANewBaseIsMadeWithoutLimits) {
+  auto store = StartRecording();
+  store->Exists = false;
+  Ui.AnswerMessage(mrYes);
+  Program().OpenArea(Program().ActiveAreaNumber());
+  EXPECT_EQ(store->Args("CreateBase"), (std::vector<std::string>{"0,0"}));
+  EXPECT_EQ(Ui.Messages().back().Text, "Die Message Base gibt es noch nicht. Anlegen?");
 }
 
 TEST_F(MessageListTest, DeletingAsksAndRemovesTheShownMessage) {
@@ -184,72 +421,52 @@ TEST_F(MessageListTest, DeletingAsksAndRemovesTheShownMessage) {
   EXPECT_EQ(ListedNumbers(), (std::vector<int32_t>{1}));
 }
 
+TEST_F(MessageListTest, ADeleteThatCannotBeDoneSaysWhyAndTouchesNoOtherMessage) {
+  auto store = StartRecording();
+  for (int32_t i = 1; i <= 3; ++i) store->Messages[i];
+  List().BuildMessageList(1);
+
+  // The base refuses.
+  store->DeleteResult = 5;
+  Main().SetCurrentMsgNumber(2);
+  Ui.AnswerMessage(mrYes);
+  Main().DeleteMailClick();
+  EXPECT_EQ(
+      Ui.Messages().back().Text,
+      QString::fromUtf8("Die Nachricht kann nicht gelöscht werden.\n\nGrund: Zugriff verweigert: "
+                        "keine Schreibrechte, oder ein anderes Programm sperrt die Base."));
+  EXPECT_EQ(store->Messages.count(2), 1u);
+
+  // Another program removed it: seeking it would land on the next one.
+  store->DeleteResult = 0;
+  store->Messages.erase(2);
+  Main().SetCurrentMsgNumber(2);
+  Ui.AnswerMessage(mrYes);
+  Main().DeleteMailClick();
+  EXPECT_EQ(Ui.Messages().back().Text, "Die Nachricht gibt es nicht mehr.");
+  EXPECT_EQ(store->Messages.size(), 2u);
+  EXPECT_TRUE(store->Args("DeleteMessage").empty() || store->Args("DeleteMessage").back() == "2");
+  EXPECT_EQ(ListedNumbers(), (std::vector<int32_t>{1, 3}));
+}
+
 TEST_F(MessageListTest, DeletingInAnUnknownFormatReportsAndForgetsTheNumber) {
   auto store = StartRecording();
   store->Messages[5];
   // The area's identifier changed by hand, and the area opened again.
   Program().CreateBase = nullptr;
   ASSERT_TRUE(Areas().SetFull(Program().ActiveAreaNumber(), "Z/irgendwo").Ok());
-  ASSERT_TRUE(Program().OpenArea(Program().ActiveAreaNumber()));
+  Program().OpenArea(Program().ActiveAreaNumber());
+  EXPECT_EQ(Ui.Messages().back().Text, "Message Base unbekannt: Z");
   Main().SetCurrentMsgNumber(5);
   Ui.Shown.clear();
   Ui.AnswerMessage(mrYes);
   Main().DeleteMailClick();
+  // The user's command is answered; the list says nothing more.
   const std::vector<ShownDialog> boxes = Ui.Messages();
-  ASSERT_EQ(boxes.size(), 3u);
+  ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[1].Text, "Falsche Message Base: Z");
-  EXPECT_EQ(boxes[2].Text, "Message Base unbekannt: Z");
   EXPECT_EQ(Main().CurrentMsgNumber(), 0);
   EXPECT_EQ(store->Messages.count(5), 1u);
-}
-
-TEST_F(MessageListTest, AClickAtTheHundredthLineShowsTheNextPage) {
-  const int n = AddFidoArea("echo");
-  FillFido("echo", 250);
-  StartProgram();
-  OpenArea(n);
-  // Below the last lines a click only selects.
-  ASSERT_TRUE(List().SelectPosition(99));
-  List().MsgOutlineClick();
-  EXPECT_EQ(Program().MsgNumberTable[1], 1);
-
-  ASSERT_TRUE(List().SelectPosition(100));
-  List().MsgOutlineClick();
-  EXPECT_EQ(List().Count(), 100);
-  EXPECT_EQ(Program().MsgNumberTable[1], 100);
-  EXPECT_EQ(Program().MsgNumberTable[100], 199);
-  EXPECT_EQ(List().SelectedPosition(), 1);
-  ASSERT_TRUE(List().SelectPosition(100));
-  List().MsgOutlineClick();
-  EXPECT_EQ(Program().MsgNumberTable[1], 199);
-  EXPECT_EQ(List().Count(), 52);
-
-  // Entering the list starts again from message 1.
-  List().MsgOutlineEnter();
-  EXPECT_EQ(Program().MsgNumberTable[1], 1);
-  EXPECT_EQ(List().Count(), 100);
-}
-
-TEST_F(MessageListTest, FocusFromWithinOrAfterShowingRebuildsButReturningActivationDoesNot) {
-  auto store = StartRecording();
-  for (int32_t i = 1; i <= 3; ++i) store->Messages[i];
-  List().show();
-  QApplication::processEvents();
-  auto focusIn = [this](Qt::FocusReason reason) {
-    QFocusEvent event(QEvent::FocusIn, reason);
-    QApplication::sendEvent(List().MsgOutline, &event);
-    QApplication::processEvents();
-  };
-  List().BuildMessageList(3);
-  ASSERT_EQ(List().Count(), 1);
-  focusIn(Qt::TabFocusReason);
-  EXPECT_EQ(List().Count(), 3);
-  List().BuildMessageList(3);
-  focusIn(Qt::ActiveWindowFocusReason);  // the window comes back
-  EXPECT_EQ(List().Count(), 1);
-  List().FormShow();
-  focusIn(Qt::ActiveWindowFocusReason);  // the first focus after showing
-  EXPECT_EQ(List().Count(), 3);
 }
 
 TEST_F(MessageListTest, DoubleClickAndEnterDisplayTheSelectedEntry) {

@@ -45,6 +45,12 @@ uint16_t RecordingMsgBase::CloseBase() {
   Log("CloseBase");
   return 0;
 }
+uint16_t RecordingMsgBase::CreateBase(uint16_t maxMsgs, uint16_t keepDays) {
+  Log("CreateBase", std::to_string(maxMsgs) + "," + std::to_string(keepDays));
+  store_->Exists = true;
+  return 0;
+}
+bool RecordingMsgBase::BaseExists() { return store_->Exists; }
 bool RecordingMsgBase::LockBase() {
   Log("LockBase");
   return true;
@@ -222,9 +228,12 @@ int32_t RecordingMsgBase::GetHighMsgNumber() {
 void RecordingMsgBase::PutMailType(uint8_t kind) { Log("PutMailType", std::to_string(kind)); }
 uint16_t RecordingMsgBase::DeleteMessage() {
   Log("DeleteMessage", std::to_string(current_));
+  if (store_->DeleteResult != 0) return store_->DeleteResult;
   store_->Messages.erase(current_);
   return 0;
 }
+// Not logged: the list asks it to see changes by another program.
+int32_t RecordingMsgBase::CountMessages() { return static_cast<int32_t>(store_->Messages.size()); }
 void RecordingMsgBase::PutEcho(bool value) { Log("PutEcho", value ? "1" : "0"); }
 int32_t RecordingMsgBase::GetLastRead(int32_t user) {
   Log("GetLastRead", std::to_string(user));

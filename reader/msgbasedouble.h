@@ -41,8 +41,11 @@ struct SlotCall {
 // results to give, and the log of every call of every object.
 struct RecordingStore {
   std::map<int32_t, SampleMessage> Messages;
+  // The base exists (BaseExists, not logged); CreateBase makes it exist.
+  bool Exists = true;
   uint16_t OpenResult = 0;
   uint16_t SaveResult = 0;
+  uint16_t DeleteResult = 0;
   int32_t LastRead = 0;
   std::vector<SlotCall> Calls;
 
@@ -62,6 +65,8 @@ class RecordingMsgBase : public TStubMsgBase {
   void AssignPath(const std::string& path) override;
   uint16_t OpenBase() override;
   uint16_t CloseBase() override;
+  uint16_t CreateBase(uint16_t maxMsgs, uint16_t keepDays) override;
+  bool BaseExists() override;
   bool LockBase() override;
   bool UnlockBase() override;
   void PutDestAddr(const FidoAddress& address) override;
@@ -93,6 +98,7 @@ class RecordingMsgBase : public TStubMsgBase {
   int32_t GetHighMsgNumber() override;
   void PutMailType(uint8_t kind) override;
   uint16_t DeleteMessage() override;
+  int32_t CountMessages() override;
   void PutEcho(bool value) override;
   int32_t GetLastRead(int32_t user) override;
   void PutLastRead(int32_t user, int32_t number) override;

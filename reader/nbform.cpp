@@ -140,7 +140,10 @@ TNBForm::TNBForm(TProgram& program) : Program(program) {
   BitBtn1->setGeometry(221, 3, 89, 27);
   layout->addWidget(strip);
 
+  // Every click loads the edit fields, also one on the entry already
+  // selected; so does moving the selection with the keys.
   connect(NetzAdr, &QListWidget::currentRowChanged, this, [this] { NetzAdrClick(); });
+  connect(NetzAdr, &QListWidget::itemClicked, this, [this] { NetzAdrClick(); });
   connect(NetzAdressehinzufgen1, &QAction::triggered, this, [this] { NetzAdressehinzufgen1Click(); });
   connect(NetzAdresselschen1, &QAction::triggered, this, [this] { NetzAdresselschen1Click(); });
   connect(NetzAdressbernehmen1, &QAction::triggered, this, [this] { NetzAdressbernehmen1Click(); });

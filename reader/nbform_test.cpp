@@ -80,6 +80,25 @@ TEST_F(NBFormTest, TakingOverReplacesTheSelectedEntryAndItsDomain) {
   EXPECT_EQ(Stored(), (std::vector<OwnAddress>{{"2:240/5", "fidonet"}, {"1:2/3.4", "fidonet"}}));
 }
 
+TEST_F(NBFormTest, EveryClickOnAnEntryLoadsItAgain) {
+  ASSERT_TRUE(Ini().WriteOwnAddresses({{"2:240/5", "fidonet"}, {"21:1/2", "fsxnet"}}).Ok());
+  Open([](QDialog& d) {
+    TNBForm& nb = Nb(d);
+    nb.show();
+    QListWidget* list = nb.NetzAdr;
+    const QPoint second = list->visualItemRect(list->item(1)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, second);
+    EXPECT_EQ(nb.AdrEdit->text(), "21:1/2");
+    // Typed over, then the same entry clicked again: its values come back.
+    nb.AdrEdit->setText("3:3/3");
+    nb.Domain->setEditText("anders");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, second);
+    EXPECT_EQ(nb.AdrEdit->text(), "21:1/2");
+    EXPECT_EQ(nb.Domain->currentText(), "fsxnet");
+    nb.BitBtn1->click();
+  });
+}
+
 TEST_F(NBFormTest, DeletingTheOnlyEntryStoresNone) {
   ASSERT_TRUE(Ini().WriteOwnAddresses({{"2:240/5", "fidonet"}}).Ok());
   Open([](QDialog& d) {

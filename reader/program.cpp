@@ -83,15 +83,15 @@ void TProgram::TakeArea(int32_t n) {
   activeId_ = area.Full;
   activeKind_ = exists ? AreaKindOf(area.Kind) : AreaKind::None;
   activeName_ = FromUtf8(area.Name);
+  ShownOpenFailure = 0;
   emit activeAreaChanged();
 }
 
 void TProgram::OpenStoredArea() { TakeArea(Ini().AktiveArea()); }
 
-bool TProgram::OpenArea(int32_t n, QWidget* owner) {
-  if (!Check(Ini().SetAktiveArea(n), owner)) return false;
+void TProgram::OpenArea(int32_t n, QWidget* owner) {
+  Remember(Ini().SetAktiveArea(n), owner);
   TakeArea(n);
-  return true;
 }
 
 bool TProgram::DeleteArea(int32_t k, QWidget* owner) {
@@ -107,7 +107,8 @@ bool TProgram::DeleteArea(int32_t k, QWidget* owner) {
     // The same area, one number lower: nothing the windows show changes.
     activeNumber_ = activeNumber_ - 1;
   }
-  return Check(Ini().SetAktiveArea(activeNumber_), owner);
+  Remember(Ini().SetAktiveArea(activeNumber_), owner);
+  return true;
 }
 
 void TProgram::CreateWindows() {
@@ -179,4 +180,10 @@ bool TProgram::Check(const IniResult& result, QWidget* owner) {
   if (result.Ok()) return true;
   Ui.ErrorDialog(owner, FromUtf8(result.Message()));
   return false;
+}
+
+void TProgram::Remember(const IniResult& result, QWidget* owner) {
+  if (result.Ok() || rememberFailed_) return;
+  rememberFailed_ = true;
+  Check(result, owner);
 }

@@ -6,7 +6,6 @@
 #include <QCursor>
 #include <QObject>
 #include <QString>
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -16,6 +15,7 @@
 
 #include "config/catalogue.h"
 #include "platform/hints.h"
+#include "reader/msgnumbertable.h"
 
 class QWidget;
 class UiServices;
@@ -76,18 +76,24 @@ class TProgram : public QObject {
   AreaKind ActiveAreaKind() const { return activeKind_; }
   const QString& ActiveAreaName() const { return activeName_; }
   // Makes area n the open area and writes [Letztes_Beenden] Aktive_Area
-  // := n. False when that write failed: the error has been shown and the
-  // open area stays as it was.
-  bool OpenArea(int32_t n, QWidget* owner = nullptr);
+  // := n. A write that fails does not keep the area from opening: the
+  // error is reported once (Remember).
+  void OpenArea(int32_t n, QWidget* owner = nullptr);
   // Deletes area k from the area file (later areas move one number down).
   // The open area stays the same area under its new number; when it was k
   // it is closed (number 0, no id, no kind). Aktive_Area follows. False
-  // when a write failed (the error has been shown).
+  // when the area file could not be written (the error has been shown).
   bool DeleteArea(int32_t k, QWidget* owner = nullptr);
+
+  // The failure to open the open area's base that has been reported, 0
+  // when none: the windows that follow an opened area each open its base,
+  // and one failure gets one box. Another area, and an open that
+  // succeeds, clear it (see OpenAreaBase).
+  uint16_t ShownOpenFailure = 0;
 
   // Message numbers by position in the message list (position 0 stands for
   // message 1).
-  std::array<int32_t, 201> MsgNumberTable{};
+  TMsgNumberTable MsgNumberTable;
   // Makes the message-base object for a type letter; empty means the
   // factory (CreateMsgBase). Tests put a recording base here.
   std::function<std::unique_ptr<TMsgBase>(char)> CreateBase;
@@ -130,6 +136,10 @@ class TProgram : public QObject {
   // Shows the error of a failed configuration write (the text "Kann nicht
   // nach ... schreiben"); false when it failed.
   bool Check(const IniResult& result, QWidget* owner = nullptr);
+  // For the writes that only remember where things were (the open area,
+  // window places, which windows are open): a failure is shown the first
+  // time only, so a read-only VARNEL.INI does not interrupt every step.
+  void Remember(const IniResult& result, QWidget* owner = nullptr);
 
  signals:
   // Another area was opened, or the open one was closed: the windows show
@@ -149,4 +159,5 @@ class TProgram : public QObject {
   std::string activeId_;
   AreaKind activeKind_ = AreaKind::None;
   QString activeName_;
+  bool rememberFailed_ = false;
 };

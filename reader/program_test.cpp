@@ -1,6 +1,8 @@
 #include "reader/program.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <gtest/gtest.h>
 
@@ -120,9 +122,33 @@ TEST_F(ProgramTest, TheEndWritesTheGeometryOfTheWindows) {
   EndProgram();
   EXPECT_EQ(Ini().MainGeometry({}), (WindowGeometry{10, 20, 700, 400}));
   EXPECT_EQ(Ini().AreaGeometry({}), (WindowGeometry{-50, 5000, 300, 200}));
-  // The next start uses them as they are, off the screen or not.
+  // The next start uses them as they are, unless they lie off the screen:
+  // then the window comes back onto it, at its size.
   StartProgram(false);
   EXPECT_EQ(Main().pos(), QPoint(10, 20));
-  EXPECT_EQ(Program().AreaForm->pos(), QPoint(-50, 5000));
+  EXPECT_NE(Program().AreaForm->pos(), QPoint(-50, 5000));
+  EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(
+      QRect(Program().AreaForm->pos(), Program().AreaForm->size())));
   EXPECT_EQ(Program().AreaForm->size(), QSize(300, 200));
+}
+
+TEST_F(ProgramTest, AnEmptyProfileShowsHowToBeginAndComposesNothing) {
+  StartProgram();
+  QLabel* hint = Program().AreaForm->EmptyHint;
+  EXPECT_TRUE(hint->isVisibleTo(Program().AreaForm));
+  EXPECT_EQ(hint->text(), QString::fromUtf8("Noch keine Areas – Neue Area oder Areas importieren …"));
+  // Writing without an area says so, and nothing is composed.
+  for (void (TMainForm::*start)() : {&TMainForm::WriteMailClick, &TMainForm::ReplyMailClick}) {
+    Ui.Shown.clear();
+    (Main().*start)();
+    ASSERT_EQ(Ui.Messages().size(), 1u);
+    EXPECT_EQ(Ui.Messages()[0].Text,
+              QString::fromUtf8("Es ist keine Area geöffnet. Öffnen Sie zuerst eine Area in der "
+                                "Area-Liste (F3)."));
+    EXPECT_FALSE(Main().InEditMode());
+  }
+  // With an area the hint goes.
+  AddArea("Netmail", "*.MSG", "F" + Dir.File("net"), 0);
+  Program().AreaForm->FillAreaOutline();
+  EXPECT_FALSE(hint->isVisibleTo(Program().AreaForm));
 }

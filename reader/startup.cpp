@@ -4,10 +4,12 @@
 #include <filesystem>
 
 #include "config/profile.h"
+#include "msgbase/core/filesystem.h"
 #include "platform/text1252.h"
 #include "platform/uiservices.h"
 #include "reader/firststart.h"
 #include "reader/program.h"
+#include "reader/readonlyfallback.h"
 
 namespace {
 
@@ -30,9 +32,8 @@ FirstStartOffer FirstStartChoices(const std::string& profileDir) {
   return offer;
 }
 
-}  // namespace
-
-int RunProgram(UiServices& ui, const StartOptions& options,
+// The start itself, on the file system in use.
+int RunWindows(UiServices& ui, const StartOptions& options,
                const std::function<int(TProgram&)>& messageLoop) {
   const ProfileLocation profile = Absolute(
       LocateProfile(ProfileInputsFromEnvironment(options.ProfileOption, options.ExecutableDir)));
@@ -50,4 +51,14 @@ int RunProgram(UiServices& ui, const StartOptions& options,
   program.CreateWindows();
   program.ShowMainWindow();
   return messageLoop(program);
+}
+
+}  // namespace
+
+int RunProgram(UiServices& ui, const StartOptions& options,
+               const std::function<int(TProgram&)>& messageLoop) {
+  // Bases that may be read but not written open for reading.
+  ReadOnlyFallbackFileSystem readable(Fs());
+  ScopedFileSystem use(&readable);
+  return RunWindows(ui, options, messageLoop);
 }

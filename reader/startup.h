@@ -16,7 +16,8 @@ struct StartOptions {
 };
 
 // The exit status: what the message loop returned, or 1 when the profile
-// directory cannot be made (after its error dialog). messageLoop runs
+// directory cannot be made (after its error dialog). While it runs, bases
+// that can be read but not written open for reading (readonlyfallback.h). messageLoop runs
 // once the main window is shown; the windows end when it returns.
 // VARNEL_HOME, XDG_CONFIG_HOME, XDG_DATA_HOME and HOME come from the
 // environment.

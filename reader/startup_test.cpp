@@ -10,9 +10,11 @@
 #include <filesystem>
 
 #include "config/catalogue.h"
+#include "msgbase/core/filesystem.h"
 #include "reader/areaform.h"
 #include "reader/firststart.h"
 #include "reader/program.h"
+#include "reader/readonlyfallback.h"
 #include "reader/startfixture.h"
 
 namespace {
@@ -25,6 +27,7 @@ class StartupTest : public StartTest {
     bool looped = false;
     std::string programDir;
     std::string activeAreaId;
+    bool readsReadOnlyBases = false;
   };
   Seen Start(const std::string& profileOption = "") {
     Seen seen;
@@ -34,6 +37,7 @@ class StartupTest : public StartTest {
       seen.looped = true;
       seen.programDir = program.ProgramDir;
       seen.activeAreaId = program.ActiveAreaId();
+      seen.readsReadOnlyBases = dynamic_cast<ReadOnlyFallbackFileSystem*>(&Fs()) != nullptr;
       return 0;
     });
     return seen;
@@ -55,6 +59,9 @@ TEST_F(StartupTest, WithoutAProfileTheUsersConfigDirectoryIsMadeAndUsed) {
   EXPECT_TRUE(first.looped);
   EXPECT_EQ(first.programDir, UserConfig());
   EXPECT_EQ(FirstStartWindows(), 1);
+  // Bases that can be read but not written open for reading.
+  EXPECT_TRUE(first.readsReadOnlyBases);
+  EXPECT_EQ(dynamic_cast<ReadOnlyFallbackFileSystem*>(&Fs()), nullptr);
   // The windows saved their state there at the end, nothing beside the
   // executable, no demo without asking for it.
   EXPECT_TRUE(MainIni::InDirectory(UserConfig()).Exists());
