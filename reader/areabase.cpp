@@ -1,5 +1,7 @@
 #include "reader/areabase.h"
 
+#include "config/catalogue.h"
+#include "msgbase/core/doserrors.h"
 #include "msgbase/factory.h"
 #include "platform/text1252.h"
 #include "platform/uiservices.h"
@@ -19,27 +21,36 @@ bool Report(TProgram& program, AreaBaseUse use, uint16_t failure) {
   return !again;
 }
 
-std::unique_ptr<TMsgBase> CreateFor(TProgram& program, const std::string& areaId) {
+std::unique_ptr<TMsgBase> CreateFor(const BaseFactory& create, const std::string& areaId) {
   const char letter = areaId.empty() ? '\0' : areaId[0];
   if (letter == '\0') return nullptr;
-  std::unique_ptr<TMsgBase> base =
-      program.CreateBase ? program.CreateBase(letter) : CreateMsgBase(letter);
+  std::unique_ptr<TMsgBase> base = create ? create(letter) : CreateMsgBase(letter);
   // The location is a path: its bytes go to the file system as stored.
   if (base) base->AssignPath(AreaIdLocation(areaId));
   return base;
 }
 
-// The path of the open area as its settings show it.
-QString AreaPathText(TProgram& program) {
-  const std::string typed = program.Areas().PathFile(program.ActiveAreaNumber());
-  return FromUtf8(typed.empty() ? AreaIdLocation(program.ActiveAreaId()) : typed);
+std::unique_ptr<TMsgBase> CreateFor(TProgram& program, const std::string& areaId) {
+  return CreateFor(program.CreateBase, areaId);
+}
+
+// The path of an area as its settings show it.
+QString AreaPathText(const AreaRecord& area) {
+  return FromUtf8(area.PathFile.empty() ? AreaIdLocation(area.Full) : area.PathFile);
+}
+
+void ShowOpenFailure(TProgram& program, QWidget* owner, const AreaRecord& area, uint16_t code) {
+  const QString reason = BaseFailureReason(area.Full.empty() ? '\0' : area.Full[0], code);
+  program.Ui.ErrorDialog(owner, OpenFailureText(FromUtf8(area.Name), AreaPathText(area), reason),
+                         true);
 }
 
 void ShowOpenFailure(TProgram& program, QWidget* owner, uint16_t code) {
-  const std::string& areaId = program.ActiveAreaId();
-  const QString reason = BaseFailureReason(areaId.empty() ? '\0' : areaId[0], code);
-  program.Ui.ErrorDialog(
-      owner, OpenFailureText(program.ActiveAreaName(), AreaPathText(program), reason), true);
+  AreaRecord area;
+  area.Name = ToUtf8(program.ActiveAreaName());
+  area.PathFile = program.Areas().PathFile(program.ActiveAreaNumber());
+  area.Full = program.ActiveAreaId();
+  ShowOpenFailure(program, owner, area, code);
 }
 
 // A base that does not exist yet is made when the user wants it; false
@@ -90,8 +101,27 @@ std::unique_ptr<TMsgBase> OpenAreaBase(TProgram& program, AreaBaseUse use, QWidg
 }
 
 std::unique_ptr<TMsgBase> OpenAreaBaseQuietly(TProgram& program) {
-  std::unique_ptr<TMsgBase> base = CreateFor(program, program.ActiveAreaId());
+  return OpenBaseQuietly(program.ActiveAreaId(), program.CreateBase);
+}
+
+std::unique_ptr<TMsgBase> OpenBaseQuietly(const std::string& areaId, const BaseFactory& create) {
+  std::unique_ptr<TMsgBase> base = CreateFor(create, areaId);
   if (!base || !base->BaseExists() || base->OpenBase() != 0) return nullptr;
+  return base;
+}
+
+std::unique_ptr<TMsgBase> OpenListedAreaBase(TProgram& program, int32_t n, QWidget* owner) {
+  const AreaRecord area = program.Areas().ReadArea(n);
+  std::unique_ptr<TMsgBase> base = CreateFor(program, area.Full);
+  if (!base) {
+    program.Ui.ErrorDialog(owner, "Falsche Message Base: " + AreaTypeLetter(area.Full));
+    return nullptr;
+  }
+  const uint16_t code = base->BaseExists() ? base->OpenBase() : DosErrFileNotFound;
+  if (code != 0) {
+    ShowOpenFailure(program, owner, area, code);
+    return nullptr;
+  }
   return base;
 }
 

@@ -128,6 +128,13 @@ TNBForm::TNBForm(TProgram& program) : Program(program) {
   FixedLabel(shortNames, kNoFunction, 85, 50);
   QWidget* templates = PagePanel(TabbedNotebook1, "Schablonen");
   FixedLabel(templates, kNoFunction, 85, 50);
+  QWidget* extended = PagePanel(TabbedNotebook1, "Erweitert");
+  PersoenlichePost = new QCheckBox(QString::fromUtf8("Persönliche Post beim Start"), extended);
+  PersoenlichePost->setObjectName("PersoenlichePost");
+  PersoenlichePost->move(16, 18);
+  PersoenlichePost->adjustSize();
+  SetHint(PersoenlichePost, QString::fromUtf8("|Listet beim Start die ungelesenen Nachrichten an "
+                                              "Sie aus allen Areas auf"));
 
   auto* strip = new QWidget(this);
   strip->setFixedHeight(33);
@@ -172,7 +179,11 @@ void TNBForm::ClearEditFields() {
   Domain->setEditText("");
 }
 
-void TNBForm::FormShow() { RName->setText(FromUtf8(Program.Ini().UserName())); }
+void TNBForm::FormShow() {
+  const MainIni ini = Program.Ini();
+  RName->setText(FromUtf8(ini.UserName()));
+  PersoenlichePost->setChecked(ini.PersoenlichePost());
+}
 
 void TNBForm::NetzAdrClick() {
   const int i = NetzAdr->currentRow();
@@ -210,6 +221,7 @@ void TNBForm::BitBtn2Click() {
   // A failed write keeps the notebook open; nothing after it is written.
   if (!Program.Check(ini.SetFHelp(CheckBox1->isChecked()), this)) return;
   if (!Program.Check(ini.SetUserName(ToUtf8(RName->text())), this)) return;
+  if (!Program.Check(ini.SetPersoenlichePost(PersoenlichePost->isChecked()), this)) return;
   std::vector<OwnAddress> addresses;
   for (int i = 0; i < NetzAdr->count(); ++i) {
     addresses.push_back({ToUtf8(NetzAdr->item(i)->text()), ToUtf8(DomainList.value(i))});

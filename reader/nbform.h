@@ -36,6 +36,8 @@ class TNBForm : public TDialogForm {
   QAction* NetzAdressehinzufgen1 = nullptr;
   QAction* NetzAdresselschen1 = nullptr;
   QAction* NetzAdressbernehmen1 = nullptr;
+  // Page "Erweitert".
+  QCheckBox* PersoenlichePost = nullptr;  // "Persönliche Post beim Start"
   QPushButton* BitBtn2 = nullptr;  // OK
   QPushButton* BitBtn1 = nullptr;  // Cancel
   // Entry i is the domain of entry i of NetzAdr; both always have the same

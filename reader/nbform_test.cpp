@@ -40,13 +40,30 @@ class NBFormTest : public UiTest {
 TEST_F(NBFormTest, PagesAndMenuAsDesigned) {
   QStringList tabs;
   for (int i = 0; i < Notebook().TabbedNotebook1->count(); ++i) tabs << Notebook().TabbedNotebook1->tabText(i);
-  EXPECT_EQ(tabs, QStringList({"Allgemeines", "NetzAdressen", "Kurznamen", "Schablonen"}));
+  EXPECT_EQ(tabs, QStringList({"Allgemeines", "NetzAdressen", "Kurznamen", "Schablonen", "Erweitert"}));
   QStringList entries;
   for (QAction* a : Notebook().PopupMenu1->actions()) entries << a->text();
   EXPECT_EQ(entries, QStringList({QString::fromUtf8("NetzAdresse &hinzufügen\tUmsch+Einfg"),
                                   QString::fromUtf8("NetzAdresse &löschen\tUmsch+Entf"),
                                   QString::fromUtf8("NetzAdresse &übernehmen\tUmsch+F2")}));
   EXPECT_EQ(Notebook().windowTitle(), "Einstellungen");
+}
+
+TEST_F(NBFormTest, PersonalMailAtStartIsShownAndStoredOnOkOnly) {
+  // Default on; switched off and cancelled it stays on; with OK it is off.
+  Open([](QDialog& d) {
+    EXPECT_TRUE(Nb(d).PersoenlichePost->isChecked());
+    EXPECT_EQ(Nb(d).PersoenlichePost->text(), QString::fromUtf8("Persönliche Post beim Start"));
+    Nb(d).PersoenlichePost->setChecked(false);
+    Nb(d).BitBtn1->click();
+  });
+  EXPECT_TRUE(Ini().PersoenlichePost());
+  Open([](QDialog& d) {
+    Nb(d).PersoenlichePost->setChecked(false);
+    Nb(d).BitBtn2->click();
+  });
+  EXPECT_FALSE(Ini().PersoenlichePost());
+  Open([](QDialog& d) { EXPECT_FALSE(Nb(d).PersoenlichePost->isChecked()); });
 }
 
 TEST_F(NBFormTest, AddingTwiceAndOkStoresTwoEmptyAddresses) {

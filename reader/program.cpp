@@ -16,7 +16,9 @@
 #include "reader/mainform.h"
 #include "reader/messageform.h"
 #include "reader/splashbox.h"
+#include "reader/persoenlichform.h"
 #include "reader/suchform.h"
+#include "reader/unreadcounter.h"
 
 namespace {
 
@@ -42,9 +44,14 @@ TProgram::TProgram(UiServices& ui, const std::string& programDir)
     : Ui(ui),
       ProgramDir(WithSlash(programDir)),
       IniPath(ProgramFilePath(ProgramDir, kMainIniName)),
-      AreaFilePath(ProgramFilePath(ProgramDir, kAreaFileName)) {}
+      AreaFilePath(ProgramFilePath(ProgramDir, kAreaFileName)),
+      Unread(std::make_unique<TUnreadCounter>()) {}
 
 TProgram::~TProgram() {
+  // Nothing is counted for windows that are going.
+  Unread->Stop();
+  delete PersoenlichForm;
+  PersoenlichForm = nullptr;
   // The last created first, as the windows were released at program end.
   Destroy(AreaKonfigForm);
   Destroy(MessageForm);
@@ -163,10 +170,40 @@ void TProgram::CreateWindows() {
   InfoBox->ProgName->setText("VARNEL");
   // The display's part of the main window needs every window to exist.
   MainForm->SetUpDisplay();
+  // A message shown may have moved the last-read pointer.
+  connect(MainForm, &TMainForm::currentMessageChanged, this,
+          [this] { Unread->Recount(ActiveAreaId()); });
+  LookForPersonalMail();
 
   while (splash->Gauge1->value() < 100) SetSplashProgress(splash, splash->Gauge1->value() + 1);
   splash->hide();
   delete splash;
+}
+
+void TProgram::LookForPersonalMail() {
+  const MainIni ini = Ini();
+  const std::string name = ini.UserName();
+  if (!ini.PersoenlichePost() || name.empty()) return;
+  std::vector<PersonalArea> areas;
+  const std::vector<AreaRecord> records = Areas().ReadAreas();
+  for (size_t i = 0; i < records.size(); ++i) {
+    if (!records[i].Full.empty()) areas.push_back({static_cast<int32_t>(i + 1), records[i].Full});
+  }
+  connect(Unread.get(), &TUnreadCounter::personalFound, this, &TProgram::ShowPersonalMail,
+          Qt::UniqueConnection);
+  Unread->FindPersonal(areas, ToCp1252(FromUtf8(name)));
+}
+
+void TProgram::ShowPersonalMail() {
+  if (Unread->PersonalMail().empty()) return;
+  if (PersoenlichForm == nullptr) PersoenlichForm = new TPersoenlichForm(*this);
+  PersoenlichForm->Fill(Unread->PersonalMail());
+  PersoenlichForm->show();
+}
+
+void TProgram::Reread() {
+  Unread->RecountAll();
+  if (MessageForm != nullptr) MessageForm->CheckForChanges();
 }
 
 void TProgram::ShowMainWindow() {

@@ -1,0 +1,33 @@
+// "Persönliche Post": the unread messages addressed to the user that the
+// start found in all areas (area, from, subject, date). A double click
+// opens a message in its area.
+#pragma once
+
+#include <vector>
+
+#include "platform/forms.h"
+#include "reader/unreadcounter.h"
+
+class QTreeWidget;
+class TProgram;
+
+class TPersoenlichForm : public TWindowForm {
+  Q_OBJECT
+ public:
+  explicit TPersoenlichForm(TProgram& program);
+
+  TProgram& Program;
+  QTreeWidget* PostList = nullptr;
+
+  // Lists the messages, in the order given.
+  void Fill(const std::vector<PersonalMessage>& mail);
+  // Opens the area of the selected row and shows its message there.
+  void PostListDblClick();
+
+ private:
+  // The number the area of a message has now in the area file (the file may
+  // have changed since the search), 0 when it is gone.
+  int32_t AreaNumberOf(const PersonalMessage& message) const;
+
+  std::vector<PersonalMessage> mail_;
+};
