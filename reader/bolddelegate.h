@@ -10,7 +10,8 @@ class TBoldDelegate : public QStyledItemDelegate {
   // role: a row whose data under this role is true is drawn bold.
   TBoldDelegate(int role, QObject* parent) : QStyledItemDelegate(parent), role_(role) {}
 
- protected:
+ public:
+  // What the view draws a row with (public for the tests).
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 
  private:
