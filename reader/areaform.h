@@ -70,6 +70,8 @@ class TAreaForm : public TWindowForm {
   void AreaAufholenClick();
   void AreaNeuEinlesenClick();
 
+  // The AreaId of every entry, as the list was last filled.
+  const std::vector<std::string>& AreaIds() const { return ids_; }
   // Role of an entry that has unread mail (drawn bold).
   static constexpr int UnreadRole = Qt::UserRole + 1;
   // The entry text of area k: its name, and when counted, the unread and

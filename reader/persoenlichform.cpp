@@ -40,21 +40,25 @@ TPersoenlichForm::TPersoenlichForm(TProgram& program) : Program(program) {
 void TPersoenlichForm::Fill(const std::vector<PersonalMessage>& mail) {
   mail_ = mail;
   PostList->clear();
-  const AreaFile areas = Program.Areas();
+  const std::vector<AreaRecord> areas = Program.Areas().ReadAreas();
   for (const PersonalMessage& message : mail_) {
-    const int32_t k = AreaNumberOf(message);
+    const int32_t k = AreaNumberOf(message, areas);
     auto* row = new QTreeWidgetItem(PostList);
-    row->setText(0, FromUtf8(areas.Name(k)));
+    row->setText(0, k == 0 ? QString() : FromUtf8(areas[static_cast<size_t>(k - 1)].Name));
     row->setText(1, FromCp1252(message.Hit.From));
     row->setText(2, FromCp1252(message.Hit.Subject));
     row->setText(3, FromCp1252(message.Hit.Date) + " " + FromCp1252(message.Hit.Time));
   }
-  for (int column : {0, 1, 3}) PostList->resizeColumnToContents(column);
+  // Widths from the font, not from every row: the list may be long.
+  const QFontMetrics metrics(PostList->font());
+  PostList->setColumnWidth(0, metrics.horizontalAdvance(QString(22, 'n')));
+  PostList->setColumnWidth(1, metrics.horizontalAdvance(QString(18, 'n')));
+  PostList->setColumnWidth(3, metrics.horizontalAdvance("00-00-00 00:00:00  "));
   if (PostList->topLevelItemCount() > 0) PostList->setCurrentItem(PostList->topLevelItem(0));
 }
 
-int32_t TPersoenlichForm::AreaNumberOf(const PersonalMessage& message) const {
-  const std::vector<AreaRecord> areas = Program.Areas().ReadAreas();
+int32_t TPersoenlichForm::AreaNumberOf(const PersonalMessage& message,
+                                       const std::vector<AreaRecord>& areas) {
   const auto at = [&](int32_t k) {
     return k >= 1 && static_cast<size_t>(k) <= areas.size() &&
            areas[static_cast<size_t>(k - 1)].Full == message.AreaId;
@@ -70,7 +74,7 @@ void TPersoenlichForm::PostListDblClick() {
   const int row = PostList->indexOfTopLevelItem(PostList->currentItem());
   if (row < 0 || static_cast<size_t>(row) >= mail_.size()) return;
   const PersonalMessage& message = mail_[static_cast<size_t>(row)];
-  const int32_t k = AreaNumberOf(message);
+  const int32_t k = AreaNumberOf(message, Program.Areas().ReadAreas());
   if (k == 0) {
     Program.Ui.ErrorDialog(this, "Die Area dieser Nachricht gibt es nicht mehr.");
     return;

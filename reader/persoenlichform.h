@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "config/catalogue.h"
 #include "platform/forms.h"
 #include "reader/unreadcounter.h"
 
@@ -25,9 +26,10 @@ class TPersoenlichForm : public TWindowForm {
   void PostListDblClick();
 
  private:
-  // The number the area of a message has now in the area file (the file may
-  // have changed since the search), 0 when it is gone.
-  int32_t AreaNumberOf(const PersonalMessage& message) const;
+  // The number the area of a message has in the areas of the area file
+  // (the file may have changed since the search), 0 when it is gone.
+  static int32_t AreaNumberOf(const PersonalMessage& message,
+                              const std::vector<AreaRecord>& areas);
 
   std::vector<PersonalMessage> mail_;
 };

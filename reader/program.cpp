@@ -184,10 +184,12 @@ void TProgram::LookForPersonalMail() {
   const MainIni ini = Ini();
   const std::string name = ini.UserName();
   if (!ini.PersoenlichePost() || name.empty()) return;
+  // The areas as the area list read them a moment ago.
   std::vector<PersonalArea> areas;
-  const std::vector<AreaRecord> records = Areas().ReadAreas();
-  for (size_t i = 0; i < records.size(); ++i) {
-    if (!records[i].Full.empty()) areas.push_back({static_cast<int32_t>(i + 1), records[i].Full});
+  const std::vector<std::string> ids =
+      AreaForm != nullptr ? AreaForm->AreaIds() : std::vector<std::string>();
+  for (size_t i = 0; i < ids.size(); ++i) {
+    if (!ids[i].empty()) areas.push_back({static_cast<int32_t>(i + 1), ids[i]});
   }
   connect(Unread.get(), &TUnreadCounter::personalFound, this, &TProgram::ShowPersonalMail,
           Qt::UniqueConnection);

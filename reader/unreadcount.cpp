@@ -8,12 +8,12 @@
 #include "msgbase/core/fileio.h"
 #include "msgbase/core/msgbase.h"
 #include "msgbase/factory.h"
-#include "reader/messagelistmodel.h"
 
 namespace {
 
-// A search that never ends (a damaged base) stops here.
-constexpr size_t kMaxHits = size_t{1} << 24;
+// A walk or search that never ends (a damaged base) stops here, far above
+// what any format holds.
+constexpr size_t kMaxWalk = size_t{1} << 24;
 
 std::string Lower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -62,11 +62,19 @@ std::vector<std::string> EzycomAreaFiles(int area) {
 AreaCount CountAreaMessages(TMsgBase& base) {
   AreaCount count;
   count.LastRead = base.GetLastRead(0);
-  const std::vector<int32_t> numbers = ListMessageNumbers(base);
-  count.Total = static_cast<int32_t>(std::min<size_t>(numbers.size(), INT32_MAX));
-  // The walk gives the numbers in ascending order.
-  const auto firstUnread = std::upper_bound(numbers.begin(), numbers.end(), count.LastRead);
-  count.Unread = static_cast<int32_t>(numbers.end() - firstUnread);
+  // Only the unread part is walked (a point that reads its mail has little
+  // of it); the total is the base's own count.
+  int32_t unread = 0;
+  if (count.LastRead < std::numeric_limits<int32_t>::max()) {
+    base.SeekFrom(std::max(count.LastRead, 0) + 1);
+    for (size_t steps = 0; base.Found() && steps < kMaxWalk; ++steps) {
+      ++unread;
+      base.SeekNext();
+    }
+  }
+  count.Unread = unread;
+  // A damaged counter does not show fewer messages than are unread.
+  count.Total = std::max(base.CountMessages(), unread);
   return count;
 }
 
@@ -85,7 +93,7 @@ std::vector<PersonalHit> FindUnreadPersonal(TMsgBase& base, const std::string& n
   // Nothing unread, nothing to search.
   if (name.empty() || FirstMessageAbove(base, lastRead) == 0) return hits;
   size_t seen = 0;
-  for (base.FindPersonalFirst(name, name); base.PersonalFound() && seen < kMaxHits;
+  for (base.FindPersonalFirst(name, name); base.PersonalFound() && seen < kMaxWalk;
        base.FindPersonalNext(), ++seen) {
     base.ReadHeader();
     const int32_t number = base.GetMsgNumber();

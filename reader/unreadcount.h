@@ -18,8 +18,8 @@ struct AreaCount {
   bool operator==(const AreaCount&) const = default;
 };
 
-// Walks every message of an open base (no header is read where the cursor
-// gives the number).
+// The count of an open base: the messages above the pointer are walked (no
+// header read), the total is the base's own count.
 AreaCount CountAreaMessages(TMsgBase& base);
 
 // The number of the first message above `after` (0 when there is none).

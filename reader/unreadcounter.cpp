@@ -1,13 +1,16 @@
 #include "reader/unreadcounter.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QMetaObject>
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "msgbase/core/msgbase.h"
 
@@ -16,6 +19,9 @@ namespace {
 // A tosser writes a packet's messages one after the other; the area is
 // counted again once its files were quiet this long.
 constexpr int kSettleMs = 250;
+// Results are taken for at most this long at a time, so keys and painting
+// come between them.
+constexpr qint64 kDrainBudgetNs = 4'000'000;
 
 }  // namespace
 
@@ -27,36 +33,61 @@ struct TUnreadCounter::Result {
   std::vector<std::string> Paths;
 };
 
-// The thread that counts, with its queue. It touches nothing of the
-// windows: its results reach the counter as events of the GUI thread.
+// A job done: a count, or an area's personal mail.
+struct TUnreadCounter::Outcome {
+  bool Personal = false;
+  Result Count;
+  std::vector<PersonalMessage> Found;
+};
+
+// The threads that count, with their queue. They touch nothing of the
+// windows: their results reach the counter as events of the GUI thread.
+// Two jobs of one area never run at once, so its results come in the order
+// they were asked for.
 struct TUnreadCounter::Worker {
-  Worker(TUnreadCounter* owner, BaseFactory create) : owner_(owner), create_(std::move(create)) {}
+  Worker(TUnreadCounter* owner, BaseFactory create, int threads)
+      : owner_(owner), create_(std::move(create)), poolSize_(PoolSize(threads)) {}
   ~Worker() { Stop(); }
 
   // False when the area waits already (not yet begun).
   bool AddCount(const std::string& areaId) {
     std::lock_guard<std::mutex> hold(mutex_);
     if (stop_ || !waiting_.insert(areaId).second) return false;
-    jobs_.push_back(Job{false, areaId, {}, {}});
+    jobs_.push_back(Job{false, areaId, 0, {}});
     Begin();
     return true;
   }
 
-  bool AddPersonal(const std::vector<PersonalArea>& areas, const std::string& name) {
+  bool AddPersonal(const PersonalArea& area, const std::string& name) {
     std::lock_guard<std::mutex> hold(mutex_);
     if (stop_) return false;
-    jobs_.push_back(Job{true, {}, areas, name});
+    jobs_.push_back(Job{true, area.AreaId, area.Number, name});
     Begin();
     return true;
   }
 
-  // Drops every job not yet begun; how many.
-  int Clear() {
+  // Drops every job not yet begun: how many counts and personal searches.
+  std::pair<int, int> Clear() {
     std::lock_guard<std::mutex> hold(mutex_);
-    const int dropped = static_cast<int>(jobs_.size());
+    int personal = 0;
+    for (const Job& job : jobs_) personal += job.Personal ? 1 : 0;
+    const int counts = static_cast<int>(jobs_.size()) - personal;
     jobs_.clear();
     waiting_.clear();
-    return dropped;
+    return {counts, personal};
+  }
+
+  // The oldest result not yet taken; false (and the next result posts a
+  // drain again) when there is none.
+  bool PopDone(Outcome* finished) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    if (done_.empty()) {
+      drainPosted_ = false;
+      return false;
+    }
+    *finished = std::move(done_.front());
+    done_.pop_front();
+    return true;
   }
 
   void Stop() {
@@ -66,23 +97,48 @@ struct TUnreadCounter::Worker {
       stopping_ = true;
       jobs_.clear();
       waiting_.clear();
+      done_.clear();
     }
     wake_.notify_all();
-    if (thread_.joinable()) thread_.join();
+    for (std::thread& thread : threads_) {
+      if (thread.joinable()) thread.join();
+    }
+    threads_.clear();
   }
 
  private:
   struct Job {
     bool Personal = false;
     std::string AreaId;
-    std::vector<PersonalArea> Areas;
-    std::string Name;
+    int32_t Number = 0;  // personal search: the area's number
+    std::string Name;    // personal search: whom the mail is for
   };
 
-  // With the mutex held.
+  // With the mutex held: a thread more, up to the pool's size.
   void Begin() {
-    if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+    if (threads_.size() < poolSize_ && threads_.size() < jobs_.size() + running_.size()) {
+      threads_.emplace_back([this] { Run(); });
+    }
     wake_.notify_one();
+  }
+
+  static size_t PoolSize(int threads) {
+    if (threads > 0) return static_cast<size_t>(threads);
+    const unsigned cores = std::thread::hardware_concurrency();
+    return std::clamp<size_t>(cores, 1, kMaxThreads);
+  }
+
+  // With the mutex held: the first job whose area no thread works on.
+  bool Next(Job* job) {
+    for (auto it = jobs_.begin(); it != jobs_.end(); ++it) {
+      if (running_.count(it->AreaId) != 0) continue;
+      *job = std::move(*it);
+      jobs_.erase(it);
+      if (!job->Personal) waiting_.erase(job->AreaId);
+      running_.insert(job->AreaId);
+      return true;
+    }
+    return false;
   }
 
   void Run() {
@@ -90,24 +146,29 @@ struct TUnreadCounter::Worker {
       Job job;
       {
         std::unique_lock<std::mutex> hold(mutex_);
-        wake_.wait(hold, [this] { return stop_ || !jobs_.empty(); });
+        wake_.wait(hold, [&] { return stop_ || Next(&job); });
         if (stop_) return;
-        job = std::move(jobs_.front());
-        jobs_.pop_front();
-        if (!job.Personal) waiting_.erase(job.AreaId);
       }
-      TUnreadCounter* owner = owner_;
+      Outcome finished;
+      finished.Personal = job.Personal;
       if (job.Personal) {
-        std::vector<PersonalMessage> found = Personal(job);
-        QMetaObject::invokeMethod(
-            owner, [owner, found = std::move(found)]() mutable { owner->TakePersonal(std::move(found)); },
-            Qt::QueuedConnection);
+        finished.Found = Personal(job);
       } else {
-        Result result = Count(job.AreaId);
-        QMetaObject::invokeMethod(
-            owner, [owner, result = std::move(result)] { owner->Take(result); },
-            Qt::QueuedConnection);
+        finished.Count = Count(job.AreaId);
       }
+      {
+        std::lock_guard<std::mutex> hold(mutex_);
+        running_.erase(job.AreaId);
+        done_.push_back(std::move(finished));
+        // One call drains everything that came meanwhile.
+        if (!drainPosted_) {
+          drainPosted_ = true;
+          TUnreadCounter* owner = owner_;
+          QMetaObject::invokeMethod(owner, [owner] { owner->Drain(); }, Qt::QueuedConnection);
+        }
+      }
+      // A job of this area may wait for it.
+      wake_.notify_all();
     }
   }
 
@@ -125,32 +186,37 @@ struct TUnreadCounter::Worker {
 
   std::vector<PersonalMessage> Personal(const Job& job) {
     std::vector<PersonalMessage> found;
-    for (const PersonalArea& area : job.Areas) {
-      if (stopping_) break;
-      std::unique_ptr<TMsgBase> base = OpenBaseQuietly(area.AreaId, create_);
-      if (!base) continue;
-      for (PersonalHit& hit : FindUnreadPersonal(*base, job.Name)) {
-        found.push_back(PersonalMessage{area.Number, area.AreaId, std::move(hit)});
-      }
-      base->CloseBase();
+    if (stopping_) return found;
+    std::unique_ptr<TMsgBase> base = OpenBaseQuietly(job.AreaId, create_);
+    if (!base) return found;
+    for (PersonalHit& hit : FindUnreadPersonal(*base, job.Name)) {
+      found.push_back(PersonalMessage{job.Number, job.AreaId, std::move(hit)});
     }
+    base->CloseBase();
     return found;
   }
 
+  // Enough to keep a few disks busy without taking the machine.
+  static constexpr size_t kMaxThreads = 4;
+
   TUnreadCounter* owner_;
   BaseFactory create_;
+  size_t poolSize_;
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<Job> jobs_;
   std::set<std::string> waiting_;
+  std::set<std::string> running_;
+  std::deque<Outcome> done_;
+  bool drainPosted_ = false;
   bool stop_ = false;
   // Read by a long search between its areas.
   std::atomic<bool> stopping_{false};
-  std::thread thread_;
+  std::vector<std::thread> threads_;
 };
 
-TUnreadCounter::TUnreadCounter(BaseFactory create, QObject* parent)
-    : QObject(parent), worker_(std::make_unique<Worker>(this, std::move(create))) {
+TUnreadCounter::TUnreadCounter(BaseFactory create, int threads, QObject* parent)
+    : QObject(parent), worker_(std::make_unique<Worker>(this, std::move(create), threads)) {
   watcher_ = new QFileSystemWatcher(this);
   connect(watcher_, &QFileSystemWatcher::fileChanged, this, &TUnreadCounter::PathChanged);
   connect(watcher_, &QFileSystemWatcher::directoryChanged, this, &TUnreadCounter::PathChanged);
@@ -166,6 +232,7 @@ void TUnreadCounter::Stop() {
   settle_.stop();
   changed_.clear();
   outstanding_ = 0;
+  personalLeft_ = 0;
 }
 
 void TUnreadCounter::SetAreas(const std::vector<std::string>& areaIds) {
@@ -192,9 +259,11 @@ void TUnreadCounter::RecountAll() {
 }
 
 void TUnreadCounter::Cancel() {
-  const int dropped = worker_->Clear();
-  outstanding_ -= dropped;
-  asked_ -= dropped;
+  const auto [counts, personal] = worker_->Clear();
+  outstanding_ -= counts + personal;
+  asked_ -= counts;
+  personalLeft_ -= personal;
+  if (personal > 0 && personalLeft_ == 0) PersonalDone();
   Finished();
 }
 
@@ -207,7 +276,14 @@ void TUnreadCounter::Enqueue(const std::string& areaId) {
 }
 
 void TUnreadCounter::FindPersonal(const std::vector<PersonalArea>& areas, const std::string& name) {
-  if (worker_->AddPersonal(areas, name)) ++outstanding_;
+  personalFound_.clear();
+  personalLeft_ = 0;
+  for (const PersonalArea& area : areas) {
+    if (!worker_->AddPersonal(area, name)) continue;
+    ++outstanding_;
+    ++personalLeft_;
+  }
+  if (personalLeft_ == 0) PersonalDone();
 }
 
 const AreaCount* TUnreadCounter::Find(const std::string& areaId) const {
@@ -217,6 +293,23 @@ const AreaCount* TUnreadCounter::Find(const std::string& areaId) const {
 
 bool TUnreadCounter::Idle() const {
   return outstanding_ == 0 && changed_.empty() && !settle_.isActive();
+}
+
+void TUnreadCounter::Drain() {
+  QElapsedTimer spent;
+  spent.start();
+  Outcome finished;
+  while (worker_->PopDone(&finished)) {
+    if (finished.Personal) {
+      TakePersonal(std::move(finished.Found));
+    } else {
+      Take(finished.Count);
+    }
+    if (spent.nsecsElapsed() >= kDrainBudgetNs) {
+      QMetaObject::invokeMethod(this, &TUnreadCounter::Drain, Qt::QueuedConnection);
+      return;
+    }
+  }
 }
 
 void TUnreadCounter::Take(const Result& result) {
@@ -238,11 +331,22 @@ void TUnreadCounter::Take(const Result& result) {
 }
 
 void TUnreadCounter::TakePersonal(std::vector<PersonalMessage> found) {
-  if (outstanding_ == 0) return;
+  if (outstanding_ == 0 || personalLeft_ == 0) return;
   --outstanding_;
-  personal_ = std::move(found);
-  emit personalFound();
+  for (PersonalMessage& message : found) personalFound_.push_back(std::move(message));
+  if (--personalLeft_ == 0) PersonalDone();
   Finished();
+}
+
+void TUnreadCounter::PersonalDone() {
+  // In the order of the areas, and of the messages in each.
+  std::stable_sort(personalFound_.begin(), personalFound_.end(),
+                   [](const PersonalMessage& a, const PersonalMessage& b) {
+                     return a.AreaNumber < b.AreaNumber;
+                   });
+  personal_ = std::move(personalFound_);
+  personalFound_.clear();
+  emit personalFound();
 }
 
 void TUnreadCounter::Finished() {

@@ -1,6 +1,6 @@
 // The unread counts of every area, computed off the GUI thread and kept
-// current: a worker thread counts each area on message-base objects of its
-// own and hands the figures back one area at a time; a file watch on the
+// current: a few worker threads count the areas, each on message-base
+// objects of its own, and hand the figures back one area at a time; a file watch on the
 // bases' files sees another program (the tosser) change an area, and the
 // changed area is counted again once its files are quiet for a moment.
 // The worker also looks for the unread mail addressed to the user.
@@ -42,9 +42,10 @@ struct PersonalMessage {
 class TUnreadCounter : public QObject {
   Q_OBJECT
  public:
-  // create makes the worker's base objects (the factory when empty); it
-  // must be safe on the worker thread.
-  explicit TUnreadCounter(BaseFactory create = {}, QObject* parent = nullptr);
+  // create makes the workers' base objects (the factory when empty); it
+  // must be safe on the worker threads. threads: how many work at once (0:
+  // as many as the machine has cores, at most four).
+  explicit TUnreadCounter(BaseFactory create = {}, int threads = 0, QObject* parent = nullptr);
   ~TUnreadCounter() override;
   TUnreadCounter(const TUnreadCounter&) = delete;
   TUnreadCounter& operator=(const TUnreadCounter&) = delete;
@@ -72,8 +73,9 @@ class TUnreadCounter : public QObject {
   // Areas counted in all (for tests: counting alone causes no counting).
   int CountsFinished() const { return finished_; }
 
-  // Looks through the areas (after the counts asked for so far) for unread
-  // mail addressed to name (Windows-1252); personalFound follows.
+  // Looks through the areas (after the counts asked for so far have begun)
+  // for unread mail addressed to name (Windows-1252); personalFound follows
+  // once every area was searched.
   void FindPersonal(const std::vector<PersonalArea>& areas, const std::string& name);
   // What the last search found, in area order.
   const std::vector<PersonalMessage>& PersonalMail() const { return personal_; }
@@ -99,9 +101,13 @@ class TUnreadCounter : public QObject {
  private:
   struct Worker;
   struct Result;
+  struct Outcome;
+  // Takes the results the workers left, a few milliseconds' worth at a time.
+  void Drain();
   void Enqueue(const std::string& areaId);
   void Take(const Result& result);
   void TakePersonal(std::vector<PersonalMessage> found);
+  void PersonalDone();
   void Watch(const std::string& areaId, const std::vector<std::string>& paths);
   void Unwatch(const std::string& areaId);
   void PathChanged(const QString& path);
@@ -122,6 +128,9 @@ class TUnreadCounter : public QObject {
   QSet<QString> armed_;
   std::set<std::string> changed_;
   std::vector<PersonalMessage> personal_;
+  // The search under way: what it found so far, and its areas still to do.
+  std::vector<PersonalMessage> personalFound_;
+  int personalLeft_ = 0;
   int outstanding_ = 0;
   int done_ = 0;
   int asked_ = 0;

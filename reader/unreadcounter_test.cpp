@@ -245,14 +245,27 @@ TEST_F(UnreadCountTest, CancelDropsWhatWaitsAndTheAreaBeingCountedFinishes) {
     ids.push_back(Id('F', "c" + std::to_string(i)));
     Post(ids.back(), i);
   }
-  // The worker stays in its first area until the test lets it go on.
+  // One worker, kept in its first area until the test lets it go on (also
+  // when an assertion ends the test early).
   std::promise<void> go;
   std::shared_future<void> gone = go.get_future().share();
   std::atomic<int> made{0};
-  TUnreadCounter counter([&](char letter) {
-    if (made++ == 0) gone.wait();
-    return CreateMsgBase(letter);
-  });
+  TUnreadCounter counter(
+      [&](char letter) {
+        if (made++ == 0) gone.wait();
+        return CreateMsgBase(letter);
+      },
+      1);
+  // Let go before the counter ends its worker.
+  struct Release {
+    std::promise<void>& go;
+    bool done = false;
+    void Now() {
+      if (!done) go.set_value();
+      done = true;
+    }
+    ~Release() { Now(); }
+  } release{go};
   int idles = 0;
   QObject::connect(&counter, &TUnreadCounter::idle, [&] { ++idles; });
   counter.SetAreas(ids);
@@ -262,7 +275,7 @@ TEST_F(UnreadCountTest, CancelDropsWhatWaitsAndTheAreaBeingCountedFinishes) {
   counter.Cancel();
   EXPECT_EQ(counter.Asked(), 1);
   EXPECT_FALSE(counter.Idle());
-  go.set_value();
+  release.Now();
   ASSERT_TRUE(QTest::qWaitFor([&] { return counter.Idle(); }, 10000));
   EXPECT_EQ(idles, 1);
   EXPECT_EQ(counter.Done(), 1);
