@@ -343,12 +343,14 @@ void TAreaForm::AreaImportClick() {
   int32_t first = 0;
   if (!RunAreaImport(Program.Ui, this, Program.ProgramDir, &first)) return;
   FillAreaOutline();
-  // A program without an open area begins with the first new one.
+  // A program without an open area begins with the first new one; the
+  // open one stays selected, as the end of the program stores it.
   if (!HasActiveArea(Program)) {
     if (SelectPosition(first)) OpenSelected();
     return;
   }
-  SelectPosition(first);
+  SelectActiveArea();
+  AreaOutline->scrollToItem(AreaOutline->item(first - 1));
 }
 
 void TAreaForm::AreaAufholenClick() {

@@ -52,7 +52,7 @@ TImportForm::TImportForm(UiServices& ui, const std::string& programDir)
     : ui_(ui), programDir_(programDir) {
   setObjectName("ImportForm");
   setWindowTitle("Areas importieren");
-  resize(760, 420);
+  resize(900, 440);
 
   auto* layout = new QVBoxLayout(this);
   FileLabel = new QLabel(this);

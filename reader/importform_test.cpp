@@ -230,4 +230,18 @@ TEST_F(ImportTest, TheAreaListImportsOpensTheFirstWhenNoneIsOpenAndCountsThem) {
   EXPECT_EQ(Program().ActiveAreaNumber(), 1);
 }
 
+TEST_F(ImportTest, AnImportKeepsTheOpenAreaOpenAndSelected) {
+  const std::string open = Id('F', "offen");
+  Post(open, 1);
+  ASSERT_TRUE(Ini().SetAktiveArea(Add("Offen", kFormats[0], open)).Ok());
+  StartProgram();
+  Ui.AnswerFile(QString::fromStdString(WriteFidoconfig()));
+  Ui.AnswerModal([](QDialog& d) { static_cast<TImportForm&>(d).ImportBtn->click(); });
+  Program().AreaForm->AreaImportClick();
+  EXPECT_EQ(Program().AreaForm->Count(), 5);
+  EXPECT_EQ(Program().ActiveAreaNumber(), 1);
+  // The end of the program stores the selected entry as the open area.
+  EXPECT_EQ(Program().AreaForm->SelectedPosition(), 1);
+}
+
 }  // namespace

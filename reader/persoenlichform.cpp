@@ -1,6 +1,8 @@
 #include "reader/persoenlichform.h"
 
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -9,14 +11,14 @@
 #include "platform/uiservices.h"
 #include "reader/areaform.h"
 #include "reader/program.h"
+#include "reader/screenfit.h"
 #include "reader/unreadsteps.h"
 
-TPersoenlichForm::TPersoenlichForm(TProgram& program) : Program(program) {
+TPersoenlichForm::TPersoenlichForm(TProgram& program, QWidget* owner)
+    : TWindowForm(owner), Program(program) {
   setObjectName("PersoenlichForm");
   setWindowTitle(QString::fromUtf8("Persönliche Post"));
   setAttribute(Qt::WA_QuitOnClose, false);
-  // It comes up beside the main window without taking the keys from it.
-  setAttribute(Qt::WA_ShowWithoutActivating);
   resize(560, 220);
 
   auto* layout = new QVBoxLayout(this);
@@ -30,10 +32,10 @@ TPersoenlichForm::TPersoenlichForm(TProgram& program) : Program(program) {
   PostList->header()->setStretchLastSection(false);
   PostList->header()->setSectionResizeMode(2, QHeaderView::Stretch);
   layout->addWidget(PostList);
-  // Showing may ask to make a base; that happens after the view is done
-  // with the double click.
+  // A double click or Enter. Showing may ask to make a base; that happens
+  // after the view is done with the click.
   connect(
-      PostList, &QTreeWidget::itemDoubleClicked, this, [this] { PostListDblClick(); },
+      PostList, &QTreeWidget::itemActivated, this, [this] { PostListDblClick(); },
       Qt::QueuedConnection);
 }
 
@@ -86,4 +88,14 @@ void TPersoenlichForm::PostListDblClick() {
   if (!ShowOpenAreaMessage(Program, message.Hit.Number)) {
     Program.Ui.ErrorDialog(this, "Die Nachricht gibt es nicht mehr.");
   }
+}
+
+void TPersoenlichForm::PlaceBeside(const QWidget& main) {
+  const QRect frame = main.frameGeometry();
+  const QRect wanted(frame.right() - width() - 16, frame.bottom() - height() - 16, width(),
+                     height());
+  QList<QRect> screens;
+  if (QScreen* primary = QGuiApplication::primaryScreen()) screens << primary->availableGeometry();
+  for (QScreen* screen : QGuiApplication::screens()) screens << screen->availableGeometry();
+  move(FitOntoScreens(wanted, screens).topLeft());
 }

@@ -15,7 +15,9 @@ class TProgram;
 class TPersoenlichForm : public TWindowForm {
   Q_OBJECT
  public:
-  explicit TPersoenlichForm(TProgram& program);
+  // A window of its own that stays over owner (the main window) while both
+  // are shown.
+  TPersoenlichForm(TProgram& program, QWidget* owner);
 
   TProgram& Program;
   QTreeWidget* PostList = nullptr;
@@ -24,6 +26,9 @@ class TPersoenlichForm : public TWindowForm {
   void Fill(const std::vector<PersonalMessage>& mail);
   // Opens the area of the selected row and shows its message there.
   void PostListDblClick();
+  // In the lower right corner of the main window, on the screen: over its
+  // text, not over the header of the shown message.
+  void PlaceBeside(const QWidget& main);
 
  private:
   // The number the area of a message has in the areas of the area file

@@ -53,8 +53,13 @@ TEST_F(PersonalMailTest, TheUnreadMailToTheUserIsListedAtStart) {
   EXPECT_EQ(Row(0), QStringList({"Eins", "Hans Meier", "Nachricht 3", "03-07-96 09:05:00"}));
   EXPECT_EQ(Row(1)[2], "Nachricht 4");
   EXPECT_EQ(Row(2), QStringList({"Zwei", "Hans Meier", "Nachricht 1", "03-07-96 09:05"}));
-  // It lists; it does not take the keys from the main window.
-  EXPECT_TRUE(Window()->testAttribute(Qt::WA_ShowWithoutActivating));
+  // Enter opens the selected message, as a double click does.
+  Activate(Window());
+  Window()->PostList->setFocus();
+  Window()->PostList->setCurrentItem(Window()->PostList->topLevelItem(2));
+  QTest::keyClick(Window()->PostList, Qt::Key_Return);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Program().ActiveAreaNumber() == 2; }, 5000));
+  EXPECT_EQ(Main().SubjektLabel->text(), "Nachricht 1");
 }
 
 TEST_F(PersonalMailTest, ADoubleClickOpensTheMessageInItsArea) {

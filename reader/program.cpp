@@ -198,9 +198,10 @@ void TProgram::LookForPersonalMail() {
 
 void TProgram::ShowPersonalMail() {
   if (Unread->PersonalMail().empty()) return;
-  if (PersoenlichForm == nullptr) PersoenlichForm = new TPersoenlichForm(*this);
+  if (PersoenlichForm == nullptr) PersoenlichForm = new TPersoenlichForm(*this, MainForm);
   PersoenlichForm->Fill(Unread->PersonalMail());
-  PersoenlichForm->show();
+  if (MainForm != nullptr) PersoenlichForm->PlaceBeside(*MainForm);
+  PersoenlichForm->ShowInFront();
 }
 
 void TProgram::Reread() {
