@@ -15,6 +15,8 @@ enum HelpContext : int {
   HelpAttributes = 8,
   HelpPrinting = 9,
   HelpKeys = 10,
+  HelpUnread = 11,
+  HelpImport = 12,
 };
 
 const HelpBook& HelpPages();
