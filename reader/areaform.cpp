@@ -241,10 +241,9 @@ void TAreaForm::ShowCount(const std::string& areaId) {
 
 void TAreaForm::ShowProgress(int done, int asked) {
   const bool counting = done < asked;
-  CountProgress->setText(counting ? QString::fromUtf8("Ungelesene werden gezählt … %1 von %2")
-                                        .arg(done)
-                                        .arg(asked)
-                                  : QString());
+  CountProgress->setText(
+      counting ? QString::fromUtf8("Ungelesene werden gezählt … %1 von %2").arg(done).arg(asked)
+               : QString());
   CountCancel->setVisible(counting);
 }
 

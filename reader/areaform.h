@@ -41,8 +41,8 @@ class TAreaForm : public TWindowForm {
   QAction* Hintergrund1 = nullptr;
   QAction* Schriftart1 = nullptr;
   QAction* AreaVordergrund = nullptr;
-  QAction* AreaImport = nullptr;     // "Areas importieren …"
-  QAction* AreaAufholen = nullptr;   // "Aufholen"
+  QAction* AreaImport = nullptr;       // "Areas importieren …"
+  QAction* AreaAufholen = nullptr;     // "Aufholen"
   QAction* AreaNeuEinlesen = nullptr;  // "Neu einlesen" (F5)
   // The font of the font dialog AreaSchrift ("System", 13 pixels).
   FontSpec AreaSchrift;

@@ -1,8 +1,8 @@
 // The first start in an empty profile (neither VARNEL.INI nor AREAS.VNL):
 // one window asks how to begin, with a button for each way offered (the
 // demo areas, areas imported from a configuration; more ways are added
-// with AddChoice) and one to begin with nothing. It comes before the windows, so the area list shows what the
-// chosen way made.
+// with AddChoice) and one to begin with nothing. It comes before the
+// windows, so the area list shows what the chosen way made.
 #pragma once
 
 #include <QString>

@@ -6,12 +6,11 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "msgbase/core/fileio.h"
-#include "reader/importform.h"
-
 #include "config/catalogue.h"
+#include "msgbase/core/fileio.h"
 #include "msgbase/core/testdir.h"
 #include "platform/scripteduiservices.h"
+#include "reader/importform.h"
 #include "reader/startfixture.h"
 
 namespace {

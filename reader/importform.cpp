@@ -182,8 +182,8 @@ std::vector<FoundArea> TImportForm::ListedAreas() const {
   std::vector<FoundArea> areas = areas_;
   for (size_t i = 0; i < areas.size(); ++i) {
     const QTreeWidgetItem* row = Row(i);
-    areas[i].Checked = areas[i].Importable() && row != nullptr &&
-                       row->checkState(NameColumn) == Qt::Checked;
+    areas[i].Checked =
+        areas[i].Importable() && row != nullptr && row->checkState(NameColumn) == Qt::Checked;
   }
   return areas;
 }
@@ -211,19 +211,14 @@ void TImportForm::KindBoxChange() {
   Read(kind);
 }
 
-void TImportForm::AllBtnClick() {
-  filling_ = true;
-  for (size_t i = 0; i < areas_.size(); ++i) {
-    if (areas_[i].Importable()) Row(i)->setCheckState(NameColumn, Qt::Checked);
-  }
-  filling_ = false;
-  ShowSummary();
-}
+void TImportForm::AllBtnClick() { CheckAll(Qt::Checked); }
 
-void TImportForm::NoneBtnClick() {
+void TImportForm::NoneBtnClick() { CheckAll(Qt::Unchecked); }
+
+void TImportForm::CheckAll(Qt::CheckState state) {
   filling_ = true;
   for (size_t i = 0; i < areas_.size(); ++i) {
-    if (areas_[i].Importable()) Row(i)->setCheckState(NameColumn, Qt::Unchecked);
+    if (areas_[i].Importable()) Row(i)->setCheckState(NameColumn, state);
   }
   filling_ = false;
   ShowSummary();

@@ -64,6 +64,8 @@ class TImportForm : public TDialogForm {
   bool Read(std::optional<AreaSourceKind> kind);
   void FillList();
   void ShowSummary();
+  // Every box of an area that can be imported.
+  void CheckAll(Qt::CheckState state);
   QTreeWidgetItem* Row(size_t i) const;
 
   UiServices& ui_;

@@ -26,18 +26,23 @@ class ImportTest : public UnreadTest {
     const std::string text =
         "# hpt\n"
         "address 2:240/5.1\n"
-        "netmailarea NETMAIL " + base + "/netmail -b squish\n"
-        "echoarea DE.TEST " + base + "/de.test -b jam -d \"Test-Echo\" 2:240/1\n"
-        "EchoArea de.alt " + base + "/de.alt -b Squish -$m 200 2:240/1\n"
+        "netmailarea NETMAIL " +
+        base +
+        "/netmail -b squish\n"
+        "echoarea DE.TEST " +
+        base +
+        "/de.test -b jam -d \"Test-Echo\" 2:240/1\n"
+        "EchoArea de.alt " +
+        base +
+        "/de.alt -b Squish -$m 200 2:240/1\n"
         "echoarea DE.PASS passthrough 2:240/1\n"
-        "badarea BAD " + base + "/bad.msg\n";
+        "badarea BAD " +
+        base + "/bad.msg\n";
     WriteWholeFile(Dir.File("fidoconfig"), text);
     return Dir.File("fidoconfig");
   }
   // The area file has one area, on the base DE.ALT names.
-  void AreaFileWithDeAlt() {
-    Add("Altes Echo", kFormats[1], "S" + Dir.File("msgbase/de.alt"));
-  }
+  void AreaFileWithDeAlt() { Add("Altes Echo", kFormats[1], "S" + Dir.File("msgbase/de.alt")); }
   std::string AreaFileText() {
     const std::vector<uint8_t> bytes = ReadWholeFile(Areas().Path());
     return std::string(bytes.begin(), bytes.end());
@@ -81,8 +86,9 @@ TEST_F(ImportTest, TheDialogListsEveryAreaWithItsStateAndImportsTheCheckedOnesIn
   EXPECT_EQ(notes[2], "schon vorhanden (Area 1)");
   EXPECT_EQ(notes[3], QString::fromUtf8("übersprungen: Passthrough-Area (ohne Message-Base)"));
   EXPECT_EQ(Checks(form), (std::vector<int>{1, 1, 0, -1, 1}));
-  EXPECT_EQ(form.Summary->text(),
-            QString::fromUtf8("5 Areas gefunden, 3 ausgewählt, 1 schon vorhanden, 1 übersprungen."));
+  EXPECT_EQ(
+      form.Summary->text(),
+      QString::fromUtf8("5 Areas gefunden, 3 ausgewählt, 1 schon vorhanden, 1 übersprungen."));
 
   // The user leaves out the netmail area.
   form.AreaList->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
@@ -171,8 +177,9 @@ TEST_F(ImportTest, AFailedWriteSaysSoKeepsTheDialogOpenAndTheAreaFileAsItWas) {
     form.ImportBtnClick();
   }
   ASSERT_EQ(Ui.Messages().size(), 1u);
-  EXPECT_EQ(Ui.Messages()[0].Text, QString::fromStdString("Kann nicht nach " + Areas().Path() +
-                                                           " schreiben\nEs wurde nichts importiert."));
+  EXPECT_EQ(Ui.Messages()[0].Text,
+            QString::fromStdString("Kann nicht nach " + Areas().Path() +
+                                   " schreiben\nEs wurde nichts importiert."));
   EXPECT_EQ(form.Imported(), 0);
   EXPECT_EQ(AreaFileText(), before);
 }
@@ -187,8 +194,8 @@ TEST_F(ImportTest, AKindTheContentDoesNotShowIsChosenByHand) {
   EXPECT_EQ(form.AreaList->topLevelItemCount(), 0);
   EXPECT_FALSE(form.ImportBtn->isEnabled());
   // Chosen as AREAS.BBS, the file is read as one.
-  WriteWholeFile(Dir.File("liste"), std::string("Musterbox, Musterstadt\n$" + Dir.File("sq/de.talk") +
-                                                " DE.TALK 2:240/1\n"));
+  WriteWholeFile(Dir.File("liste"), std::string("Musterbox, Musterstadt\n$" +
+                                                Dir.File("sq/de.talk") + " DE.TALK 2:240/1\n"));
   form.KindBox->setCurrentIndex(2);
   EXPECT_TRUE(form.FileLabel->text().contains("AREAS.BBS"));
   EXPECT_EQ(Column(form, TImportForm::NameColumn), QStringList({"DE.TALK"}));

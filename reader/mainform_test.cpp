@@ -80,7 +80,8 @@ TEST_F(MainFormTest, ToolbarButtonsAsDesigned) {
       {Main().AreaListeBtn, 446, "Area", "Liste zu Auswahl der Area (F3)", true},
       {Main().NachrichtListeBtn, 470, "Nachricht", "Liste zur Auswahl der Nachricht (F4)", true},
       {Main().NextUnread, 494, "Nächste ungelesene",
-       "Zur nächsten ungelesenen Nachricht, auch in der nächsten Area (Leertaste am Ende des Textes)",
+       "Zur nächsten ungelesenen Nachricht, auch in der nächsten Area (Leertaste am Ende des "
+       "Textes)",
        true},
       {Main().SpeedButton2, -1, "Beenden", "Beendet Varnel", true},
   };

@@ -33,8 +33,7 @@ class TPersoenlichForm : public TWindowForm {
  private:
   // The number the area of a message has in the areas of the area file
   // (the file may have changed since the search), 0 when it is gone.
-  static int32_t AreaNumberOf(const PersonalMessage& message,
-                              const std::vector<AreaRecord>& areas);
+  static int32_t AreaNumberOf(const PersonalMessage& message, const std::vector<AreaRecord>& areas);
 
   std::vector<PersonalMessage> mail_;
 };

@@ -86,11 +86,13 @@ TEST_F(PersonalMailTest, NoWindowWhenSwitchedOffWithoutANameOrWithoutMail) {
     std::function<void()> set;
   } cases[] = {
       {"switched off", [this] { ASSERT_TRUE(Ini().SetPersoenlichePost(false).Ok()); }},
-      {"no name", [this] {
+      {"no name",
+       [this] {
          ASSERT_TRUE(Ini().SetPersoenlichePost(true).Ok());
          ASSERT_TRUE(Ini().SetUserName("").Ok());
        }},
-      {"all read", [this] {
+      {"all read",
+       [this] {
          ASSERT_TRUE(Ini().SetUserName(kUser).Ok());
          SetLastRead(eins, 5);
          SetLastRead(zwei, 1);

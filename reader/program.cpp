@@ -15,8 +15,8 @@
 #include "reader/infobox.h"
 #include "reader/mainform.h"
 #include "reader/messageform.h"
-#include "reader/splashbox.h"
 #include "reader/persoenlichform.h"
+#include "reader/splashbox.h"
 #include "reader/suchform.h"
 #include "reader/unreadcounter.h"
 

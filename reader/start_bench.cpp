@@ -131,12 +131,12 @@ bool Prepare(const std::string& dir, int areas, int messages) {
 }
 
 struct Run {
-  double Shown = 0;        // ms until the main window is shown
-  double Usable = 0;       // ms until it is painted with its message and takes keys
-  double LongestGap = 0;   // ms: the longest the GUI thread did not answer while counting
-  double GapAt = 0;        // ms: when that began
-  double Counted = 0;      // ms until every area's count is in
-  double Personal = 0;     // ms until the personal-mail window is filled
+  double Shown = 0;       // ms until the main window is shown
+  double Usable = 0;      // ms until it is painted with its message and takes keys
+  double LongestGap = 0;  // ms: the longest the GUI thread did not answer while counting
+  double GapAt = 0;       // ms: when that began
+  double Counted = 0;     // ms until every area's count is in
+  double Personal = 0;    // ms until the personal-mail window is filled
   int CountedAreas = 0;
 };
 

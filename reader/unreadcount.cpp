@@ -117,7 +117,8 @@ std::vector<std::string> BaseWatchPaths(const std::string& areaId) {
   int number = 0;
   if (letter == 'H' || letter == 'E') {
     size_t digits = 0;
-    while (digits < location.size() && digits < 6 && std::isdigit(static_cast<unsigned char>(location[digits]))) {
+    while (digits < location.size() && digits < 6 &&
+           std::isdigit(static_cast<unsigned char>(location[digits]))) {
       number = number * 10 + (location[digits] - '0');
       ++digits;
     }
@@ -131,7 +132,8 @@ std::vector<std::string> BaseWatchPaths(const std::string& areaId) {
   switch (letter) {
     case 'S':
     case 'J': {
-      const std::vector<std::string>& extensions = letter == 'S' ? kSquishExtensions : kJamExtensions;
+      const std::vector<std::string>& extensions =
+          letter == 'S' ? kSquishExtensions : kJamExtensions;
       const std::string base = WithoutExtension(location, extensions);
       dir = Parent(base);
       for (const std::string& ext : extensions) files.push_back(base + ext);

@@ -164,7 +164,8 @@ struct TUnreadCounter::Worker {
         if (!drainPosted_) {
           drainPosted_ = true;
           TUnreadCounter* owner = owner_;
-          QMetaObject::invokeMethod(owner, [owner] { owner->Drain(); }, Qt::QueuedConnection);
+          QMetaObject::invokeMethod(
+              owner, [owner] { owner->Drain(); }, Qt::QueuedConnection);
         }
       }
       // A job of this area may wait for it.

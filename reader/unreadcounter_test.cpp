@@ -32,6 +32,17 @@ class UnreadCountTest : public UnreadTest {
     if (child < 0 || waitpid(child, &status, 0) != child) return false;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
   }
+  // Areas Eins and Zwei of these formats, with so many messages; their ids.
+  std::pair<std::string, std::string> EinsZwei(const Format& one, int inOne, const Format& two,
+                                               int inTwo) {
+    const std::string a = Id(one.Letter, "eins");
+    const std::string b = Id(two.Letter, "zwei");
+    Post(a, inOne);
+    Post(b, inTwo);
+    Add("Eins", one, a);
+    Add("Zwei", two, b);
+    return {a, b};
+  }
   bool UnreadRow(int row) {
     return List().MsgOutline->model()->index(row, 0).data(TMessageListModel::UnreadRole).toBool();
   }
@@ -171,18 +182,14 @@ TEST_F(UnreadCountTest, WhatAnotherProcessWritesIsSeenThroughTheWatch) {
 }
 
 TEST_F(UnreadCountTest, F5CountsEveryAreaAnewInEveryWindow) {
-  const std::string a = Id('J', "eins");
-  const std::string b = Id('F', "zwei");
-  Post(a, 1);
-  Post(b, 1);
-  Add("Eins", kFormats[2], a);
-  Add("Zwei", kFormats[0], b);
+  const auto [a, b] = EinsZwei(kFormats[2], 1, kFormats[0], 1);
   StartProgram();
   ASSERT_EQ(Entry(1), "Eins   1/1");
   // The watch waits so long that only F5 can show a change.
   Counts().SetSettleTime(24 * 3600 * 1000);
   int posted = 1;
-  for (QWidget* window : {static_cast<QWidget*>(&Main()), static_cast<QWidget*>(Program().AreaForm)}) {
+  for (QWidget* window :
+       {static_cast<QWidget*>(&Main()), static_cast<QWidget*>(Program().AreaForm)}) {
     SCOPED_TRACE(window->objectName().toStdString());
     Post(a, 1, "Erika Muster", ++posted);
     Post(b, 1, "Erika Muster", posted);
@@ -199,12 +206,7 @@ TEST_F(UnreadCountTest, F5CountsEveryAreaAnewInEveryWindow) {
 }
 
 TEST_F(UnreadCountTest, TheCountsKeepToTheirAreasWhenTheListChanges) {
-  const std::string a = Id('S', "eins");
-  const std::string b = Id('S', "zwei");
-  Post(a, 1);
-  Post(b, 2);
-  Add("Eins", kFormats[1], a);
-  Add("Zwei", kFormats[1], b);
+  EinsZwei(kFormats[1], 1, kFormats[1], 2);
   StartProgram();
   const int counted = Counts().CountsFinished();
   ASSERT_EQ(Entry(2), "Zwei   2/2");

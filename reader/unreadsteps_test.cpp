@@ -14,6 +14,7 @@
 #include "msgbase/core/filesystem.h"
 #include "platform/widgets.h"
 #include "reader/messagelistmodel.h"
+#include "reader/readonlyfallback.h"
 #include "reader/unreadtest.h"
 
 namespace {
@@ -131,7 +132,8 @@ TEST_F(UnreadStepsTest, CatchingUpSetsThePointerToTheHighestMessage) {
   // The open area from the menu.
   Main().Aufholen1->trigger();
   EXPECT_EQ(LastRead(ids[0]), 3);
-  EXPECT_FALSE(List().MsgOutline->model()->index(2, 0).data(TMessageListModel::UnreadRole).toBool());
+  EXPECT_FALSE(
+      List().MsgOutline->model()->index(2, 0).data(TMessageListModel::UnreadRole).toBool());
   ASSERT_TRUE(WaitForCounts());
   EXPECT_EQ(Entry(1), "Eins   0/3");
   EXPECT_FALSE(Bold(1));
@@ -146,30 +148,16 @@ TEST_F(UnreadStepsTest, CatchingUpSetsThePointerToTheHighestMessage) {
 }
 
 // The last-read file of *.MSG areas cannot be written; everything else can.
-class LastReadRefused : public FileSystem {
+class LastReadRefused : public ReadOnlyFallbackFileSystem {
  public:
+  LastReadRefused() : ReadOnlyFallbackFileSystem(PosixFileSystem()) {}
   uint16_t Open(const std::string& path, OpenAccess access, OpenDisposition disposition,
                 std::unique_ptr<FsFile>* file) override {
     std::string tail = path.size() >= 8 ? path.substr(path.size() - 8) : path;
     for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    const bool lastRead = tail == "lastread";
-    if (lastRead && access == OpenAccess::ReadWrite) return DosErrAccessDenied;
-    return posix_.Open(path, access, disposition, file);
+    if (tail == "lastread" && access == OpenAccess::ReadWrite) return DosErrAccessDenied;
+    return ReadOnlyFallbackFileSystem::Open(path, access, disposition, file);
   }
-  uint16_t CreateUnique(const std::string& d, std::string* p) override {
-    return posix_.CreateUnique(d, p);
-  }
-  uint16_t Stat(const std::string& p, FileInfo* i) override { return posix_.Stat(p, i); }
-  uint16_t List(const std::string& d, std::vector<DirEntry>* e) override { return posix_.List(d, e); }
-  uint16_t Rename(const std::string& f, const std::string& t) override { return posix_.Rename(f, t); }
-  uint16_t Replace(const std::string& f, const std::string& t) override {
-    return posix_.Replace(f, t);
-  }
-  uint16_t Remove(const std::string& p) override { return posix_.Remove(p); }
-  uint16_t MakeDirectory(const std::string& p) override { return posix_.MakeDirectory(p); }
-
- private:
-  FileSystem& posix_ = PosixFileSystem();
 };
 
 TEST_F(UnreadStepsTest, ACatchUpThatCannotBeStoredOrOpenedSaysSo) {
