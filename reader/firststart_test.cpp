@@ -101,7 +101,7 @@ TEST_F(FirstStartTest, ADemoThatCannotBeMadeShowsWhyAndReportsFailure) {
   FirstStartChoice demo = DemoAreasChoice(Home.File("profil"), Home.File("datei/varnel-demo"));
   EXPECT_FALSE(demo.Run(Ui));
   ASSERT_EQ(Ui.Messages().size(), 1u);
-  const ShownDialog& error = Ui.Messages()[0];
+  const ShownDialog error = Ui.Messages()[0];
   EXPECT_EQ(error.Icon, MsgIcon::Error);
   EXPECT_TRUE(
       error.Text.startsWith(QString::fromUtf8("Die Demo-Areas konnten nicht angelegt werden.\n")))
