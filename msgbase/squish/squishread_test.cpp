@@ -134,8 +134,9 @@ TEST_F(SquishRead, FilesAreFoundInAnyLetterCase) {
   EXPECT_EQ(Walk(*b), (std::vector<int32_t>{1}));
   EXPECT_EQ(b->CountMessages(), 1);
   b->PutLastRead(0, 1);
-  EXPECT_TRUE(PathExists(dir.File("netmail.sql")));  // a new file: lower-case extension
-  ASSERT_EQ(EraseFile(dir.File("netmail.sql")), 0);
+  // A new file takes the spelling of the base's data file.
+  EXPECT_EQ(FileNames(dir.Path()), (std::vector<std::string>{"NETMAIL.SQD", "NETMAIL.SQI",
+                                                             "NETMAIL.SQL"}));
   WriteWholeFile(dir.File("NETMAIL.SQL"), std::vector<uint8_t>{9, 0, 0, 0});
   EXPECT_EQ(b->GetLastRead(0), 9);  // an existing file keeps its spelling
   b->PutLastRead(0, 4);
