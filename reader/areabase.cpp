@@ -27,6 +27,8 @@ std::unique_ptr<TMsgBase> OpenAreaBase(TProgram& program, AreaBaseUse use, QWidg
   }
   // The location is a path: its bytes go to the file system as stored.
   base->AssignPath(AreaIdLocation(areaId));
+  // Formats that share last-read pointers with other readers by name.
+  base->PutUserName(ToCp1252(FromUtf8(program.Ini().UserName())));
   if (base->OpenBase() != 0) {
     program.Ui.ErrorDialog(owner, QString::fromUtf8("Fehler beim Öffnen der Area."), true);
     return nullptr;
