@@ -27,6 +27,19 @@ std::string TextBytes(TMsgBase& base) {
   return text;
 }
 
+// A base of the one message m in dir, on that message with its header read.
+std::unique_ptr<TJamMsgBase> OnlyMessage(const JamFixtureMessage& m, const TestDir& dir) {
+  JamFixture f;
+  f.Messages.push_back(m);
+  f.Write(dir.File("b"));
+  auto base = OpenJam(dir.File("b"));
+  if (base) {
+    base->SeekFrom(1);
+    base->ReadHeader();
+  }
+  return base;
+}
+
 std::vector<int32_t> WalkBack(TMsgBase& base) {
   std::vector<int32_t> numbers;
   for (base.SeekLast(); base.Found() && numbers.size() < 100; base.SeekPrevious()) {
@@ -88,31 +101,16 @@ TEST(JamTossedTest, SeenByAndPathComeAfterTheTextTzutcBeforeIt) {
   };
   for (const auto& c : cases) {
     TestDir dir;
-    JamFixture f;
     JamFixtureMessage m = PlainMessage("a", "b", "c", c.text);
     m.Subfields.push_back({kSfSeenBy, "240/5 2411/8"});
     m.Subfields.push_back({kSfTzutc, "0100"});
     m.Subfields.push_back({kSfSeenBy, "2412/1"});
     m.Subfields.push_back({kSfPath, "240/5"});
-    f.Messages.push_back(m);
-    f.Write(dir.File("b"));
-    auto base = OpenJam(dir.File("b"));
+    auto base = OnlyMessage(m, dir);
     ASSERT_NE(base, nullptr);
-    base->SeekFrom(1);
-    base->ReadHeader();
     EXPECT_EQ(TextLines(*base, 79), c.lines) << c.what;
     // Positions taken anywhere lead back to the same line.
-    base->RewindText();
-    std::vector<int32_t> positions;
-    std::vector<std::string> lines;
-    while (!base->TextEnded() && lines.size() < 20) {
-      positions.push_back(base->GetTextPos());
-      lines.push_back(base->NextTextLine(79));
-    }
-    for (size_t i = 0; i < lines.size(); ++i) {
-      base->PutTextPos(positions[i]);
-      EXPECT_EQ(base->NextTextLine(79), lines[i]) << c.what << " line " << i;
-    }
+    EXPECT_EQ(LinesFromTheirPositions(*base, 79), c.lines) << c.what;
   }
 }
 
@@ -128,13 +126,8 @@ TEST(JamTossedTest, AZeroByteEndsTheText) {
   };
   for (const auto& c : cases) {
     TestDir dir;
-    JamFixture f;
-    f.Messages.push_back(PlainMessage("a", "b", "c", c.text));
-    f.Write(dir.File("b"));
-    auto base = OpenJam(dir.File("b"));
+    auto base = OnlyMessage(PlainMessage("a", "b", "c", c.text), dir);
     ASSERT_NE(base, nullptr);
-    base->SeekFrom(1);
-    base->ReadHeader();
     EXPECT_EQ(TextBytes(*base), c.read) << c.text.size();
     base->RewindText();
     EXPECT_EQ(base->TextEnded(), c.read.empty());

@@ -1,17 +1,11 @@
 // The control area: a message's kludges, ^A-separated between the message
-// header and the text, read as control lines before the text and filled
-// from the control lines of a composed text.
+// header and the text, made into control lines for reading and filled from
+// the control lines of a composed text (the frames are tested with reading
+// and writing).
 #include <gtest/gtest.h>
 
-#include <memory>
-
-#include "msgbase/core/msgbuilder.h"
-#include "msgbase/core/testdir.h"
 #include "msgbase/squish/squishcontrol.h"
-#include "msgbase/squish/squishfixture.h"
-#include "msgbase/squish/squishmsgbase.h"
 
-using namespace squishtest;
 using namespace std::string_literals;
 
 namespace {
@@ -63,89 +57,6 @@ TEST(SquishControlArea, ControlLinesOfATextAreTakenOut) {
     squish::SplitText split = squish::SplitControlLines(text.data(), text.size());
     EXPECT_EQ(Str(split.Control), c.control) << c.what;
     EXPECT_EQ(Str(split.Text), c.rest) << c.what;
-  }
-}
-
-class SquishControl : public ::testing::Test {
- protected:
-  TestDir dir;
-  std::string base = dir.File("area");
-
-  std::unique_ptr<TSquishMsgBase> Open() {
-    auto b = std::make_unique<TSquishMsgBase>();
-    b->AssignPath(base);
-    EXPECT_EQ(b->OpenBase(), 0);
-    return b;
-  }
-};
-
-// A message composed as the editor does it, with its PID line first and
-// kludges handed over apart: the frame holds them as hpt writes them.
-TEST_F(SquishControl, SavedKludgesLieInTheControlArea) {
-  {
-    TSquishMsgBase maker;
-    maker.AssignPath(base);
-    ASSERT_EQ(maker.CreateBase(0, 0), 0);
-  }
-  auto b = Open();
-  b->StartNewMessage();
-  b->PutToName("Sysop");
-  b->PutDateText("03-07-96");
-  b->PutTimeText("14:30");
-  b->AppendLine("\x01PID: Varnel 0.35");
-  b->AppendKludge("\x01MSGID: 2:240/5 1a2b3c4d");
-  b->AppendKludge("\x01" "CHRS: CP850 2");
-  b->AppendLine("Hallo");
-  b->AppendLine("--- Varnel");
-  ASSERT_EQ(b->SaveMessage(), 0);
-  b->CloseBase();
-
-  const std::string control = "\x01PID: Varnel 0.35\x01MSGID: 2:240/5 1a2b3c4d\x01" "CHRS: CP850 2";
-  const std::string text = "Hallo\r--- Varnel\r\0"s;
-  const std::vector<uint8_t> sqd = ReadWholeFile(base + ".sqd");
-  const Frame f = ReadFrame(sqd, 256);
-  EXPECT_EQ(f.ControlLength, control.size());
-  EXPECT_EQ(f.MsgLength, 238 + control.size() + text.size());
-  EXPECT_EQ(sqd.size(), 256 + 28 + f.MsgLength);
-  const size_t at = 256 + 28 + 238;
-  EXPECT_EQ(std::string(sqd.begin() + at, sqd.begin() + at + control.size()), control);
-  EXPECT_EQ(std::string(sqd.begin() + at + control.size(), sqd.end()), text);
-
-  // Read back, the kludges come first, as control lines.
-  auto r = Open();
-  r->SeekFrom(1);
-  r->ReadHeader();
-  r->RewindText();
-  std::vector<std::string> lines;
-  while (!r->TextEnded() && lines.size() < 20) lines.push_back(r->NextTextLine(79));
-  EXPECT_EQ(lines, (std::vector<std::string>{"\x01PID: Varnel 0.35", "\x01MSGID: 2:240/5 1a2b3c4d",
-                                             "\x01" "CHRS: CP850 2", "Hallo", "--- Varnel", ""}));
-}
-
-// The text cursor counts the made-up control lines: a position taken inside
-// them or in the text leads back to the same line.
-TEST_F(SquishControl, TextPositionsSpanTheControlLines) {
-  Builder f;
-  Message m;
-  m.Control = "\x01MSGID: 2:240/5 1\x01" "CHRS: LATIN-1 2";
-  m.Text = "eins\rzwei\r";
-  f.AddMessage(m);
-  f.Write(base);
-  auto b = Open();
-  b->SeekFrom(1);
-  b->ReadHeader();
-  b->RewindText();
-  std::vector<int32_t> positions;
-  std::vector<std::string> lines;
-  while (!b->TextEnded() && lines.size() < 20) {
-    positions.push_back(b->GetTextPos());
-    lines.push_back(b->NextTextLine(79));
-  }
-  ASSERT_EQ(lines, (std::vector<std::string>{"\x01MSGID: 2:240/5 1", "\x01" "CHRS: LATIN-1 2",
-                                             "eins", "zwei", ""}));
-  for (size_t i = 0; i < lines.size(); ++i) {
-    b->PutTextPos(positions[i]);
-    EXPECT_EQ(b->NextTextLine(79), lines[i]) << i;
   }
 }
 

@@ -111,6 +111,24 @@ TEST_F(SquishRead, BaseHeaderLengthAndFrameHeaderSize) {
   }
 }
 
+// The control area's fields come first, as control lines; text positions
+// count through them.
+TEST_F(SquishRead, TheControlAreaGivesControlLinesBeforeTheText) {
+  Builder f;
+  Message m;
+  m.Control = "\x01MSGID: 2:240/5 1\x01" "CHRS: LATIN-1 2";
+  m.Text = "eins\rzwei\r";
+  f.AddMessage(m);
+  f.Write(base);
+  auto b = Open();
+  b->SeekFrom(1);
+  b->ReadHeader();
+  const std::vector<std::string> lines = {"\x01MSGID: 2:240/5 1", "\x01" "CHRS: LATIN-1 2", "eins",
+                                          "zwei", ""};
+  EXPECT_EQ(Lines(*b, 79), lines);
+  EXPECT_EQ(LinesFromTheirPositions(*b, 79), lines);
+}
+
 TEST_F(SquishRead, LargerFrameHeaderSizeMovesTheMessageHeader) {
   Builder f(40);
   Message m;
