@@ -40,12 +40,12 @@ int64_t TJamMsgBase::TextBound(int64_t offset, int64_t fileSize) {
     }
     headers.resize(got);
   }
-  for (size_t p = jam::kBaseHeaderSize; headers.size() - p >= jam::kMsgHeaderSize;) {
+  for (size_t p = jam::kBaseHeaderSize;
+       p <= headers.size() && headers.size() - p >= jam::kMsgHeaderSize;) {
     const uint8_t* fixed = headers.data() + p;
     if (GetU32(fixed + jam::kMhSignature) != jam::kSignature) break;
     consider(static_cast<int64_t>(p), fixed);
     p += jam::kMsgHeaderSize + static_cast<size_t>(GetU32(fixed + jam::kMhSubfieldLength));
-    if (p > headers.size()) break;
   }
   const int64_t records = FileSizeRecords(S.IndexFile);
   std::vector<uint8_t> index(static_cast<size_t>(std::max<int64_t>(records, 0)) *
