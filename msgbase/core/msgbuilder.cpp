@@ -116,8 +116,7 @@ std::vector<std::string> TextLines(TMsgBase& base, uint16_t width, size_t maxLin
   return lines;
 }
 
-std::vector<std::string> LinesFromTheirPositions(TMsgBase& base, uint16_t width,
-                                                 size_t maxLines) {
+std::vector<std::string> LinesFromTheirPositions(TMsgBase& base, uint16_t width, size_t maxLines) {
   std::vector<int32_t> positions;
   base.RewindText();
   while (!base.TextEnded() && positions.size() < maxLines) {

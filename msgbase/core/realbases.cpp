@@ -20,9 +20,9 @@ std::string CopyRealBases(const std::string& part, const std::string& dir) {
   std::filesystem::permissions(copy, std::filesystem::perms::owner_all,
                                std::filesystem::perm_options::add);
   for (const auto& entry : std::filesystem::recursive_directory_iterator(copy)) {
-    const auto perms = entry.is_directory()
-                           ? std::filesystem::perms::owner_all
-                           : std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
+    const auto perms = entry.is_directory() ? std::filesystem::perms::owner_all
+                                            : std::filesystem::perms::owner_read |
+                                                  std::filesystem::perms::owner_write;
     std::filesystem::permissions(entry.path(), perms, std::filesystem::perm_options::add);
   }
   return copy;

@@ -110,8 +110,7 @@ void TJamMsgBase::PutLastRead(int32_t user, int32_t number) {
     S.LastResult = ReadRecordsAt(file, named, record, 1, &got);
     if (S.LastResult == 0) {
       PutU32(record + jam::kLrLastReadMsg, value);
-      PutU32(record + jam::kLrHighReadMsg,
-             std::max(GetU32(record + jam::kLrHighReadMsg), value));
+      PutU32(record + jam::kLrHighReadMsg, std::max(GetU32(record + jam::kLrHighReadMsg), value));
       S.LastResult = WriteRecordsAt(file, named, record, 1);
     }
   }

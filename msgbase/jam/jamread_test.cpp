@@ -208,7 +208,8 @@ TEST(JamReadHeaderTest, SubfieldsBecomeNamesAddressesAndControlLines) {
                                       "\x01TZUTC: 0100",
                                       "\x01REPLY: 2:2411/8 deadbeef",
                                       "\x01Via 2:240/5 @20240101",
-                                      "\x01" "FLAGS: DIR",
+                                      "\x01"
+                                      "FLAGS: DIR",
                                       "Hallo",
                                       "SEEN-BY: 240/5 2411/8",  // after the text, as in a packet
                                       "\x01PATH: 240/5",

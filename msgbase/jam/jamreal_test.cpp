@@ -86,7 +86,9 @@ TEST_F(JamReal, SeenByAndPathFollowTheOrigin) {
   const std::vector<std::string> lines = LinesOf(*base, 2);
   ASSERT_GE(lines.size(), 4u);
   EXPECT_EQ(lines[0], "\x01MSGID: 2:240/1.0 27aeff00");
-  EXPECT_EQ(lines[1], "\x01" "CHRS: LATIN-1 2");
+  EXPECT_EQ(lines[1],
+            "\x01"
+            "CHRS: LATIN-1 2");
   EXPECT_TRUE(lines[lines.size() - 3].starts_with(" * Origin: ")) << lines[lines.size() - 3];
   EXPECT_EQ(lines[lines.size() - 2], "SEEN-BY: 240/1 5");
   EXPECT_EQ(lines.back(), "\x01PATH: 240/5");

@@ -69,7 +69,8 @@ void TJamMsgBase::RewindText() {
   ForgetTextWindow();
   const int64_t offset = Field(jam::kMhTextOffset);
   int64_t end = offset + static_cast<int64_t>(Field(jam::kMhTextLength));
-  const int64_t fileSize = S.TextFile.IsOpen() ? std::max<int64_t>(FileSizeBytes(S.TextFile), 0) : 0;
+  const int64_t fileSize =
+      S.TextFile.IsOpen() ? std::max<int64_t>(FileSizeBytes(S.TextFile), 0) : 0;
   // A length past the end of the file (as crashmaint leaves on the messages
   // it deletes) must not run into the texts of other messages.
   if (end > fileSize) end = TextBound(offset, fileSize);
@@ -189,4 +190,3 @@ void TJamMsgBase::PutTextPos(int32_t position) {
     EnterTrailer();
   }
 }
-

@@ -66,9 +66,7 @@ TEST(JamTossedTest, DeletedInTheHeaderIsDeleted) {
   EXPECT_EQ(WalkBack(*base), (std::vector<int32_t>{5, 3, 1}));
   EXPECT_EQ(base->CountMessages(), 3);
   EXPECT_EQ(base->GetHighMsgNumber(), 5);
-  const struct {
-    int32_t from, found;
-  } seeks[] = {{2, 3}, {4, 5}, {0, 1}};
+  const struct { int32_t from, found; } seeks[] = {{2, 3}, {4, 5}, {0, 1}};
   for (const auto& s : seeks) {
     base->SeekFrom(s.from);
     EXPECT_EQ(base->GetMsgNumber(), s.found) << s.from;
@@ -90,13 +88,17 @@ TEST(JamTossedTest, SeenByAndPathComeAfterTheTextTzutcBeforeIt) {
     std::string text;
     std::vector<std::string> lines;
   } cases[] = {
-      {"text ending in CR", "Hallo\r", {"\x01TZUTC: 0100", "Hallo", "SEEN-BY: 240/5 2411/8",
-                                        "SEEN-BY: 2412/1", "\x01PATH: 240/5"}},
-      {"text without CR", "Hallo", {"\x01TZUTC: 0100", "Hallo", "SEEN-BY: 240/5 2411/8",
-                                    "SEEN-BY: 2412/1", "\x01PATH: 240/5"}},
-      {"no text", "", {"\x01TZUTC: 0100", "SEEN-BY: 240/5 2411/8", "SEEN-BY: 2412/1",
-                       "\x01PATH: 240/5"}},
-      {"text ended by a zero byte", "Hallo\r\0Rest\r"s,
+      {"text ending in CR",
+       "Hallo\r",
+       {"\x01TZUTC: 0100", "Hallo", "SEEN-BY: 240/5 2411/8", "SEEN-BY: 2412/1", "\x01PATH: 240/5"}},
+      {"text without CR",
+       "Hallo",
+       {"\x01TZUTC: 0100", "Hallo", "SEEN-BY: 240/5 2411/8", "SEEN-BY: 2412/1", "\x01PATH: 240/5"}},
+      {"no text",
+       "",
+       {"\x01TZUTC: 0100", "SEEN-BY: 240/5 2411/8", "SEEN-BY: 2412/1", "\x01PATH: 240/5"}},
+      {"text ended by a zero byte",
+       "Hallo\r\0Rest\r"s,
        {"\x01TZUTC: 0100", "Hallo", "SEEN-BY: 240/5 2411/8", "SEEN-BY: 2412/1", "\x01PATH: 240/5"}},
   };
   for (const auto& c : cases) {
@@ -119,7 +121,7 @@ TEST(JamTossedTest, AZeroByteEndsTheText) {
     std::string text;
     std::string read;
   } cases[] = {
-      {"Hallo\r\0"s, "Hallo\r"},           // a final zero counted in the length
+      {"Hallo\r\0"s, "Hallo\r"},  // a final zero counted in the length
       {"Hallo\rWelt\0Rest\r"s, "Hallo\rWelt"},
       {"\0Rest"s, ""},
       {"Hallo\r", "Hallo\r"},
@@ -194,13 +196,29 @@ TEST(JamTossedTest, TheLastReadRecordOfTheUsersNameIsShared) {
     int32_t put;
     std::vector<std::vector<uint8_t>> after;
   } cases[] = {
-      {"the other reader's record only", {record(crc, 7, 3, 5)}, "Erika Muster", 3, 4,
+      {"the other reader's record only",
+       {record(crc, 7, 3, 5)},
+       "Erika Muster",
+       3,
+       4,
        {record(crc, 7, 4, 5), record(0, 0, 4, 4)}},
-      {"both records", {record(0, 0, 2, 2), record(crc, 7, 6, 6)}, "ERIKA MUSTER", 6, 8,
+      {"both records",
+       {record(0, 0, 2, 2), record(crc, 7, 6, 6)},
+       "ERIKA MUSTER",
+       6,
+       8,
        {record(0, 0, 8, 8), record(crc, 7, 8, 8)}},
-      {"no name given", {record(0, 0, 2, 2), record(crc, 7, 6, 6)}, "", 2, 8,
+      {"no name given",
+       {record(0, 0, 2, 2), record(crc, 7, 6, 6)},
+       "",
+       2,
+       8,
        {record(0, 0, 8, 8), record(crc, 7, 6, 6)}},
-      {"another user's name", {record(0, 0, 2, 2), record(crc, 7, 6, 6)}, "Hans Meier", 2, 8,
+      {"another user's name",
+       {record(0, 0, 2, 2), record(crc, 7, 6, 6)},
+       "Hans Meier",
+       2,
+       8,
        {record(0, 0, 8, 8), record(crc, 7, 6, 6)}},
   };
   for (const auto& c : cases) {
@@ -277,7 +295,8 @@ TEST(JamTossedTest, FilesOfAnotherKindAreNoBase) {
                                         std::vector<uint8_t>(3000, 0)};
   for (const std::vector<uint8_t>& bytes : files) {
     TestDir dir;
-    for (const char* ext : {".jhr", ".jdt", ".jdx", ".jlr"}) WriteWholeFile(dir.File("b") + ext, bytes);
+    for (const char* ext : {".jhr", ".jdt", ".jdx", ".jlr"})
+      WriteWholeFile(dir.File("b") + ext, bytes);
     TJamMsgBase base;
     base.AssignPath(dir.File("b"));
     EXPECT_EQ(base.OpenBase(), JamErrNotJam);

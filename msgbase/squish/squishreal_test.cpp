@@ -97,10 +97,11 @@ TEST_F(SquishReal, KludgesOfTheControlAreasComeFirst) {
   base->RewindText();
   std::vector<std::string> lines;
   while (!base->TextEnded() && lines.size() < 20) lines.push_back(base->NextTextLine(79));
-  EXPECT_EQ(lines, (std::vector<std::string>{"\x01" "FMPT 7", "\x01INTL 2:240/5 2:2448/300",
-                                             "\x01MSGID: 2:2448/300.7 27af3a00",
-                                             "Just a plain ASCII message.", "Second line.", "",
-                                             "Third paragraph.", ""}));
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "\x01"
+                       "FMPT 7",
+                       "\x01INTL 2:240/5 2:2448/300", "\x01MSGID: 2:2448/300.7 27af3a00",
+                       "Just a plain ASCII message.", "Second line.", "", "Third paragraph.", ""}));
 }
 
 // A reply saved into the tosser's base: its kludges go where hpt reads
@@ -116,7 +117,8 @@ TEST_F(SquishReal, ASavedReplyJoinsTheTossersBase) {
     m.To = "Hans Meier";
     m.Subject = "Re: Test";
     m.Kludges = {"\x01MSGID: 2:240/5 0000abcd", "\x01REPLY: 2:240/1.0 27af1e00",
-                 "\x01" "CHRS: CP850 2"};
+                 "\x01"
+                 "CHRS: CP850 2"};
     m.Text = "Antwort.\r--- Varnel\r * Origin: Hier (2:240/5)\r";
     ASSERT_EQ(Post(*base, m), 0);
     base->PutLastRead(0, 8);

@@ -455,13 +455,17 @@ TEST_F(SquishWrite, KludgesLieInTheControlArea) {
   b->PutTimeText("14:30");
   b->AppendLine("\x01PID: Varnel 0.35");
   b->AppendKludge("\x01MSGID: 2:240/5 1a2b3c4d");
-  b->AppendKludge("\x01" "CHRS: CP850 2");
+  b->AppendKludge(
+      "\x01"
+      "CHRS: CP850 2");
   b->AppendLine("Hallo");
   b->AppendLine("--- Varnel");
   ASSERT_EQ(b->SaveMessage(), 0);
   b->CloseBase();
 
-  const std::string control = "\x01PID: Varnel 0.35\x01MSGID: 2:240/5 1a2b3c4d\x01" "CHRS: CP850 2";
+  const std::string control =
+      "\x01PID: Varnel 0.35\x01MSGID: 2:240/5 1a2b3c4d\x01"
+      "CHRS: CP850 2";
   const std::string text("Hallo\r--- Varnel\r\0", 18);
   const std::vector<uint8_t> sqd = Sqd();
   const Frame f = ReadFrame(sqd, 256);
@@ -477,7 +481,9 @@ TEST_F(SquishWrite, KludgesLieInTheControlArea) {
   r->ReadHeader();
   EXPECT_EQ(TextLines(*r, 79),
             (std::vector<std::string>{"\x01PID: Varnel 0.35", "\x01MSGID: 2:240/5 1a2b3c4d",
-                                      "\x01" "CHRS: CP850 2", "Hallo", "--- Varnel", ""}));
+                                      "\x01"
+                                      "CHRS: CP850 2",
+                                      "Hallo", "--- Varnel", ""}));
 }
 
 }  // namespace
