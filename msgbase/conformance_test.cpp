@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <typeinfo>
 
 #include "msgbase/core/msgbuilder.h"
@@ -185,6 +186,16 @@ TEST_P(Conformance, AFreshObjectReadsBackWhatWasPosted) {
     messages.push_back(m);
   }
   {
+    TestMessage m;  // control lines amid the text and trace lines after it
+    m.MailType = MailTypeEcho;
+    m.Kludges = {"\x01MSGID: 2:240/5 5", "\x01CHRS: CP850 2"};
+    m.Text =
+        "\x01PID: Varnel 0.35\rHallo\r\x01"
+        "FLAGS DIR\rWelt\r * Origin: Hier (2:240/5)\rSEEN-BY: 240/5\r\x01PATH: 240/5\r\x01Via "
+        "2:240/5\r";
+    messages.push_back(m);
+  }
+  {
     TestMessage m;  // fields longer than any format keeps, a text without CR
     m.From = std::string(80, 'f');
     m.To = std::string(80, 't');
@@ -224,6 +235,39 @@ TEST_P(Conformance, AFreshObjectReadsBackWhatWasPosted) {
     EXPECT_EQ(ReadCurrentMessage(*base), ExpectedSeen(messages[i], GetParam().Stored))
         << "message " << i << " (" << messages[i].Subject << ")";
   }
+}
+
+// Echo bases are named after their dotted tags; every dot but that of a
+// format's own extension belongs to the name.
+TEST_P(Conformance, DottedNamesAreBasesOfTheirOwn) {
+  const std::string dotted = dir.File("ru.linux.chainik");
+  std::filesystem::create_directory(dotted);
+  FormatTraits format = GetParam();
+  if (*format.DottedSuffix) format.Suffix = format.DottedSuffix;
+  const std::string dottedArea = FreshAreaId(format, dotted);
+  {
+    auto base = OpenArea(dottedArea);
+    ASSERT_NE(base, nullptr) << dottedArea;
+    for (const char* subject : {"eins", "zwei"}) {
+      TestMessage m;
+      m.Subject = subject;
+      EXPECT_EQ(Post(*base, m), 0) << subject;
+    }
+    base->CloseBase();
+  }
+  auto again = OpenArea(dottedArea);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(WalkNumbers(*again), (std::vector<int32_t>{1, 2}));
+  EXPECT_EQ(again->CountMessages(), 2);
+  // Nothing of the base lies under a name cut at a dot.
+  if (*GetParam().DottedSuffix) {
+    const std::string name = std::string(GetParam().DottedSuffix).substr(1);
+    for (const std::string& file : FileNames(dotted)) {
+      EXPECT_TRUE(file.starts_with(name + ".")) << file;
+    }
+  }
+  // The base beside it, of the plain name, is another one.
+  EXPECT_EQ(WalkNumbers(*Open()), std::vector<int32_t>{});
 }
 
 TEST_P(Conformance, TextEndsAfterTheLastLineByTheFormatsRule) {

@@ -34,8 +34,10 @@ std::vector<FormatTraits> MakeTable() {
   squish.SubjectSize = 71;
   squish.Time = T::ZeroSeconds;
   squish.Echoed = E::AsPosted;
+  squish.ControlArea = true;
   table.push_back({"Squish", 'S', "TSquishMsgBase", "", "/base", "", "", squish, TextEnd::Default,
                    -1, false, false});
+  table.back().DottedSuffix = "/de.test.squish";
 
   StoredForm jam;
   jam.FromSize = jam.ToSize = 65;
@@ -47,6 +49,7 @@ std::vector<FormatTraits> MakeTable() {
   jam.Unstored = {MsgAttribute::IsReceipt};
   table.push_back(
       {"Jam", 'J', "TJamMsgBase", "", "/base", "", "", jam, TextEnd::AtLastByte, 0, false, true});
+  table.back().DottedSuffix = "/de.test.jam";
 
   StoredForm ezycom;
   ezycom.ShortReplyLinks = true;

@@ -35,6 +35,10 @@ struct FormatTraits {
   // DeleteMessage without a current message reports an error (the others
   // give 0); either way nothing is deleted.
   bool DeleteWithoutMessageFails;
+  // A Suffix naming the base after a dotted echo tag, where the format's
+  // files carry the base's name; "" where the area is a directory (its
+  // dotted case is a dotted directory).
+  const char* DottedSuffix = "";
 };
 
 const std::vector<FormatTraits>& AllFormats();

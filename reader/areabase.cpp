@@ -24,8 +24,11 @@ std::unique_ptr<TMsgBase> CreateFor(TProgram& program, const std::string& areaId
   if (letter == '\0') return nullptr;
   std::unique_ptr<TMsgBase> base =
       program.CreateBase ? program.CreateBase(letter) : CreateMsgBase(letter);
+  if (!base) return nullptr;
   // The location is a path: its bytes go to the file system as stored.
-  if (base) base->AssignPath(AreaIdLocation(areaId));
+  base->AssignPath(AreaIdLocation(areaId));
+  // Formats that share last-read pointers with other readers by name.
+  base->PutUserName(ToCp1252(FromUtf8(program.Ini().UserName())));
   return base;
 }
 

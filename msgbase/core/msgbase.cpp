@@ -12,6 +12,7 @@ int32_t TMsgBase::GetNextSeeAlso() { return 0; }
 void TMsgBase::PutNextSeeAlso(int32_t) {}
 void TMsgBase::PutEcho(bool) {}
 int32_t TMsgBase::GetDisplayNumber() { return GetMsgNumber(); }
+void TMsgBase::PutUserName(const std::string&) {}
 
 LineCollector::LineCollector(uint16_t width, bool previousWrapped)
     : width_(width == 0 ? 1 : width), dropLeadingBlank_(previousWrapped) {}

@@ -203,6 +203,10 @@ class TMsgBase {
   virtual void PutTextPos(int32_t position) = 0;                        // 88
   // Makes the highest existing message current and returns its number; 0 when there is none.
   virtual int32_t SeekLast();                                           // 89
+  // The name of the user whose last-read pointer slot 84/85 handle as user
+  // 0, for formats that share pointers with other readers by name (JAM: the
+  // record keyed by the name's CRC); by default nothing.
+  virtual void PutUserName(const std::string& name);
 
  protected:
   // Set at the start of every NextTextLine, cleared when the line ends at a

@@ -19,7 +19,9 @@ inline constexpr const char* kTextExt = ".jdt";
 inline constexpr const char* kIndexExt = ".jdx";
 inline constexpr const char* kLastReadExt = ".jlr";
 
-// Base header at offset 0 of the header file.
+// Base header at offset 0 of the header file, which begins with the
+// signature "JAM" and a zero byte, as does every message header.
+inline constexpr uint32_t kSignature = 0x004D414A;
 inline constexpr size_t kBaseHeaderSize = 1024;
 inline constexpr size_t kBhSignature = 0;
 inline constexpr size_t kBhDateCreated = 4;
@@ -93,6 +95,7 @@ enum SubfieldId : uint16_t {
   kSfSeenBy = 2001,
   kSfPath = 2002,
   kSfFlags = 2003,
+  kSfTzutc = 2004,
 };
 
 // Attribute bits of the Attributes field.
