@@ -1,6 +1,7 @@
 #include "msgbase/core/concurrentwriters.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -151,4 +152,21 @@ ConcurrentResult RunConcurrentWriters(const ConcurrentPlan& plan) {
   total.ReaderErrors = r.ReaderErrors;
   total.ReaderWalks = r.ReaderWalks;
   return total;
+}
+
+void ExpectEverySaveStoredOnce(const ConcurrentPlan& plan, const ConcurrentResult& result,
+                               TMsgBase& opened, int others) {
+  EXPECT_TRUE(result.ProcessesEnded);
+  EXPECT_EQ(result.FailedOpens, 0);
+  EXPECT_EQ(result.FailedSaves, 0);
+  EXPECT_EQ(result.ReaderErrors, 0);
+  EXPECT_GT(result.ReaderWalks, 0);
+  WalkCheck walk = CheckWalk(opened);
+  EXPECT_EQ(walk.Messages, plan.Writers * plan.Saves + others);
+  EXPECT_EQ(walk.Mismatches, 0);
+  for (int w = 0; w < plan.Writers; ++w) {
+    for (int n = 0; n < plan.Saves; ++n) {
+      EXPECT_EQ(walk.Subjects[ConcurrentSubject(w, n)], 1) << ConcurrentSubject(w, n);
+    }
+  }
 }

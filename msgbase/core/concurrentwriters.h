@@ -44,3 +44,10 @@ struct WalkCheck {
   int Mismatches = 0;  // texts that do not belong to their header's subject
 };
 WalkCheck CheckWalk(TMsgBase& base);
+
+// The test's expectations after a run: every process ended, every open and
+// save succeeded, the walking process saw nothing wrong, and a walk over the
+// opened base meets every writer's message once, with its own text, beside
+// `others` messages saved before.
+void ExpectEverySaveStoredOnce(const ConcurrentPlan& plan, const ConcurrentResult& result,
+                               TMsgBase& opened, int others);

@@ -38,25 +38,13 @@ TEST_P(EzycomConcurrentTest, EverySaveIsStoredOnceWithItsOwnText) {
     return std::unique_ptr<TMsgBase>(std::move(b));
   };
   ConcurrentResult result = RunConcurrentWriters(plan);
-  EXPECT_TRUE(result.ProcessesEnded);
-  EXPECT_EQ(result.FailedOpens, 0);
-  EXPECT_EQ(result.FailedSaves, 0);
-  EXPECT_EQ(result.ReaderErrors, 0);
-  EXPECT_GT(result.ReaderWalks, 0);
 
   TEzycomMsgBase base;
   base.AssignPath(location);
   ASSERT_EQ(base.OpenBase(), 0);
-  WalkCheck walk = CheckWalk(base);
+  ExpectEverySaveStoredOnce(plan, result, base, existing ? 2 : 0);
   const int saves = plan.Writers * plan.Saves;
   const int live = saves + (existing ? 2 : 0);
-  EXPECT_EQ(walk.Messages, live);
-  EXPECT_EQ(walk.Mismatches, 0);
-  for (int w = 0; w < plan.Writers; ++w) {
-    for (int n = 0; n < plan.Saves; ++n) {
-      EXPECT_EQ(walk.Subjects[ConcurrentSubject(w, n)], 1) << ConcurrentSubject(w, n);
-    }
-  }
   EXPECT_EQ(base.CountMessages(), live);
   EXPECT_EQ(base.GetHighMsgNumber(), saves + before);
   // Every save counted once, and one recipient index entry per message,

@@ -38,26 +38,14 @@ TEST_P(HudsonConcurrentTest, EverySaveIsStoredOnceWithItsOwnText) {
     return std::unique_ptr<TMsgBase>(std::move(b));
   };
   ConcurrentResult result = RunConcurrentWriters(plan);
-  EXPECT_TRUE(result.ProcessesEnded);
-  EXPECT_EQ(result.FailedOpens, 0);
-  EXPECT_EQ(result.FailedSaves, 0);
-  EXPECT_EQ(result.ReaderErrors, 0);
-  EXPECT_GT(result.ReaderWalks, 0);
 
   THudsonMsgBase b;
   b.AssignPath(BoardPath(1, base));
   EXPECT_EQ(b.CheckFiles(), 0);
   ASSERT_EQ(b.OpenBase(), 0);
-  WalkCheck walk = CheckWalk(b);
-  const int saves = plan.Writers * plan.Saves;
   const int board1 = existing ? 2 : 0;
-  EXPECT_EQ(walk.Messages, saves + board1);
-  EXPECT_EQ(walk.Mismatches, 0);
-  for (int w = 0; w < plan.Writers; ++w) {
-    for (int n = 0; n < plan.Saves; ++n) {
-      EXPECT_EQ(walk.Subjects[ConcurrentSubject(w, n)], 1) << ConcurrentSubject(w, n);
-    }
-  }
+  ExpectEverySaveStoredOnce(plan, result, b, board1);
+  const int saves = plan.Writers * plan.Saves;
   // The counters count every message once, and the numbers are 1, 2, ...
   InfoFields info = ReadInfo(base);
   EXPECT_EQ(info.Total, saves + before);
