@@ -42,13 +42,20 @@ TEST(EzycomLayoutTest, AreaNumberGivesDirectoryAndFileNames) {
 }
 
 TEST(EzycomLayoutTest, LongBaseDirectoryIsKeptWhole) {
-  std::string dir = "/" + std::string(120, 'd');
+  EzyTestBase scratch(7, /*makeAreaDir=*/false);
+  std::string dir = scratch.BaseDir() + std::string(120, 'd') + "/" + std::string(150, 'e');
   auto base = CreateMsgBase('e');
   ASSERT_NE(base, nullptr);
   auto* ezy = dynamic_cast<TEzycomMsgBase*>(base.get());
   ASSERT_NE(ezy, nullptr);
-  ezy->AssignPath(AreaIdLocation("E0007" + dir));
+  ezy->AssignPath("0007" + dir);
   EXPECT_EQ(ezy->BaseDirectory(), dir + "/");
+  ASSERT_EQ(ezy->OpenBase(), 0);
+  ASSERT_EQ(EzyTestSave(*ezy, MailTypeLocal, "Joe", "weit unten"), 0);
+  ezy->CloseBase();
+  ASSERT_EQ(ezy->OpenBase(), 0);
+  EXPECT_EQ(ezy->CountMessages(), 1);
+  EXPECT_TRUE(PathExists(dir + "/AREA1/MSGH007.BBS"));
 }
 
 TEST(EzycomLayoutTest, AreasOutsideTheFormatAreRefusedWithoutTouchingFiles) {

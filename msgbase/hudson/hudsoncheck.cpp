@@ -54,12 +54,19 @@ bool THudsonMsgBase::PlausibleContents(int64_t records, int64_t longest) {
     if (BoardCount(counters, board) > longest) return false;
   }
   if (records == 0) return true;
+  DosFile index;
+  index.Assign(FilePath(kIdxName));
+  index.SetMode(OpenAccess::ReadOnly);
+  if (ResetRetry(index, kIdxSize) != 0) return true;
+  bool plausible = true;
   for (int64_t record : {int64_t{0}, records - 1}) {
     uint8_t idx[kIdxSize] = {};
-    if (ReadFileAt(FilePath(kIdxName), idx, kIdxSize, record * kIdxSize) != 0) return true;
-    if (GetU16(idx) != kDeletedNumber && !ValidBoard(idx[2])) return false;
+    uint32_t got = 0;
+    if (ReadRecordsAt(index, record, idx, 1, &got) != 0 || got != 1) break;
+    if (GetU16(idx) != kDeletedNumber && !ValidBoard(idx[2])) plausible = false;
   }
-  return true;
+  CloseFile(index);
+  return plausible;
 }
 
 uint16_t THudsonMsgBase::Settle(BaseState seen) {

@@ -28,7 +28,9 @@
 #include "msgbase/core/namecase.h"
 #include "msgbase/hudson/hudsonformat.h"
 
-// Result codes of this format besides the operating system's.
+// Result codes of this format besides the operating system's. OpenBase
+// gives HudsonErrLock too, when files that disagree cannot be looked at
+// again because another program keeps the lock past the retries.
 inline constexpr uint16_t HudsonErrCounters = 1;       // counters unreadable, or no directory
 inline constexpr uint16_t HudsonErrLock = DosErrAccessDenied;  // lock not taken or not released
 inline constexpr uint16_t HudsonErrTextFull = 99;      // MSGTXT.BBS (or MSGHDR.BBS) is full
@@ -106,7 +108,8 @@ class THudsonMsgBase : public TAttributeSlots<THudsonMsgBase> {
   // Operations of this format, after those of every format.
   virtual uint16_t SeekFilesToEnd();                                        // 90
   virtual uint16_t SeekRecord(int32_t record);                              // 91
-  // 0 consistent, 1 no base (none of the five files), 2 damaged.
+  // 0 consistent, 1 no base (none of the five files), 2 not consistent:
+  // damaged, a save cut short, or a base still being made.
   virtual uint8_t CheckFiles();                                             // 92
   virtual uint16_t AppendExportRecord(const std::string& fileName, int32_t position);  // 93
   virtual int32_t GetIndexRecordCount();                                    // 94

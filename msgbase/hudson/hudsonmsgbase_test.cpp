@@ -82,12 +82,23 @@ TEST(HudsonOpenTest, BoardNumberAndDirectoryFromThePath) {
 
 TEST(HudsonOpenTest, LongDirectoryIsNotCut) {
   TestDir dir;
-  std::string deep = dir.Path() + "/" + std::string(60, 'd') + "/" + std::string(40, 'e');
+  std::string deep = dir.Path();
+  for (char c : {'d', 'e', 'f'}) deep += "/" + std::string(100, c);  // past 255 in all
   THudsonMsgBase base;
   base.AssignPath(BoardPath(3, deep));
   ASSERT_EQ(base.OpenBase(), 0);
   EXPECT_TRUE(PathExists(deep + "/msginfo.bbs"));
+  SaveSimple(base);
+  ASSERT_EQ(base.SaveMessage(), 0);
   base.CloseBase();
+  THudsonMsgBase again;
+  again.AssignPath(BoardPath(3, deep));
+  ASSERT_EQ(again.OpenBase(), 0);
+  EXPECT_EQ(again.CountMessages(), 1);
+  // A directory the system cannot make gives the format's code for it.
+  THudsonMsgBase tooLong;
+  tooLong.AssignPath(BoardPath(3, dir.Path() + "/" + std::string(300, 'x')));
+  EXPECT_EQ(tooLong.OpenBase(), HudsonErrCounters);
 }
 
 TEST(HudsonOpenTest, FilesAreFoundInAnyCaseAndAddedOnesFollowMsgInfo) {
