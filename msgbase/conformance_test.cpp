@@ -57,10 +57,9 @@ class Conformance : public ::testing::TestWithParam<FormatTraits> {
     return numbers;
   }
 
-  // The messages numbered 1..n without those deleted, or all of them
-  // where the format still walks deleted ones.
-  std::vector<int32_t> Existing(std::vector<int32_t> all, const std::vector<int32_t>& deleted) {
-    if (GetParam().WalksDeleted) return all;
+  // The messages numbered 1..n without those deleted.
+  static std::vector<int32_t> Existing(std::vector<int32_t> all,
+                                       const std::vector<int32_t>& deleted) {
     std::erase_if(all, [&](int32_t n) { return std::count(deleted.begin(), deleted.end(), n); });
     return all;
   }

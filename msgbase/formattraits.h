@@ -29,9 +29,6 @@ struct FormatTraits {
   // GetMsgNumber before any seek, and after a seek that found nothing in
   // an empty base.
   int32_t NumberBeforeSeek;
-  // Known exception: the format still walks, counts and finds deleted
-  // messages (a later change makes it skip them).
-  bool WalksDeleted;
   // DeleteMessage without a current message reports an error (the others
   // give 0); either way nothing is deleted.
   bool DeleteWithoutMessageFails;
