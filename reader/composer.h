@@ -10,11 +10,17 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
+#include <string>
 #include <vector>
+
+#include "msgbase/core/charset.h"
+#include "msgbase/core/types.h"
 
 #include "reader/display.h"
 
 class TMainForm;
+class TMsgBase;
 class TProgram;
 
 class TComposer {
@@ -63,10 +69,29 @@ class TComposer {
   void Discard();
   // The origin text of the open area, else the user's name.
   QString OriginText() const;
+  // The charset the composition is stored in: the area's, or UTF-8 when
+  // the user wants that for characters the area's cannot hold; false when
+  // the user goes back to editing.
+  bool ChooseCharset(Charset* charset) const;
+  // Every text of the composition that is stored, as typed.
+  QStringList StoredTexts() const;
+  // Names and subject in the charset, a UTF-8 one cut at a character to
+  // what the format keeps.
+  void PutHeaderTexts(TMsgBase& base, Charset charset) const;
+  // MSGID, REPLY for an answer, CHRS and TZUTC.
+  void AppendEditorKludges(TMsgBase& base, const FidoAddress& orig, Charset charset) const;
+
+  // The message a reply answers: its area, number and MSGID value.
+  struct Answered {
+    int32_t Area = 0;
+    int32_t Number = 0;
+    std::string MsgId;
+  };
 
   TMainForm& form_;
   TDisplay& display_;
   TProgram& program_;
   TDisplay::View before_;
   Typed begun_;
+  Answered answered_;
 };

@@ -18,6 +18,7 @@
 #include "reader/basefailures.h"
 #include "reader/fontlook.h"
 #include "reader/mainform.h"
+#include "reader/charsets.h"
 #include "reader/messagelistmodel.h"
 #include "reader/program.h"
 #include "reader/screenfit.h"
@@ -243,6 +244,7 @@ bool TMessageForm::Load() {
     model_->Clear();
     return false;
   }
+  model_->SetCharsets(ActiveAreaCharsets(Program));
   model_->Load(*base);
   model_->SetLastRead(base->GetLastRead(0));
   base->CloseBase();

@@ -57,11 +57,17 @@ TEST(CharsetTest, WindowsCodePageKeepsTheProgramsTableByteForByte) {
   for (int b = 0; b < 256; ++b) {
     const std::string byte(1, static_cast<char>(b));
     const std::string text = DecodeText(Charset::Cp1252, byte);
-    EXPECT_EQ(text, Cp1252ToUtf8(byte)) << b;
+    EXPECT_EQ(text, CodePointToUtf8(Cp1252ToCodePoint(static_cast<uint8_t>(b)))) << b;
     const EncodedText back = EncodeText(Charset::Cp1252, text);
     EXPECT_EQ(back.Bytes, byte) << b;
     EXPECT_TRUE(back.Unfit.empty()) << b;
   }
+}
+
+TEST(CharsetTest, TheFiveBytesGlibcRejectsAreTheirControlsInWindows1252) {
+  EXPECT_EQ(DecodeText(Charset::Cp1252, "\x81\x8D\x8F\x90\x9D"),
+            "\u0081\u008D\u008F\u0090\u009D");
+  EXPECT_EQ(DecodeText(Charset::Cp1252, "\x80\x9F"), "€Ÿ");
 }
 
 TEST(CharsetTest, EveryCharacterOfAnEightBitSetGoesBackToItsByte) {
