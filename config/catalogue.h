@@ -311,7 +311,8 @@ class AreaFile {
   IniResult SetFull(int32_t n, const std::string& areaId);
 
   // Zeichensatz and CHRS_ignorieren of section Area n, read in one access
-  // and written in one.
+  // and written in one (a key at its default is removed, and an unchanged
+  // setting writes nothing).
   AreaCharsetSetting CharsetSetting(int32_t n) const;
   IniResult WriteCharsetSetting(int32_t n, const AreaCharsetSetting& setting);
 

@@ -16,11 +16,22 @@ AreaCharsetSetting AreaFile::CharsetSetting(int32_t n) const {
   return {doc.ReadString(s, k::Zeichensatz, ""), doc.ReadBool(s, k::ChrsIgnorieren, false)};
 }
 
+// A key at its default is not kept: areas without charset settings look
+// as they always did.
 IniResult AreaFile::WriteCharsetSetting(int32_t n, const AreaCharsetSetting& setting) {
+  if (CharsetSetting(n) == setting) return IniResult();
   return file_.Update([&](IniDocument& doc) {
     const std::string s = SectionName(n);
-    doc.WriteString(s, k::Zeichensatz, setting.Zeichensatz);
-    doc.WriteBool(s, k::ChrsIgnorieren, setting.ChrsIgnorieren);
+    if (setting.Zeichensatz.empty()) {
+      doc.DeleteKey(s, k::Zeichensatz);
+    } else {
+      doc.WriteString(s, k::Zeichensatz, setting.Zeichensatz);
+    }
+    if (setting.ChrsIgnorieren) {
+      doc.WriteBool(s, k::ChrsIgnorieren, true);
+    } else {
+      doc.DeleteKey(s, k::ChrsIgnorieren);
+    }
   });
 }
 

@@ -32,6 +32,9 @@ TEST(CharsetChoiceTest, TheAreasCharsetElseTheProgramsElseWindows1252) {
             std::string::npos)
       << ReadText(areas.Path());
   EXPECT_NE(ReadText(ini.Path()).find("[Optionen]\nZeichensatz=CP850\n"), std::string::npos);
+  // Back at the defaults, the area's section has no charset keys.
+  ASSERT_TRUE(areas.WriteCharsetSetting(1, {}).Ok());
+  EXPECT_EQ(areas.AreaKeys(1), std::vector<std::string>{});
 
   // Names this program does not know count as none.
   ASSERT_TRUE(areas.WriteCharsetSetting(1, {"MAC", false}).Ok());

@@ -22,6 +22,7 @@
 #include "platform/text1252.h"
 #include "platform/uiservices.h"
 #include "platform/widgets.h"
+#include "reader/charsets.h"
 #include "reader/program.h"
 #include "reader/typinglimit.h"
 
@@ -128,6 +129,7 @@ TNBForm::TNBForm(TProgram& program) : Program(program) {
   FixedLabel(shortNames, kNoFunction, 85, 50);
   QWidget* templates = PagePanel(TabbedNotebook1, "Schablonen");
   FixedLabel(templates, kNoFunction, 85, 50);
+  BuildCharsetSetting(ErweitertPanel());
 
   auto* strip = new QWidget(this);
   strip->setFixedHeight(33);
@@ -151,6 +153,26 @@ TNBForm::TNBForm(TProgram& program) : Program(program) {
   connect(BitBtn1, &QPushButton::clicked, this, [this] { done(mrCancel); });
 }
 
+QWidget* TNBForm::ErweitertPanel() {
+  for (int i = 0; i < TabbedNotebook1->count(); ++i) {
+    if (TabbedNotebook1->tabText(i) == "Erweitert") {
+      return TabbedNotebook1->widget(i)->findChild<QFrame*>(QString(), Qt::FindDirectChildrenOnly);
+    }
+  }
+  return PagePanel(TabbedNotebook1, "Erweitert");
+}
+
+void TNBForm::BuildCharsetSetting(QWidget* panel) {
+  FixedLabel(panel, "Zeichensatz:", 16, 140);
+  Zeichensatz = new QComboBox(panel);
+  Zeichensatz->setObjectName("Zeichensatz");
+  AddCharsetItems(Zeichensatz);
+  Zeichensatz->setFont(PixelFont("MS Sans Serif", 12));
+  Zeichensatz->setGeometry(120, 136, 121, 21);
+  SetHint(Zeichensatz, QString::fromUtf8("|Zeichensatz der Nachrichten ohne CHRS-Angabe, wo die Area "
+                                         "keinen eigenen hat"));
+}
+
 void TNBForm::FormCreate() { DomainList.clear(); }
 
 void TNBForm::FormDestroy() { DomainList.clear(); }
@@ -172,7 +194,11 @@ void TNBForm::ClearEditFields() {
   Domain->setEditText("");
 }
 
-void TNBForm::FormShow() { RName->setText(FromUtf8(Program.Ini().UserName())); }
+void TNBForm::FormShow() {
+  const MainIni ini = Program.Ini();
+  RName->setText(FromUtf8(ini.UserName()));
+  SelectCharsetItem(Zeichensatz, ini.Zeichensatz());
+}
 
 void TNBForm::NetzAdrClick() {
   const int i = NetzAdr->currentRow();
@@ -215,5 +241,8 @@ void TNBForm::BitBtn2Click() {
     addresses.push_back({ToUtf8(NetzAdr->item(i)->text()), ToUtf8(DomainList.value(i))});
   }
   if (!Program.Check(ini.WriteOwnAddresses(addresses), this)) return;
+  // The key is written only when the choice changes it.
+  const std::string charset = ChosenCharsetName(Zeichensatz);
+  if (charset != ini.Zeichensatz() && !Program.Check(ini.SetZeichensatz(charset), this)) return;
   done(mrOk);
 }

@@ -36,6 +36,8 @@ class TNBForm : public TDialogForm {
   QAction* NetzAdressehinzufgen1 = nullptr;
   QAction* NetzAdresselschen1 = nullptr;
   QAction* NetzAdressbernehmen1 = nullptr;
+  // Page "Erweitert": the charset of messages without charset settings.
+  QComboBox* Zeichensatz = nullptr;
   QPushButton* BitBtn2 = nullptr;  // OK
   QPushButton* BitBtn1 = nullptr;  // Cancel
   // Entry i is the domain of entry i of NetzAdr; both always have the same
@@ -56,4 +58,10 @@ class TNBForm : public TDialogForm {
   void NetzAdressbernehmen1Click();
   void NetzAdresselschen1Click();
   void BitBtn2Click();
+
+ private:
+  // The page "Erweitert" for the settings beyond the first version's,
+  // made when it is not there yet.
+  QWidget* ErweitertPanel();
+  void BuildCharsetSetting(QWidget* panel);
 };
