@@ -21,5 +21,5 @@ std::unique_ptr<TMsgBase> CreateMsgBase(char typeLetter) {
 
 std::string AreaIdLocation(const std::string& areaId) {
   if (areaId.size() <= 1) return std::string();
-  return areaId.substr(1, 128);
+  return areaId.substr(1);
 }

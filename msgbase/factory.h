@@ -11,6 +11,6 @@
 // touches no file.
 std::unique_ptr<TMsgBase> CreateMsgBase(char typeLetter);
 
-// The location part of an AreaId: from its second character on, at most
-// 128 characters, as AssignPath takes it.
+// The location part of an AreaId: from its second character on, whole (a
+// cut path would name another base), as AssignPath takes it.
 std::string AreaIdLocation(const std::string& areaId);
