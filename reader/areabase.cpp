@@ -27,6 +27,7 @@ std::unique_ptr<TMsgBase> OpenAreaBase(TProgram& program, AreaBaseUse use, QWidg
   }
   // The location is a path: its bytes go to the file system as stored.
   base->AssignPath(AreaIdLocation(areaId));
+  PutAreaAddress(*base, program.Areas().Adresse(program.ActiveAreaNumber()));
   if (base->OpenBase() != 0) {
     program.Ui.ErrorDialog(owner, QString::fromUtf8("Fehler beim Öffnen der Area."), true);
     return nullptr;
