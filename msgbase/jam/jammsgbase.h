@@ -28,7 +28,6 @@ inline constexpr uint16_t JamErrLockFailed = DosErrAccessDenied;  // the base lo
 inline constexpr uint16_t JamErrBadBaseHeader = 11;  // the header file cannot hold the base header
 inline constexpr uint16_t JamErrNoHeader = DosErrReadFault;  // a header outside the header file
 inline constexpr uint16_t JamErrBaseFull = DosErrDiskFull;   // past what the 32-bit fields address
-inline constexpr uint16_t JamErrExists = DosErrFileExists;   // CreateBase where a base exists
 
 class TJamMsgBase : public TAttributeSlots<TJamMsgBase> {
  public:

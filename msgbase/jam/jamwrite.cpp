@@ -163,8 +163,8 @@ void TJamMsgBase::RewriteHeader() {
 }
 
 uint16_t TJamMsgBase::CreateBase(uint16_t, uint16_t) {
-  // An existing base keeps its counters and messages.
-  if (BaseExists()) return JamErrExists;
+  // An existing base keeps its counters and messages: creating it is done.
+  if (BaseExists()) return 0;
   const size_t slash = S.BasePath.rfind('/');
   if (slash != std::string::npos && slash > 0) ForceDirectory(S.BasePath.substr(0, slash + 1));
   std::array<uint8_t, jam::kBaseHeaderSize> header{};

@@ -344,7 +344,8 @@ void TSquishMsgBase::RewriteHeader() {
 // message in it.
 uint16_t TSquishMsgBase::CreateBase(uint16_t maxMsgs, uint16_t keepDays) {
   if (S.Data.IsOpen()) return SquishErrBaseOpen;
-  if (FileExists(FileName(".sqd"))) return SquishErrBaseExists;
+  // An existing base is kept as it is: creating it is done.
+  if (FileExists(FileName(".sqd"))) return 0;
   size_t slash = S.BasePath.rfind('/');
   if (slash != std::string::npos && slash > 0) ForceDirectory(S.BasePath.substr(0, slash + 1));
   BaseHeader header;
