@@ -10,27 +10,9 @@
 #include "msgbase/core/bytes.h"
 #include "msgbase/factory.h"
 #include "msgbase/core/testdir.h"
+#include "tools/mbtesting.h"
 
 namespace {
-
-struct Result {
-  int status;
-  std::string out, err;
-};
-
-Result Tool(const std::vector<std::string>& args, const std::string& input = "") {
-  std::istringstream in(input);
-  std::ostringstream out, err;
-  int status = RunVarnelMb(args, in, out, err);
-  return {status, out.str(), err.str()};
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 // The area identifier of a format in a scratch directory.
 struct Format {
@@ -183,15 +165,6 @@ TEST_F(VarnelMbFidoTest, NetmailBetweenPointsCarriesItsControlLines) {
             "\"date\":\"03-07-96\",\"time\":\"09:05\",\"replyto\":7,\"replynext\":0,"
             "\"attrs\":[\"crash\",\"echoed\",\"killsent\",\"private\"],\"text\":\"\\u0001FMPT "
             "1\\r\\u0001TOPT 3\\r\\u0001INTL 1:105/42 2:240/5\\rHallo Erika,\\rbis bald.\\r\"}\n");
-}
-
-// The value of a key of one JSON object line ("" when missing).
-std::string JsonValue(const std::string& object, const std::string& key) {
-  const std::string start = "\"" + key + "\":\"";
-  const size_t at = object.find(start);
-  if (at == std::string::npos) return std::string();
-  const size_t from = at + start.size();
-  return object.substr(from, object.find('"', from) - from);
 }
 
 TEST_F(VarnelMbFidoTest, ExportGivesTheSenderByTheDisplaysRule) {
