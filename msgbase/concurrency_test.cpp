@@ -7,9 +7,8 @@
 //
 // Every save must return 0, every message must be stored once, every text
 // must be its own header's, and the reader must never meet an error.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -57,7 +56,8 @@ TestMessage MessageOf(int writer, int n) {
   m.Subject = tag;
   m.Text.clear();
   for (int i = 0; i < lines; ++i) {
-    m.Text += tag + " Zeile " + std::to_string(i) + ": sie geh\xF6rt zu diesem Kopf und keinem anderen.\r";
+    m.Text += tag + " Zeile " + std::to_string(i) +
+              ": sie geh\xF6rt zu diesem Kopf und keinem anderen.\r";
   }
   return m;
 }
@@ -123,8 +123,8 @@ void WriterProcess(const std::string& areaId, bool create, int writer, std::stri
 // message list walks the headers under the base lock, the display then
 // reads a message without it; a pause between the rounds as a user makes
 // them. The rounds it made, in *walks.
-void ReaderProcess(const std::string& areaId, const StoredForm& form, int stop,
-                   std::string* report, int* walks) {
+void ReaderProcess(const std::string& areaId, const StoredForm& form, int stop, std::string* report,
+                   int* walks) {
   int32_t lastCount = 0;
   pollfd done{stop, POLLIN, 0};
   while (::poll(&done, 1, kReaderPauseMs) == 0) {
@@ -221,7 +221,8 @@ TEST_P(Concurrency, WritersAndAReaderMeetNoErrorAndEveryMessageIsStoredOnce) {
     const std::vector<uint8_t> text = ReadWholeFile(reports.File(name));
     report.append(text.begin(), text.end());
   };
-  for (int w = 0; w < kWriters; ++w) wait(writers[static_cast<size_t>(w)], "writer" + std::to_string(w));
+  for (int w = 0; w < kWriters; ++w)
+    wait(writers[static_cast<size_t>(w)], "writer" + std::to_string(w));
   ::close(stop[1]);
   wait(reader, "reader");
   EXPECT_EQ(report, "");

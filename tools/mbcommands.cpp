@@ -274,8 +274,8 @@ int CmdExport(CommandContext& c) {
           << ",\"to\":" << JsonString(base->GetToName())
           << ",\"subject\":" << JsonString(base->GetSubject()) << ",\"orig\":\"" << Orig(*base)
           << "\",\"sender\":\"" << AddressToText(sender.Address) << "\",\"sender_source\":\""
-          << SenderSourceName(sender.Source)
-          << "\",\"dest\":\"" << Dest(*base) << "\",\"date\":" << JsonString(base->GetDateText())
+          << SenderSourceName(sender.Source) << "\",\"dest\":\"" << Dest(*base)
+          << "\",\"date\":" << JsonString(base->GetDateText())
           << ",\"time\":" << JsonString(base->GetTimeText())
           << ",\"replyto\":" << base->GetReplyTo() << ",\"replynext\":" << base->GetReplyNext()
           << ",\"attrs\":[" << attrs << "],\"text\":" << JsonString(text) << "}\n";

@@ -174,9 +174,9 @@ TEST_F(VarnelMbFidoTest, ExportGivesTheSenderByTheDisplaysRule) {
                     text);
     ASSERT_EQ(r.status, 0) << r.err;
   };
-  post("2:240/1", "Hallo\n");                                      // a header, no zone
+  post("2:240/1", "Hallo\n");                                        // a header, no zone
   post("2:240/1", "\x01MSGID: 2:2448/300.7@fidonet 1234\nHallo\n");  // a MSGID
-  post("2:0/0", "Hallo\n * Origin: Demo (2:240/7)\n");             // zeros, an origin line
+  post("2:0/0", "Hallo\n * Origin: Demo (2:240/7)\n");               // zeros, an origin line
 
   // The profile's area of the same base (typed with a trailing "/") gives
   // the zone the *.MSG header lacks.

@@ -51,9 +51,12 @@ std::optional<FidoAddress> LastBracketAddress(const std::string& line, uint16_t 
 
 const char* SenderSourceName(SenderSource source) {
   switch (source) {
-    case SenderSource::MsgId: return "msgid";
-    case SenderSource::Origin: return "origin";
-    case SenderSource::Header: break;
+    case SenderSource::MsgId:
+      return "msgid";
+    case SenderSource::Origin:
+      return "origin";
+    case SenderSource::Header:
+      break;
   }
   return "header";
 }

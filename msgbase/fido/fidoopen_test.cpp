@@ -107,14 +107,19 @@ TEST(FidoPlausibleTest, AHeaderHoldsTextInItsTextFields) {
   } cases[] = {
       {"a stored message", header([](StoredMessage&) {}), true},
       {"all fields empty", std::vector<uint8_t>(190, 0), true},
-      {"names filling their fields", header([](StoredMessage& m) { m.From = std::string(36, 'F'); }),
+      {"names filling their fields",
+       header([](StoredMessage& m) { m.From = std::string(36, 'F'); }), true},
+      {"high bytes of a code page", header([](StoredMessage& m) { m.To = "J\x81rgen \x94"; }),
        true},
-      {"high bytes of a code page", header([](StoredMessage& m) { m.To = "J\x81rgen \x94"; }), true},
       {"fields without a zero byte", std::vector<uint8_t>(190, 'x'), true},
-      {"a control character in a name",
-       header([](StoredMessage& m) { m.From = "Hans\x01Meier"; }), false},
-      {"a control character in the subject",
-       header([](StoredMessage& m) { m.Subject = "Gr\x1b" "sse"; }), false},
+      {"a control character in a name", header([](StoredMessage& m) { m.From = "Hans\x01Meier"; }),
+       false},
+      {"a control character in the subject", header([](StoredMessage& m) {
+         m.Subject =
+             "Gr\x1b"
+             "sse";
+       }),
+       false},
       {"a control character in the date",
        header([](StoredMessage& m) { m.DateField = "07 Mar 96\x7f\x05"; }), false},
       {"shorter than a header", std::vector<uint8_t>(189, 0), false},

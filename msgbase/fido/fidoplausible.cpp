@@ -9,8 +9,10 @@ struct TextField {
   size_t Size;
 };
 
-constexpr TextField kTextFields[] = {
-    {fido::kFromOffset, 36}, {fido::kToOffset, 36}, {fido::kSubjectOffset, 72}, {fido::kDateOffset, 20}};
+constexpr TextField kTextFields[] = {{fido::kFromOffset, 36},
+                                     {fido::kToOffset, 36},
+                                     {fido::kSubjectOffset, 72},
+                                     {fido::kDateOffset, 20}};
 
 bool HoldsText(const uint8_t* bytes, const TextField& field) {
   for (size_t i = field.Offset; i < field.Offset + field.Size; ++i) {

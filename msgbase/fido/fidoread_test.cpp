@@ -5,8 +5,8 @@
 #include "msgbase/core/address.h"
 #include "msgbase/core/faultfs.h"
 #include "msgbase/core/msgbuilder.h"
-#include "msgbase/fido/fidodate.h"
 #include "msgbase/factory.h"
+#include "msgbase/fido/fidodate.h"
 #include "msgbase/fido/fidofixture.h"
 
 namespace {
@@ -66,8 +66,8 @@ TEST(FidoAreaZoneTest, HeadersWithoutZoneTakeTheZoneOfTheAreasAddress) {
   } cases[] = {
       {"2:240/5", "2:240/5", "3:240/5"},
       {"2:240/5.1@fidonet", "2:240/5", "3:240/5"},
-      {"", "1:240/5", "3:240/5"},        // no area address: zone 1
-      {"240/5", "1:240/5", "3:240/5"},   // an address without a zone
+      {"", "1:240/5", "3:240/5"},       // no area address: zone 1
+      {"240/5", "1:240/5", "3:240/5"},  // an address without a zone
       {"Unsinn", "1:240/5", "3:240/5"},
   };
   for (const Case& c : cases) {
