@@ -12,6 +12,7 @@
 #include "config/catalogue.h"
 #include "msgbase/core/address.h"
 #include "msgbase/core/msgbase.h"
+#include "msgbase/core/senderaddress.h"
 #include "platform/canvas.h"
 #include "platform/menus.h"
 #include "platform/text1252.h"
@@ -136,9 +137,9 @@ void TDisplay::Fill(TMsgBase& base, int32_t n) {
   form.VonNameLabel->setText(FromCp1252(base.GetFromName()));
   form.AnNameLabel->setText(FromCp1252(base.GetToName()));
   form.SubjektLabel->setText(FromCp1252(base.GetSubject()));
+  FidoAddress orig;
+  base.GetOrigAddr(orig);
   FidoAddress address;
-  base.GetOrigAddr(address);
-  form.VonAdressLabel->setText(FromCp1252(AddressToText(address)));
   base.GetDestAddr(address);
   const bool netmail = program.ActiveAreaKind() == AreaKind::Netmail;
   form.AnAdressLabel->setText(netmail ? FromCp1252(AddressToText(address)) : QString());
@@ -149,11 +150,13 @@ void TDisplay::Fill(TMsgBase& base, int32_t n) {
   while (!base.TextEnded() && lines.size() < kMaxLines) lines.push_back(FromCp1252(base.NextTextLine(kLineWidth)));
   form.ScrollBox1->SetPosition(0);
 
-  // The origin of a MSGID line names the sender with zone and point, which
-  // the header of an echomail lacks; the last such line wins.
-  for (const QString& line : lines) {
-    if (IsMsgIdLine(line)) form.VonAdressLabel->setText(MsgIdOrigin(line));
-  }
+  // The sender's address by the rule of varnel-mb export: a MSGID line, a
+  // complete header, the origin line (echomail headers often lack zone or
+  // net). Only ASCII counts in those lines.
+  std::vector<std::string> textLines;
+  for (const QString& line : lines) textLines.push_back(line.toStdString());
+  form.VonAdressLabel->setText(
+      QString::fromStdString(AddressToText(FindSenderAddress(orig, textLines).Address)));
   const bool additions = program.MessageForm != nullptr && program.MessageForm->ShowsZusaetze();
   if (!additions) lines.removeIf(IsHiddenAddition);
   SetBufferLines(form.Memo1, lines);

@@ -20,6 +20,7 @@ LineCollector::LineCollector(uint16_t width, bool previousWrapped)
 LineCollector::Took LineCollector::Take(uint8_t byte) {
   switch (byte) {
     case 0:
+      return Took::End;
     case 10:
     case 141:
       return Took::Skipped;
@@ -49,6 +50,11 @@ std::string TMsgBase::NextTextLine(uint16_t width) {
   bool endedByCr = false;
   while (!TextEnded() && !collector.Full() && !endedByCr) {
     switch (collector.Take(ch)) {
+      case LineCollector::Took::End:
+        // Nothing after a zero byte belongs to the text: read past it to the
+        // format's own end, so that TextEnded holds from now on.
+        while (!TextEnded()) NextTextChar();
+        return collector.Line();
       case LineCollector::Took::Cr:
         endedByCr = true;
         LineWrapped = false;
