@@ -10,18 +10,11 @@
 #include <filesystem>
 #include <map>
 
+#include "msgbase/core/realbases.h"
 #include "msgbase/core/testdir.h"
 #include "tools/mbtesting.h"
 
 namespace {
-
-// The folder of the real bases, "" where it is absent.
-std::string RealBasesDir() {
-  std::string dir = VARNEL_REALBASES;
-  if (const char* given = std::getenv("VARNEL_REALBASES")) dir = given;
-  std::error_code ec;
-  return !dir.empty() && std::filesystem::is_directory(dir, ec) ? dir : std::string();
-}
 
 struct Sender {
   const char* Address;
@@ -105,15 +98,12 @@ const std::vector<RealBase>& Table() {
 class RealBases : public ::testing::TestWithParam<RealBase> {
  protected:
   void SetUp() override {
-    const std::string real = RealBasesDir();
-    if (real.empty()) GTEST_SKIP() << "no real bases (../shared/realbases, or VARNEL_REALBASES)";
     // A copy, writable: the originals are never opened.
-    std::filesystem::copy(real, copy.Path(), std::filesystem::copy_options::recursive);
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(copy.Path())) {
-      std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_write,
-                                   std::filesystem::perm_options::add);
-    }
-    area = std::string(1, GetParam().Letter) + copy.File(GetParam().Path);
+    const std::string path = GetParam().Path;
+    const std::string top = path.substr(0, path.find('/'));
+    const std::string copied = CopyRealBases(top, copy.Path());
+    if (copied.empty()) GTEST_SKIP() << kNoRealBases;
+    area = std::string(1, GetParam().Letter) + copied + path.substr(top.size());
   }
   TestDir copy;
   std::string area;
