@@ -1,5 +1,6 @@
 #include "msgbase/factory.h"
 
+#include "msgbase/core/address.h"
 #include "msgbase/ezycom/ezycommsgbase.h"
 #include "msgbase/fido/fidomsgbase.h"
 #include "msgbase/hudson/hudsonmsgbase.h"
@@ -21,5 +22,11 @@ std::unique_ptr<TMsgBase> CreateMsgBase(char typeLetter) {
 
 std::string AreaIdLocation(const std::string& areaId) {
   if (areaId.size() <= 1) return std::string();
-  return areaId.substr(1, 128);
+  return areaId.substr(1);
+}
+
+void PutAreaAddress(TMsgBase& base, const std::string& ownAddress) {
+  FidoAddress address;
+  if (!ParseAddressLenient(ownAddress, FidoAddress{}, &address) || address.Zone == 0) return;
+  if (auto* fido = dynamic_cast<TFidoMsgBase*>(&base)) fido->PutDefaultZone(address.Zone);
 }

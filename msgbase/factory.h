@@ -11,6 +11,12 @@
 // touches no file.
 std::unique_ptr<TMsgBase> CreateMsgBase(char typeLetter);
 
-// The location part of an AreaId: from its second character on, at most
-// 128 characters, as AssignPath takes it.
+// The location part of an AreaId: from its second character on, whole (a
+// cut path would name another base), as AssignPath takes it.
 std::string AreaIdLocation(const std::string& areaId);
+
+// Tells a base the own address of its area as the area file stores it
+// ("2:240/5"): *.MSG takes its zone for the headers, which hold none (the
+// zone of a netmail's INTL line still wins); the other formats need nothing
+// of it. An address without a zone changes nothing.
+void PutAreaAddress(TMsgBase& base, const std::string& ownAddress);

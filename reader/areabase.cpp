@@ -29,6 +29,7 @@ std::unique_ptr<TMsgBase> CreateFor(TProgram& program, const std::string& areaId
   base->AssignPath(AreaIdLocation(areaId));
   // Formats that share last-read pointers with other readers by name.
   base->PutUserName(ToCp1252(FromUtf8(program.Ini().UserName())));
+  PutAreaAddress(*base, program.Areas().Adresse(program.ActiveAreaNumber()));
   return base;
 }
 

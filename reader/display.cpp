@@ -14,6 +14,7 @@
 #include "msgbase/core/editorkludges.h"
 #include "msgbase/core/messagetext.h"
 #include "msgbase/core/msgbase.h"
+#include "msgbase/core/senderaddress.h"
 #include "platform/canvas.h"
 #include "platform/menus.h"
 #include "platform/text1252.h"
@@ -149,9 +150,9 @@ void TDisplay::Fill(TMsgBase& base, int32_t n) {
   const std::string from = base.GetFromName();
   const std::string to = base.GetToName();
   const std::string subject = base.GetSubject();
+  FidoAddress orig;
+  base.GetOrigAddr(orig);
   FidoAddress address;
-  base.GetOrigAddr(address);
-  form.VonAdressLabel->setText(FromCp1252(AddressToText(address)));
   base.GetDestAddr(address);
   const bool netmail = program.ActiveAreaKind() == AreaKind::Netmail;
   form.AnAdressLabel->setText(netmail ? FromCp1252(AddressToText(address)) : QString());
@@ -165,11 +166,11 @@ void TDisplay::Fill(TMsgBase& base, int32_t n) {
   shownMsgId_ = MsgIdValue(text.Lines);
   form.ScrollBox1->SetPosition(0);
 
-  // The origin of a MSGID line names the sender with zone and point, which
-  // the header of an echomail lacks; the last such line wins.
-  for (const QString& line : lines) {
-    if (IsMsgIdLine(line)) form.VonAdressLabel->setText(MsgIdOrigin(line));
-  }
+  // The sender's address by the rule of varnel-mb export: a MSGID line, a
+  // complete header, the origin line (echomail headers often lack zone or
+  // net). Only ASCII counts in those lines.
+  form.VonAdressLabel->setText(
+      QString::fromStdString(AddressToText(FindSenderAddress(orig, text.Lines).Address)));
   const bool additions = program.MessageForm != nullptr && program.MessageForm->ShowsZusaetze();
   if (!additions) lines.removeIf(IsHiddenAddition);
   SetBufferLines(form.Memo1, lines);

@@ -1,14 +1,19 @@
 #include "tools/mbcommands.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <iostream>
 #include <iterator>
 #include <sstream>
 #include <vector>
 
+#include "config/areaimport.h"
+#include "config/catalogue.h"
 #include "msgbase/core/address.h"
 #include "msgbase/core/cp1252.h"
 #include "msgbase/core/datetime.h"
+#include "msgbase/core/senderaddress.h"
 #include "msgbase/factory.h"
 #include "msgbase/core/text.h"
 #include "tools/mbjson.h"
@@ -108,7 +113,30 @@ int Close(TMsgBase& base, int status) {
   return status;
 }
 
+// The directory of the running program, "" when it cannot be told.
+std::string ExecutableDir() {
+  char buffer[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (n <= 0) return std::string();
+  const std::string path(buffer, static_cast<size_t>(n));
+  return path.substr(0, path.rfind('/') + 1);
+}
+
+// The own address of the profile's area that names the same base as the
+// area identifier; "" when none does.
+std::string OwnAddressOfArea(CommandContext& c, const std::string& areaId) {
+  const std::string key = AreaLocationKey(areaId);
+  for (const AreaRecord& area : AreaFile::InDirectory(CommandProfile(c).Dir).ReadAreas()) {
+    if (!area.Full.empty() && AreaLocationKey(area.Full) == key) return area.Adresse;
+  }
+  return std::string();
+}
+
 }  // namespace
+
+ProfileLocation CommandProfile(CommandContext& c) {
+  return LocateProfile(ProfileInputsFromEnvironment(c.Args.Get("--profile"), ExecutableDir()));
+}
 
 void ReportError(std::ostream& err, const std::string& text, int code) {
   err << "varnel-mb: " << text;
@@ -126,6 +154,7 @@ std::unique_ptr<TMsgBase> OpenArea(CommandContext& c, bool open, int* status) {
   }
   // The location is a path: its bytes go to the file system unchanged.
   base->AssignPath(AreaIdLocation(areaId));
+  PutAreaAddress(*base, OwnAddressOfArea(c, areaId));
   if (open) {
     if (uint16_t r = base->OpenBase()) {
       ReportError(c.Err, "Fehler beim Öffnen der Area.", r);
@@ -236,11 +265,17 @@ int CmdExport(CommandContext& c) {
       if (ch == 0 && base->TextEnded()) break;
       text += static_cast<char>(ch);
     }
+    // orig as the header gives it; sender by the display's rule.
+    FidoAddress orig;
+    base->GetOrigAddr(orig);
+    const SenderAddress sender = FindSenderAddressInText(orig, text);
     c.Out << "{\"number\":" << base->GetMsgNumber() << ",\"display\":" << base->GetDisplayNumber()
           << ",\"from\":" << JsonString(base->GetFromName())
           << ",\"to\":" << JsonString(base->GetToName())
           << ",\"subject\":" << JsonString(base->GetSubject()) << ",\"orig\":\"" << Orig(*base)
-          << "\",\"dest\":\"" << Dest(*base) << "\",\"date\":" << JsonString(base->GetDateText())
+          << "\",\"sender\":\"" << AddressToText(sender.Address) << "\",\"sender_source\":\""
+          << SenderSourceName(sender.Source) << "\",\"dest\":\"" << Dest(*base)
+          << "\",\"date\":" << JsonString(base->GetDateText())
           << ",\"time\":" << JsonString(base->GetTimeText())
           << ",\"replyto\":" << base->GetReplyTo() << ",\"replynext\":" << base->GetReplyNext()
           << ",\"attrs\":[" << attrs << "],\"text\":" << JsonString(text) << "}\n";

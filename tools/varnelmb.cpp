@@ -10,6 +10,17 @@
 #include "tools/mbimport.h"
 #include "tools/mbnode.h"
 
+namespace {
+
+// Where the area file lies that gives an area's own address (*.MSG takes
+// its zone for the headers, which hold none).
+const CommandOption kAreaProfileOption{
+    "--profile", "VERZEICHNIS",
+    "das Profil, dessen Area-Datei die eigene Adresse der Area nennt (Vorgabe: das des "
+    "Programms)"};
+
+}  // namespace
+
 // A new subcommand is one more row here.
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
@@ -24,12 +35,17 @@ const std::vector<Command>& Commands() {
        CmdList,
        "Listet die Nachrichten, eine Zeile je Nachricht: Nummer, Absender, Empfänger und "
        "Betreff, durch Tabulatoren getrennt."},
-      {"show", "show AREAID NUMBER [--width W]", 1, 1,
-       {{"--width", "W", "Zeilen auf W Zeichen umbrechen (Vorgabe 90)"}}, {}, CmdShow,
+      {"show", "show AREAID NUMBER [--width W] [--profile VERZEICHNIS]", 1, 1,
+       {{"--width", "W", "Zeilen auf W Zeichen umbrechen (Vorgabe 90)"}, kAreaProfileOption}, {},
+       CmdShow,
        "Zeigt die Nachricht NUMBER mit Kopf, Attributen und Text; Steuerzeilen erscheinen "
        "mit ^A."},
-      {"export", "export AREAID [--from N]", 0, 0, {{"--from", "N", "ab Nachricht N (Vorgabe 1)"}},
-       {}, CmdExport, "Gibt die Nachrichten als JSON Lines aus, ein Objekt je Nachricht."},
+      {"export", "export AREAID [--from N] [--profile VERZEICHNIS]", 0, 0,
+       {{"--from", "N", "ab Nachricht N (Vorgabe 1)"}, kAreaProfileOption}, {}, CmdExport,
+       "Gibt die Nachrichten als JSON Lines aus, ein Objekt je Nachricht. \"orig\" ist die "
+       "Absenderadresse, wie der Kopf sie angibt; \"sender\" die Absenderadresse nach der Regel "
+       "der Anzeige (die MSGID, sonst der vollständige Kopf, sonst die Origin-Zeile) und "
+       "\"sender_source\" ihre Herkunft: \"msgid\", \"header\" oder \"origin\"."},
       {"post",
        "post AREAID --from NAME --to NAME --subject TEXT --orig ADDR [--dest ADDR]\n"
        "       [--type local|echo|net] [--date MM-DD-YY] [--time HH:MM] [--reply-to N]\n"

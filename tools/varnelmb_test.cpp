@@ -6,30 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include "config/catalogue.h"
 #include "msgbase/core/bytes.h"
 #include "msgbase/factory.h"
 #include "msgbase/core/testdir.h"
+#include "tools/mbtesting.h"
 
 namespace {
-
-struct Result {
-  int status;
-  std::string out, err;
-};
-
-Result Tool(const std::vector<std::string>& args, const std::string& input = "") {
-  std::istringstream in(input);
-  std::ostringstream out, err;
-  int status = RunVarnelMb(args, in, out, err);
-  return {status, out.str(), err.str()};
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 // The area identifier of a format in a scratch directory.
 struct Format {
@@ -177,10 +160,57 @@ TEST_F(VarnelMbFidoTest, NetmailBetweenPointsCarriesItsControlLines) {
   Result exported = Tool({"export", Area()});
   EXPECT_EQ(exported.out,
             "{\"number\":1,\"display\":1,\"from\":\"Hans Meier\",\"to\":\"Erika Muster\","
-            "\"subject\":\"Treffen\",\"orig\":\"2:240/5.1\",\"dest\":\"1:105/42.3\","
+            "\"subject\":\"Treffen\",\"orig\":\"2:240/5.1\",\"sender\":\"2:240/5.1\","
+            "\"sender_source\":\"header\",\"dest\":\"1:105/42.3\","
             "\"date\":\"03-07-96\",\"time\":\"09:05\",\"replyto\":7,\"replynext\":0,"
             "\"attrs\":[\"crash\",\"echoed\",\"killsent\",\"private\"],\"text\":\"\\u0001FMPT "
             "1\\r\\u0001TOPT 3\\r\\u0001INTL 1:105/42 2:240/5\\rHallo Erika,\\rbis bald.\\r\"}\n");
+}
+
+TEST_F(VarnelMbFidoTest, ExportGivesTheSenderByTheDisplaysRule) {
+  auto post = [&](const std::string& orig, const std::string& text) {
+    Result r = Tool({"post", Area(), "--type", "echo", "--from", "A", "--to", "All", "--subject",
+                     "s", "--orig", orig},
+                    text);
+    ASSERT_EQ(r.status, 0) << r.err;
+  };
+  post("2:240/1", "Hallo\n");                                        // a header, no zone
+  post("2:240/1", "\x01MSGID: 2:2448/300.7@fidonet 1234\nHallo\n");  // a MSGID
+  post("2:0/0", "Hallo\n * Origin: Demo (2:240/7)\n");               // zeros, an origin line
+
+  // The profile's area of the same base (typed with a trailing "/") gives
+  // the zone the *.MSG header lacks.
+  TestDir profile;
+  AreaFile areas = AreaFile::InDirectory(profile.Path());
+  ASSERT_TRUE(
+      areas.WriteArea(1, AreaRecord{"Echo", dir.Path(), 0, "*.MSG", "", "2:240/5", 1, Area() + "/"})
+          .Ok());
+  ASSERT_TRUE(areas.SetAnzahlAreas(1).Ok());
+
+  struct Case {
+    std::vector<std::string> options;
+    const char* orig1;
+  } cases[] = {{{"--profile", profile.Path()}, "2:240/1"}, {{}, "1:240/1"}};
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"export", Area()};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const Result exported = Tool(args);
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    const std::vector<std::string> objects = Lines(exported.out);
+    ASSERT_EQ(objects.size(), 3u);
+    const std::vector<std::vector<std::string>> expected = {
+        {c.orig1, c.orig1, "header"},
+        {c.orig1, "2:2448/300.7", "msgid"},
+        {std::string(c.orig1, 1) + ":0/0", "2:240/7", "origin"}};
+    for (size_t i = 0; i < 3; ++i) {
+      EXPECT_EQ(JsonValue(objects[i], "orig"), expected[i][0]) << objects[i];
+      EXPECT_EQ(JsonValue(objects[i], "sender"), expected[i][1]) << objects[i];
+      EXPECT_EQ(JsonValue(objects[i], "sender_source"), expected[i][2]) << objects[i];
+    }
+  }
+  // show gives the header's address as well, with the profile's zone.
+  const Result shown = Tool({"show", Area(), "1", "--profile", profile.Path()});
+  EXPECT_NE(shown.out.find("Orig: 2:240/1\n"), std::string::npos) << shown.out;
 }
 
 TEST_F(VarnelMbFidoTest, EchomailHasNoAddressingLinesAndTakesTheCurrentDate) {

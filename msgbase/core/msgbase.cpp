@@ -51,6 +51,7 @@ void LineCollector::Count(uint8_t byte) {
 LineCollector::Took LineCollector::TakeByte(uint8_t byte) {
   switch (byte) {
     case 0:
+      return Took::End;
     case 10:
     case 141:
       return Took::Skipped;
@@ -80,6 +81,11 @@ std::string TMsgBase::NextTextLine(uint16_t width) {
   bool endedByCr = false;
   while (!TextEnded() && !collector.Full() && !endedByCr) {
     switch (collector.Take(ch)) {
+      case LineCollector::Took::End:
+        // Nothing after a zero byte belongs to the text: read past it to the
+        // format's own end, so that TextEnded holds from now on.
+        while (!TextEnded()) NextTextChar();
+        return collector.Line();
       case LineCollector::Took::Cr:
         endedByCr = true;
         LineWrapped = false;

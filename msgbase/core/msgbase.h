@@ -108,6 +108,8 @@ class TMsgBase {
   // TextEnded: by default true right after the line that reads the last
   // byte, a text ending in CR giving one more, empty line before; *.MSG and
   // Hudson end every text with such an empty line; JAM ends at its last byte.
+  // A zero byte in the text ends it like its last byte: the default reads
+  // the rest with NextTextChar until TextEnded, and no line shows it.
   virtual std::string NextTextLine(uint16_t width);                     // 36
   // Next line not starting with ^A; a control line only when it is the text's last line.
   virtual std::string NextVisibleLine(uint16_t width);                  // 37
@@ -230,15 +232,18 @@ class TMsgBase {
 };
 
 // The line rules of the word wrap, shared by the default NextTextLine and
-// the block-reading variants of the formats: skip 0, LF and soft CR, end at
+// the block-reading variants of the formats: skip LF and soft CR, end at
 // CR, collect blanks and remember the last, drop one leading blank of a line
-// that continues a wrapped one. The caller feeds bytes while !Full().
+// that continues a wrapped one. A zero byte ends the text (some writers
+// count a final zero in the text length, others leave bytes after it): the
+// caller ends the line there and reads nothing after it. The caller feeds
+// bytes while !Full().
 class LineCollector {
  public:
   // previousWrapped: whether the line before this one ended by wrapping.
   LineCollector(uint16_t width, bool previousWrapped);
 
-  enum class Took { Skipped, Char, Blank, DroppedBlank, Cr };
+  enum class Took { Skipped, Char, Blank, DroppedBlank, Cr, End };
   Took Take(uint8_t byte);
 
   bool Full() const { return (countChars_ ? chars_ : line_.size()) >= width_ && pending_ == 0; }

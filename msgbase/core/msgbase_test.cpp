@@ -77,6 +77,12 @@ TEST(DefaultWordWrapTest, LineRules) {
       {"empty paragraphs", "\r\r", 20, {{"", false}, {"", false}, {"", true}}},
       {"a blank starting a paragraph stays", "x\r  y", 20, {{"x", false}, {"  y", true}}},
       {"empty text", "", 20, {{"", true}}},
+      // A zero byte ends the text: what follows it never shows.
+      {"zero byte ends the text", std::string("abc\0def\rghi", 11), 20, {{"abc", true}}},
+      {"zero byte after the last CR", std::string("ab\r\0xyz", 7), 20,
+       {{"ab", false}, {"", true}}},
+      {"zero byte in a wrapped line", std::string("abc def\0ghi", 11), 5,
+       {{"abc ", true}, {"def", true}}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(AllLines(c.text, c.width), c.lines) << c.name;
@@ -199,9 +205,12 @@ TEST(FactoryTest, UnknownLettersCreateNothing) {
   }
 }
 
-TEST(FactoryTest, LocationIsTheRestOfTheAreaIdUpTo128Characters) {
+TEST(FactoryTest, LocationIsTheWholeRestOfTheAreaId) {
   EXPECT_EQ(AreaIdLocation("S/home/fido/sq/area"), "/home/fido/sq/area");
   EXPECT_EQ(AreaIdLocation("H005/home/fido/hudson"), "005/home/fido/hudson");
   EXPECT_EQ(AreaIdLocation("F"), "");
-  EXPECT_EQ(AreaIdLocation("F" + std::string(200, 'x')).size(), 128u);
+  EXPECT_EQ(AreaIdLocation(""), "");
+  // No length cuts it: a cut path would open or create another base.
+  const std::string deep = "/home/fido/" + std::string(300, 'x') + "/de.test.squish";
+  EXPECT_EQ(AreaIdLocation("S" + deep), deep);
 }

@@ -151,6 +151,11 @@ std::string TFidoMsgBase::NextTextLine(uint16_t width) {
       return line.Line();
     }
     switch (line.Take(block[i])) {
+      case LineCollector::Took::End:
+        // The text ends at its first zero byte (ReadHeader put the limit
+        // there; the file may have changed since).
+        S.TextPos = S.TextLimit;
+        return line.Line();
       case LineCollector::Took::Cr:
         LineWrapped = false;
         S.TextPos = start + i + 1;
