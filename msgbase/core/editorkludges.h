@@ -26,6 +26,9 @@ int LocalUtcOffsetMinutes(std::time_t when);
 // text after "KEYWORD: ", blanks trimmed; none for another line. The ^A
 // may be there or not.
 std::optional<std::string> KludgeValue(std::string_view line, std::string_view keyword);
+// The value of the first control line of this keyword in a whole text
+// (bytes as stored, lines ending in CR); none without one.
+std::optional<std::string> TextKludgeValue(std::string_view text, std::string_view keyword);
 // The offset a TZUTC value gives ("0100", "-0500", also "+0100"), in
 // minutes; none for anything else.
 std::optional<int> ParseTzutc(std::string_view value);

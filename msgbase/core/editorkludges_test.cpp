@@ -31,6 +31,11 @@ TEST(EditorKludgesTest, WhatReadersTakeFromThem) {
   EXPECT_EQ(KludgeValue("TZUTC: 0100", "TZUTC"), "0100");
   EXPECT_EQ(KludgeValue("\x01MSGIDX: 1", "MSGID"), std::nullopt);
   EXPECT_EQ(KludgeValue("\x01REPLY: 1", "MSGID"), std::nullopt);
+  const std::string text = "\x01MSGID: 2:240/1 1\r\x01TZUTC: -0500\rTZUTC: 0100\r\n\x01TZUTC: 0200\r";
+  EXPECT_EQ(TextKludgeValue(text, "TZUTC"), "-0500");
+  EXPECT_EQ(TextKludgeValue(text, "MSGID"), "2:240/1 1");
+  EXPECT_EQ(TextKludgeValue(text, "REPLY"), std::nullopt);
+  EXPECT_EQ(TextKludgeValue("Hallo\r\n\x01REPLY: x\n", "REPLY"), "x");
 
   struct Case {
     const char* value;

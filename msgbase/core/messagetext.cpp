@@ -24,6 +24,12 @@ Charset HeaderCharset(TMsgBase& base, const CharsetChoice& choice) {
   return TextCharset(base.GetHeaderKludges(), choice);
 }
 
+Charset MessageCharset(TMsgBase& base, const CharsetChoice& choice) {
+  if (choice.IgnoreKludges) return choice.Default;
+  const std::string header = base.GetHeaderKludges();
+  return TextCharset(header.empty() ? ReadWholeText(base) : header, choice);
+}
+
 std::string ReadWholeText(TMsgBase& base) {
   base.RewindText();
   std::string text;

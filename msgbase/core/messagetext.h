@@ -27,6 +27,11 @@ MessageLines ReadMessageLines(TMsgBase& base, uint16_t width, const CharsetChoic
 // holds (JAM, Squish), without reading the text; else the area's.
 Charset HeaderCharset(TMsgBase& base, const CharsetChoice& choice);
 
+// The charset of the current message: from the control lines beside its
+// header where the format keeps them there (JAM, Squish), else from those
+// of its text.
+Charset MessageCharset(TMsgBase& base, const CharsetChoice& choice);
+
 // Every byte of the current message's text as NextTextChar gives it,
 // control lines first.
 std::string ReadWholeText(TMsgBase& base);
