@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -193,12 +194,24 @@ size_t NextUtf8(std::string_view text, size_t i, char32_t* cp) {
   return extra + 1;
 }
 
+// The length of the run of ASCII bytes at text[i..n), eight at a time.
+size_t AsciiRun(const char* text, size_t i, size_t n) {
+  const size_t from = i;
+  while (i + 8 <= n) {
+    uint64_t word;
+    std::memcpy(&word, text + i, 8);
+    if ((word & 0x8080808080808080ull) != 0) break;
+    i += 8;
+  }
+  while (i < n && static_cast<uint8_t>(text[i]) < 0x80) ++i;
+  return i - from;
+}
+
 void AppendValidUtf8(std::string_view bytes, std::string* out) {
   size_t i = 0;
   const size_t n = bytes.size();
   while (i < n) {
-    size_t j = i;
-    while (j < n && static_cast<uint8_t>(bytes[j]) < 0x80) ++j;
+    const size_t j = i + AsciiRun(bytes.data(), i, n);
     out->append(bytes.data() + i, j - i);
     if (j == n) break;
     char32_t cp;
@@ -250,6 +263,7 @@ bool SoftCrBreaksLine(Charset charset) {
   return charset == Charset::Cp1252 || charset == Charset::Latin1 || charset == Charset::Ascii;
 }
 
+
 void AppendDecoded(Charset charset, std::string_view bytes, std::string* out) {
   if (charset == Charset::Utf8) {
     out->reserve(out->size() + bytes.size());
@@ -257,20 +271,27 @@ void AppendDecoded(Charset charset, std::string_view bytes, std::string* out) {
     return;
   }
   const ByteTable& table = TableOf(charset);
-  out->reserve(out->size() + bytes.size() + bytes.size() / 4);
-  size_t i = 0;
+  // Room for the longest result (three bytes a byte, and the four a
+  // character's table entry is copied as), cut to what was written.
+  const size_t start = out->size();
   const size_t n = bytes.size();
+  out->resize(start + 3 * n + 1);
+  char* const begin = out->data();
+  char* to = begin + start;
+  size_t i = 0;
   while (i < n) {
-    size_t j = i;
     if (table.AsciiSame) {
-      while (j < n && static_cast<uint8_t>(bytes[j]) < 0x80) ++j;
-      out->append(bytes.data() + i, j - i);
-      if (j == n) break;
+      const size_t run = AsciiRun(bytes.data(), i, n);
+      std::memcpy(to, bytes.data() + i, run);
+      to += run;
+      i += run;
+      if (i == n) break;
     }
-    const uint8_t b = static_cast<uint8_t>(bytes[j]);
-    out->append(table.Utf8[b].data(), table.Utf8Length[b]);
-    i = j + 1;
+    const uint8_t b = static_cast<uint8_t>(bytes[i++]);
+    std::memcpy(to, table.Utf8[b].data(), 4);
+    to += table.Utf8Length[b];
   }
+  out->resize(static_cast<size_t>(to - begin));
 }
 
 std::string DecodeText(Charset charset, std::string_view bytes) {
