@@ -56,21 +56,36 @@ TEST_P(CharsetReading, TheTextFollowsTheCharsetItsControlLinesName) {
   };
   const Case cases[] = {
       // 0x8D is a letter: "Наша" in CP866, "ì" in CP850, part of "э" in UTF-8.
-      {{"\x01MSGID: 2:240/5 1", "\x01" "CHRS: CP866 2"}, "\x8D\xA0\xE8\xA0 \xA8\xA3\xE0\xA0\r",
-       {}, Charset::Cp866, "Наша игра|"},
-      {{"\x01" "CHRS: CP850 2"}, "P\x8D" "a Gr\x81\xE1" "e\r", {}, Charset::Cp850, "Pìa Grüße|"},
-      {{"\x01" "CHRS: UTF-8 4"}, "\xD1\x8D\xD1\x82\xD0\xBE \xC3\xA4\r", {}, Charset::Utf8,
-       "это ä|"},
+      {{"\x01MSGID: 2:240/5 1", "\001CHRS: CP866 2"},
+       "\x8D\xA0\xE8\xA0 \xA8\xA3\xE0\xA0\r",
+       {},
+       Charset::Cp866,
+       "Наша игра|"},
+      {{"\001CHRS: CP850 2"},
+       "P\x8D"
+       "a Gr\x81\xE1"
+       "e\r",
+       {},
+       Charset::Cp850,
+       "Pìa Grüße|"},
+      {{"\001CHRS: UTF-8 4"}, "\xD1\x8D\xD1\x82\xD0\xBE \xC3\xA4\r", {}, Charset::Utf8, "это ä|"},
       // In CP1252 it is a soft line break and is not shown.
-      {{"\x01" "CHRS: CP1252 2"}, "Gr\xFC\x8D\xDF" "e\r", {}, Charset::Cp1252, "Grüße|"},
+      {{"\001CHRS: CP1252 2"},
+       "Gr\xFC\x8D\xDF"
+       "e\r",
+       {},
+       Charset::Cp1252,
+       "Grüße|"},
       // Without a charset line the area's charset rules, also for 0x8D.
-      {{"\x01MSGID: 2:240/5 2"}, "\x8D\x84rger\r", {Charset::Cp437, false}, Charset::Cp437,
+      {{"\x01MSGID: 2:240/5 2"},
+       "\x8D\x84rger\r",
+       {Charset::Cp437, false},
+       Charset::Cp437,
        "ìärger|"},
       // An area that ignores the lines reads by its own charset.
-      {{"\x01" "CHRS: CP866 2"}, "\x8E\x99\x9A\r", {Charset::Cp437, true}, Charset::Cp437,
-       "ÄÖÜ|"},
+      {{"\001CHRS: CP866 2"}, "\x8E\x99\x9A\r", {Charset::Cp437, true}, Charset::Cp437, "ÄÖÜ|"},
       // IBMPC with the code page of Russian echos.
-      {{"\x01" "CHRS: IBMPC 2", "\x01" "CODEPAGE: 866"}, "\x8D\xA0\r", {}, Charset::Cp866, "На|"},
+      {{"\001CHRS: IBMPC 2", "\001CODEPAGE: 866"}, "\x8D\xA0\r", {}, Charset::Cp866, "На|"},
   };
   std::vector<int32_t> numbers;
   for (const Case& c : cases) numbers.push_back(PostText(c.kludges, c.text));
@@ -87,7 +102,7 @@ TEST_P(CharsetReading, TheTextFollowsTheCharsetItsControlLinesName) {
 TEST_P(CharsetReading, UnicodeLinesAreWrappedAtCharacters) {
   std::string word;
   for (int i = 0; i < 60; ++i) word += "Ж";
-  const int32_t n = PostText({"\x01" "CHRS: UTF-8 4"}, word + word + "\r");
+  const int32_t n = PostText({"\001CHRS: UTF-8 4"}, word + word + "\r");
   std::string shown;
   Read(n, {}, &shown);
   // 120 characters of two bytes each: a line of 79 and one of 41.
@@ -99,17 +114,16 @@ TEST_P(CharsetReading, UnicodeLinesAreWrappedAtCharacters) {
 }
 
 TEST_P(CharsetReading, TheHeaderNamesTheCharsetWhereTheFormatKeepsControlLinesApart) {
-  const int32_t n = PostText({"\x01MSGID: 2:240/5 1", "\x01" "CHRS: KOI8-R 2"}, "\xF0\r");
+  const int32_t n = PostText({"\x01MSGID: 2:240/5 1", "\001CHRS: KOI8-R 2"}, "\xF0\r");
   auto base = OpenArea(area);
   base->SeekFrom(n);
   base->ReadHeader();
   const bool apart = GetParam().Stored.KludgesApart || GetParam().Stored.ControlArea;
   EXPECT_EQ(HeaderCharset(*base, {}), apart ? Charset::Koi8R : Charset::Cp1252);
-  EXPECT_EQ(HeaderCharset(*base, {Charset::Cp866, false}),
-            apart ? Charset::Koi8R : Charset::Cp866);
+  EXPECT_EQ(HeaderCharset(*base, {Charset::Cp866, false}), apart ? Charset::Koi8R : Charset::Cp866);
   EXPECT_EQ(HeaderCharset(*base, {Charset::Cp866, true}), Charset::Cp866);
   if (apart) {
-    EXPECT_NE(base->GetHeaderKludges().find("\x01" "CHRS: KOI8-R 2\r"), std::string::npos);
+    EXPECT_NE(base->GetHeaderKludges().find("\001CHRS: KOI8-R 2\r"), std::string::npos);
   }
   // Reading the header's control lines leaves the text as it was.
   base->RewindText();

@@ -1,12 +1,12 @@
 // The windows in the charsets of real mail: what real tossers stored shows
 // with its letters, and what the composer stores reads back the same in
 // every format and charset, with the control lines of an editor.
+#include <gtest/gtest.h>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <filesystem>
 
@@ -189,7 +189,8 @@ TEST_F(ReaderCharsetTest, EveryFormatAndCharsetReadsBackWhatWasComposed) {
     EXPECT_EQ(original.From, "Max Mustermann");
     EXPECT_EQ(original.To, text->to);
     EXPECT_EQ(original.Subject, text->subject);
-    EXPECT_TRUE(original.Lines.contains(QString::fromUtf8(text->line))) << original.Lines.join("|").toStdString();
+    EXPECT_TRUE(original.Lines.contains(QString::fromUtf8(text->line)))
+        << original.Lines.join("|").toStdString();
     EXPECT_EQ(KludgeOf(original, "CHRS"),
               std::string(CharsetName(charset)) + " " + std::to_string(CharsetLevel(charset)));
     const std::string id = KludgeOf(original, "MSGID");
@@ -237,9 +238,10 @@ TEST_F(ReaderCharsetTest, CharactersTheAreasCharsetCannotHoldAreAskedAbout) {
   ASSERT_EQ(Ui.Messages().size(), 1u);
   const ShownDialog& question = Ui.Messages().front();
   EXPECT_EQ(question.Buttons, MsgButtons::YesNo);
-  EXPECT_EQ(question.Text, QString::fromUtf8("Diese Zeichen passen nicht in den Zeichensatz CP1252: "
-                                             "И в а н П р и е т\n\nDie Nachricht als UTF-8 "
-                                             "speichern? (Nein: zurück zum Bearbeiten)"));
+  EXPECT_EQ(question.Text,
+            QString::fromUtf8("Diese Zeichen passen nicht in den Zeichensatz CP1252: "
+                              "И в а н П р и е т\n\nDie Nachricht als UTF-8 "
+                              "speichern? (Nein: zurück zum Bearbeiten)"));
   EXPECT_TRUE(Main().InEditMode());
   EXPECT_EQ(Main().AnNameEdit->text(), QString::fromUtf8("Иван"));
   EXPECT_EQ(BufferLines(Main().Memo1), QStringList{QString::fromUtf8("Привет, Jürgen!")});

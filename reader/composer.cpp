@@ -3,12 +3,12 @@
 
 #include <QCheckBox>
 #include <QDate>
-#include <ctime>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTime>
 #include <QToolButton>
+#include <ctime>
 
 #include "config/catalogue.h"
 #include "msgbase/core/address.h"
@@ -280,12 +280,12 @@ bool TComposer::ChooseCharset(Charset* charset) const {
   if (unfit.empty()) return true;
   QStringList listed;
   for (char32_t c : unfit) listed.push_back(QString::fromUcs4(&c, 1));
-  const QString text =
-      QString::fromUtf8("Diese Zeichen passen nicht in den Zeichensatz %1: %2\n\n"
-                        "Die Nachricht als UTF-8 speichern? (Nein: zurück zum Bearbeiten)")
-          .arg(QString::fromUtf8(CharsetName(*charset).data()), listed.join(' '));
-  const int answer = program_.Ui.MessageBox(&form_, "Zeichensatz", text, MsgButtons::YesNo,
-                                            MsgIcon::Question);
+  const QString text = QString::fromUtf8(
+                           "Diese Zeichen passen nicht in den Zeichensatz %1: %2\n\n"
+                           "Die Nachricht als UTF-8 speichern? (Nein: zurück zum Bearbeiten)")
+                           .arg(QString::fromUtf8(CharsetName(*charset).data()), listed.join(' '));
+  const int answer =
+      program_.Ui.MessageBox(&form_, "Zeichensatz", text, MsgButtons::YesNo, MsgIcon::Question);
   if (answer != mrYes) {
     form_.Memo1->setFocus();
     return false;

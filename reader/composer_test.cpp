@@ -28,7 +28,7 @@ const std::string kOrigin = " * Origin: Max Mustermann (2:240/5.1)";
 // The control lines every saved message gets after its PID line, the serial
 // and the offset masked (see Masked).
 const std::string kMsgId = "\x01MSGID: 2:240/5.1 ########";
-const std::string kChrs = "\x01" "CHRS: CP1252 2";
+const std::string kChrs = "\001CHRS: CP1252 2";
 const std::string kTzutc = "\x01TZUTC: ####";
 
 // The lines with the serial of a MSGID line and the offset of a TZUTC line
@@ -91,11 +91,12 @@ TEST_F(ComposerTest, SavingCallsTheSlotsInTheOrderOfTheInterface) {
   store->Clear();
   Main().MailOKClick();
   const std::vector<std::string> expected = {
-      "AssignPath", "OpenBase", "PutMailType", "StartNewMessage", "PutFromName", "PutToName", "PutSubject",
-      "PutOrigAddr", "PutDateText", "PutTimeText", "PutEcho", "AppendLine", "AppendLine", "AppendLine",
-      "AppendLine", "AppendLine", "AppendLine", "AppendLine", "AppendLine", "AppendLine", "AppendLine",
-      "PutLocalFlag", "PutIsReceiptFlag",
-      "PutReceiptReqFlag", "PutPrivateFlag", "SaveMessage", "CloseBase", "Destroy"};
+      "AssignPath",  "OpenBase",     "PutMailType",      "StartNewMessage",   "PutFromName",
+      "PutToName",   "PutSubject",   "PutOrigAddr",      "PutDateText",       "PutTimeText",
+      "PutEcho",     "AppendLine",   "AppendLine",       "AppendLine",        "AppendLine",
+      "AppendLine",  "AppendLine",   "AppendLine",       "AppendLine",        "AppendLine",
+      "AppendLine",  "PutLocalFlag", "PutIsReceiptFlag", "PutReceiptReqFlag", "PutPrivateFlag",
+      "SaveMessage", "CloseBase",    "Destroy"};
   EXPECT_EQ(store->Names(), expected);
   EXPECT_EQ(store->Args("PutMailType"), std::vector<std::string>{"1"});
   EXPECT_EQ(store->Args("PutFromName"), std::vector<std::string>{"Max Mustermann"});
@@ -109,8 +110,10 @@ TEST_F(ComposerTest, SavingCallsTheSlotsInTheOrderOfTheInterface) {
   // Echomail: the control lines, the typed lines (Windows-1252), two empty
   // lines, tear and origin.
   EXPECT_EQ(Masked(store->Args("AppendLine")),
-            (std::vector<std::string>{kPid, kMsgId, kChrs, kTzutc, "Zeile 1", "Gr\xFC\xDF" "e", "",
-                                      "", kTear, kOrigin}));
+            (std::vector<std::string>{kPid, kMsgId, kChrs, kTzutc, "Zeile 1",
+                                      "Gr\xFC\xDF"
+                                      "e",
+                                      "", "", kTear, kOrigin}));
   for (const char* flag : {"PutLocalFlag", "PutIsReceiptFlag", "PutReceiptReqFlag", "PutPrivateFlag"}) {
     EXPECT_EQ(store->Args(flag), std::vector<std::string>{"1"}) << flag;
   }

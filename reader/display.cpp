@@ -157,7 +157,8 @@ void TDisplay::Fill(TMsgBase& base, int32_t n) {
   const bool netmail = program.ActiveAreaKind() == AreaKind::Netmail;
   form.AnAdressLabel->setText(netmail ? FromCp1252(AddressToText(address)) : QString());
 
-  const MessageLines text = ReadMessageLines(base, kLineWidth, ActiveAreaCharsets(program), kMaxLines);
+  const MessageLines text =
+      ReadMessageLines(base, kLineWidth, ActiveAreaCharsets(program), kMaxLines);
   form.VonNameLabel->setText(FromCharset(text.Chrs, from));
   form.AnNameLabel->setText(FromCharset(text.Chrs, to));
   form.SubjektLabel->setText(FromCharset(text.Chrs, subject));

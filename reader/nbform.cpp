@@ -169,8 +169,9 @@ void TNBForm::BuildCharsetSetting(QWidget* panel) {
   AddCharsetItems(Zeichensatz);
   Zeichensatz->setFont(PixelFont("MS Sans Serif", 12));
   Zeichensatz->setGeometry(120, 136, 121, 21);
-  SetHint(Zeichensatz, QString::fromUtf8("|Zeichensatz der Nachrichten ohne CHRS-Angabe, wo die Area "
-                                         "keinen eigenen hat"));
+  SetHint(Zeichensatz,
+          QString::fromUtf8("|Zeichensatz der Nachrichten ohne CHRS-Angabe, wo die Area "
+                            "keinen eigenen hat"));
 }
 
 void TNBForm::FormCreate() { DomainList.clear(); }

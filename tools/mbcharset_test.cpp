@@ -41,12 +41,20 @@ TEST(MbCharsetTest, TheRealBasesExportWithTheirLetters) {
       {{umlaut}, 3, "CP866", "Иван Петров", "Привет", "Это тестовое сообщение"},
       {{umlaut}, 4, "UTF-8", "Jörg Ünicode", "UTF-8 Test äöü", "Привет, 日本語, €uro."},
       // No charset line: the area's, here given on the command line.
-      {{umlaut, "--charset", "CP437"}, 5, "CP437", "No Chrs", "CP437 ohne CHRS: Ärger",
+      {{umlaut, "--charset", "CP437"},
+       5,
+       "CP437",
+       "No Chrs",
+       "CP437 ohne CHRS: Ärger",
        "CP437-Bytes: Größe, Ärger, Übung, ß."},
       {{umlaut}, 5, "CP1252", "No Chrs", "CP437 ohne CHRS: \u017drger", "Gr\u201d\u00e1e"},
       {{squish}, 1, "CP850", "Hans Meier", "Größe und Übel", "Mit freundlichen Grüßen"},
       {{squish}, 3, "CP866", "Иван Петров", "Привет", "Ёжик, щука, ъ."},
-      {{"S" + hpt + "/msgbase/ru.koi8"}, 1, "KOI8-R", "Коля", "Привет KOI8",
+      {{"S" + hpt + "/msgbase/ru.koi8"},
+       1,
+       "KOI8-R",
+       "Коля",
+       "Привет KOI8",
        "Съешь же ещё этих мягких французских булок."},
   };
   for (const Case& c : cases) {
@@ -77,16 +85,16 @@ TEST(MbCharsetTest, TheProfilesAreaNamesTheCharsetAndPostWritesAnEditorsLines) {
   TestDir dir, profile;
   const std::string area = "J" + dir.File("echo");
   AreaFile areas = AreaFile::InDirectory(profile.Path());
-  ASSERT_TRUE(areas.WriteArea(1, AreaRecord{"Echo", dir.File("echo"), 0, "Jam", "", "2:240/5.1", 1,
-                                            area})
-                  .Ok());
+  ASSERT_TRUE(
+      areas.WriteArea(1, AreaRecord{"Echo", dir.File("echo"), 0, "Jam", "", "2:240/5.1", 1, area})
+          .Ok());
   ASSERT_TRUE(areas.SetAnzahlAreas(1).Ok());
   ASSERT_TRUE(areas.WriteCharsetSetting(1, {"CP866", false}).Ok());
   ASSERT_EQ(Tool({"create", area}).status, 0);
   auto post = [&](const std::vector<std::string>& more, const std::string& text) {
-    std::vector<std::string> args = {"post", area, "--type", "echo", "--from", "Иван",
-                                     "--to", "All", "--subject", "Привет", "--orig",
-                                     "2:240/5.1", "--profile", profile.Path()};
+    std::vector<std::string> args = {"post",   area,        "--type",    "echo",        "--from",
+                                     "Иван",   "--to",      "All",       "--subject",   "Привет",
+                                     "--orig", "2:240/5.1", "--profile", profile.Path()};
     args.insert(args.end(), more.begin(), more.end());
     return Tool(args, text);
   };
@@ -108,8 +116,9 @@ TEST(MbCharsetTest, TheProfilesAreaNamesTheCharsetAndPostWritesAnEditorsLines) {
   EXPECT_NE(second.find("\"replyto\":1,"), std::string::npos);
   EXPECT_NE(first.find("\"local\""), std::string::npos);
   // The written date carries the offset of the TZUTC line.
-  EXPECT_TRUE(std::regex_match(JsonValue(first, "written"),
-                               std::regex("\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d[-+]\\d\\d:\\d\\d")));
+  EXPECT_TRUE(
+      std::regex_match(JsonValue(first, "written"),
+                       std::regex("\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d[-+]\\d\\d:\\d\\d")));
   // The serials come from the profile's file.
   EXPECT_FALSE(ReadWholeFile(profile.File(kMsgIdSerialFileName)).empty());
   // What CP866 cannot hold is not written.

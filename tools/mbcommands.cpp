@@ -264,15 +264,15 @@ int CmdShow(CommandContext& c) {
   const MessageLines text =
       ReadMessageLines(*base, static_cast<uint16_t>(width), charsets, size_t{1} << 24);
   c.Out << "From: " << DecodeText(text.Chrs, header.From) << "\n"
-      << "To: " << DecodeText(text.Chrs, header.To) << "\n"
-      << "Subject: " << DecodeText(text.Chrs, header.Subject) << "\n"
-      << "Orig: " << Orig(*base) << "\n"
-      << "Dest: " << Dest(*base) << "\n"
-      << "Date: " << date << "\n"
-      << "Time: " << time << "\n"
-      << "Attributes: " << attributes << "\n"
-      << "Reply-To: " << base->GetReplyTo() << "\n"
-      << "Reply-Next: " << base->GetReplyNext() << "\n\n";
+        << "To: " << DecodeText(text.Chrs, header.To) << "\n"
+        << "Subject: " << DecodeText(text.Chrs, header.Subject) << "\n"
+        << "Orig: " << Orig(*base) << "\n"
+        << "Dest: " << Dest(*base) << "\n"
+        << "Date: " << date << "\n"
+        << "Time: " << time << "\n"
+        << "Attributes: " << attributes << "\n"
+        << "Reply-To: " << base->GetReplyTo() << "\n"
+        << "Reply-Next: " << base->GetReplyNext() << "\n\n";
   for (const std::string& line : text.Lines) c.Out << ShowControl(text.Chrs, line) << "\n";
   return Close(*base, kExitOk);
 }
@@ -296,7 +296,9 @@ int CmdExport(CommandContext& c) {
     // The control lines come first in every format's text.
     const Charset charset = TextCharset(text, charsets);
     std::optional<int> offset;
-    if (std::optional<std::string> tzutc = TextKludgeValue(text, "TZUTC")) offset = ParseTzutc(*tzutc);
+    if (std::optional<std::string> tzutc = TextKludgeValue(text, "TZUTC")) {
+      offset = ParseTzutc(*tzutc);
+    }
     const std::string date = base->GetDateText(), time = base->GetTimeText();
     // orig as the header gives it; sender by the display's rule.
     FidoAddress orig;

@@ -1,17 +1,17 @@
 // varnel-mb end to end: every subcommand on every format, then the *.MSG specifics and the errors.
 #include "tools/varnelmb.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <regex>
 #include <sstream>
 
-#include <gtest/gtest.h>
-
 #include "config/catalogue.h"
 #include "msgbase/core/bytes.h"
 #include "msgbase/core/msgbuilder.h"
-#include "msgbase/factory.h"
 #include "msgbase/core/testdir.h"
+#include "msgbase/factory.h"
 #include "tools/mbtesting.h"
 
 namespace {
@@ -143,7 +143,7 @@ std::string Masked(const std::string& text) {
   static const std::regex offset("TZUTC: -?[0-9]{4}");
   return std::regex_replace(std::regex_replace(text, serial, "$1########"), offset, "TZUTC: ####");
 }
-const std::string kPosted = "\x01MSGID: 2:240/5.1 ########\r\x01" "CHRS: CP1252 2\r\x01TZUTC: ####\r";
+const std::string kPosted = "\x01MSGID: 2:240/5.1 ########\r\001CHRS: CP1252 2\r\x01TZUTC: ####\r";
 
 TEST_F(VarnelMbFidoTest, NetmailBetweenPointsCarriesItsControlLines) {
   Result post = Tool({"post", Area(), "--type", "net", "--from", "Hans Meier", "--to",
@@ -158,8 +158,9 @@ TEST_F(VarnelMbFidoTest, NetmailBetweenPointsCarriesItsControlLines) {
   EXPECT_EQ(GetU16(&f[186]), 0x0001 | 0x0002 | 0x0080);
   EXPECT_EQ(GetU16(&f[184]), 7);
   EXPECT_EQ(Masked(std::string(f.begin() + 190, f.end())),
-            std::string("\x01" "FMPT 1\r\x01TOPT 3\r\x01INTL 1:105/42 2:240/5\r") + kPosted +
-                "Hallo Erika,\rbis bald.\r" + '\0');
+            std::string("\x01"
+                        "FMPT 1\r\x01TOPT 3\r\x01INTL 1:105/42 2:240/5\r") +
+                kPosted + "Hallo Erika,\rbis bald.\r" + '\0');
 
   Result show = Tool({"show", Area(), "1"});
   ASSERT_EQ(show.status, 0) << show.err;
@@ -256,8 +257,8 @@ TEST_F(VarnelMbFidoTest, EchomailHasNoAddressingLinesAndTakesTheCurrentDate) {
 
 // A character the charset cannot hold is never dropped: nothing is written.
 TEST_F(VarnelMbFidoTest, NamesWithoutAWindows1252FormAreNotWritten) {
-  const std::vector<std::string> post = {"post",      Area(), "--from", "Łukasz", "--to", "Grüße",
-                                         "--subject", "€ 5",  "--orig", "2:240/5"};
+  const std::vector<std::string> post = {"post",  Area(),      "--from", "Łukasz", "--to",
+                                         "Grüße", "--subject", "€ 5",    "--orig", "2:240/5"};
   const Result refused = Tool(post, "Привет\n");
   EXPECT_EQ(refused.status, 3);
   EXPECT_EQ(refused.err,
@@ -274,8 +275,8 @@ TEST_F(VarnelMbFidoTest, NamesWithoutAWindows1252FormAreNotWritten) {
   EXPECT_NE(Tool({"show", Area(), "1"}).out.find("\n^ACHRS: UTF-8 4\n"), std::string::npos);
   // Local: tossers send only what was written here.
   EXPECT_EQ(GetU16(&f[186]) & 0x0100, 0x0100);
-  EXPECT_EQ(Tool({"post", Area(), "--from", "a", "--to", "b", "--subject", "c", "--orig",
-                  "2:240/5", "--charset", "CP1253"})
+  EXPECT_EQ(Tool({"post", Area(), "--from", "a", "--to", "b", "--subject", "c", "--orig", "2:240/5",
+                  "--charset", "CP1253"})
                 .status,
             1);
 }
@@ -331,8 +332,9 @@ TEST_F(VarnelMbFidoTest, ProgramReadsStandardInputAndSetsItsExitStatus) {
   EXPECT_EQ(std::string(printed.begin(), printed.end()), "1\n");
   std::vector<uint8_t> f = ReadWholeFile(dir.File("1.msg"));
   EXPECT_EQ(Masked(std::string(f.begin() + 190, f.end())),
-            "\x01MSGID: 2:240/5.0 ########\r\x01" "CHRS: CP1252 2\r\x01TZUTC: ####\r"
-            "von der Eingabe\r" + std::string(1, '\0'));
+            "\x01MSGID: 2:240/5.0 ########\r\001CHRS: CP1252 2\r\x01TZUTC: ####\r"
+            "von der Eingabe\r" +
+                std::string(1, '\0'));
   const std::string missing = base + "count F" + dir.File("fehlt") + " 2>/dev/null";
   int status = std::system(missing.c_str());
   EXPECT_EQ(WEXITSTATUS(status), 2);

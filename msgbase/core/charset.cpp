@@ -22,22 +22,14 @@ struct CharsetInfo {
 
 // In the order of the enum and of the settings.
 constexpr CharsetInfo kCharsets[] = {
-    {Charset::Cp437, "CP437", "IBM437", 2},
-    {Charset::Cp850, "CP850", "IBM850", 2},
-    {Charset::Cp852, "CP852", "IBM852", 2},
-    {Charset::Cp865, "CP865", "IBM865", 2},
-    {Charset::Cp866, "CP866", "IBM866", 2},
-    {Charset::Cp1250, "CP1250", "CP1250", 2},
-    {Charset::Cp1251, "CP1251", "CP1251", 2},
-    {Charset::Cp1252, "CP1252", "CP1252", 2},
-    {Charset::Latin1, "LATIN-1", "ISO-8859-1", 2},
-    {Charset::Latin2, "LATIN-2", "ISO-8859-2", 2},
-    {Charset::Latin5, "LATIN-5", "ISO-8859-9", 2},
-    {Charset::Latin9, "LATIN-9", "ISO-8859-15", 2},
-    {Charset::Koi8R, "KOI8-R", "KOI8-R", 2},
-    {Charset::Koi8U, "KOI8-U", "KOI8-U", 2},
-    {Charset::Ascii, "ASCII", "ANSI_X3.4-1968", 1},
-    {Charset::Utf8, "UTF-8", "UTF-8", 4},
+    {Charset::Cp437, "CP437", "IBM437", 2},         {Charset::Cp850, "CP850", "IBM850", 2},
+    {Charset::Cp852, "CP852", "IBM852", 2},         {Charset::Cp865, "CP865", "IBM865", 2},
+    {Charset::Cp866, "CP866", "IBM866", 2},         {Charset::Cp1250, "CP1250", "CP1250", 2},
+    {Charset::Cp1251, "CP1251", "CP1251", 2},       {Charset::Cp1252, "CP1252", "CP1252", 2},
+    {Charset::Latin1, "LATIN-1", "ISO-8859-1", 2},  {Charset::Latin2, "LATIN-2", "ISO-8859-2", 2},
+    {Charset::Latin5, "LATIN-5", "ISO-8859-9", 2},  {Charset::Latin9, "LATIN-9", "ISO-8859-15", 2},
+    {Charset::Koi8R, "KOI8-R", "KOI8-R", 2},        {Charset::Koi8U, "KOI8-U", "KOI8-U", 2},
+    {Charset::Ascii, "ASCII", "ANSI_X3.4-1968", 1}, {Charset::Utf8, "UTF-8", "UTF-8", 4},
 };
 constexpr size_t kCount = std::size(kCharsets);
 
@@ -180,9 +172,8 @@ size_t NextUtf8(std::string_view text, size_t i, char32_t* cp) {
     return 1;
   }
   for (size_t k = 1; k <= extra; ++k) {
-    const bool fits = i + k < text.size() &&
-                      (k == 1 ? (byte(i + k) >= low && byte(i + k) <= high)
-                              : (byte(i + k) & 0xC0) == 0x80);
+    const bool fits = i + k < text.size() && (k == 1 ? (byte(i + k) >= low && byte(i + k) <= high)
+                                                     : (byte(i + k) & 0xC0) == 0x80);
     if (!fits) {
       *cp = kInvalid;
       return k;
@@ -255,14 +246,12 @@ std::optional<Charset> CharsetByName(std::string_view name) {
 int CharsetLevel(Charset charset) { return Info(charset).Level; }
 
 std::string ChrsKludge(Charset charset) {
-  return std::string("\x01" "CHRS: ") + Info(charset).Name + " " +
-         std::to_string(Info(charset).Level);
+  return std::string("\001CHRS: ") + Info(charset).Name + " " + std::to_string(Info(charset).Level);
 }
 
 bool SoftCrBreaksLine(Charset charset) {
   return charset == Charset::Cp1252 || charset == Charset::Latin1 || charset == Charset::Ascii;
 }
-
 
 void AppendDecoded(Charset charset, std::string_view bytes, std::string* out) {
   if (charset == Charset::Utf8) {

@@ -14,8 +14,14 @@ TEST(CharsetTest, DecodesTheBytesOfEachCharset) {
     std::string text;
   };
   const Case cases[] = {
-      {Charset::Cp437, "Gr\x81\xE1" "e \x8E\x99\x9A", "Grüße ÄÖÜ"},
-      {Charset::Cp850, "Gr\x81\xE1" "e, \x8D", "Grüße, ì"},
+      {Charset::Cp437,
+       "Gr\x81\xE1"
+       "e \x8E\x99\x9A",
+       "Grüße ÄÖÜ"},
+      {Charset::Cp850,
+       "Gr\x81\xE1"
+       "e, \x8D",
+       "Grüße, ì"},
       {Charset::Cp852, "\xA5\x86", "ąć"},
       {Charset::Cp865, "\x9B\x9D", "øØ"},
       {Charset::Cp866, "\x8D\xA0\xE8\xA0", "Наша"},
@@ -31,17 +37,20 @@ TEST(CharsetTest, DecodesTheBytesOfEachCharset) {
       {Charset::Ascii, "abc", "abc"},
       {Charset::Utf8, "\xD1\x8D\xD1\x82\xD0\xBE", "это"},
       // Control lines and line ends pass unchanged.
-      {Charset::Cp866, "\x01" "CHRS: CP866 2\r\n", "\x01" "CHRS: CP866 2\r\n"},
+      {Charset::Cp866, "\001CHRS: CP866 2\r\n", "\001CHRS: CP866 2\r\n"},
       // Bytes that are no character become U+FFFD, and decoding goes on.
       {Charset::Ascii, "a\xE4z", "a\uFFFDz"},
       {Charset::Cp1250, "x\x81y", "x\uFFFDy"},
       {Charset::Utf8, "a\xFFz", "a\uFFFDz"},
-      {Charset::Utf8, "\xC0\xAF", "\uFFFD\uFFFD"},  // an overlong "/"
+      {Charset::Utf8, "\xC0\xAF", "\uFFFD\uFFFD"},            // an overlong "/"
       {Charset::Utf8, "\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},  // a surrogate
       // A text cut in the middle of a character: one U+FFFD for the rest.
       {Charset::Utf8, "Gr\xC3", "Gr\uFFFD"},
       {Charset::Utf8, "\xE6\x97\xA5\xE6\x9C", "日\uFFFD"},
-      {Charset::Utf8, "\xE6\x9C" "abc", "\uFFFDabc"},
+      {Charset::Utf8,
+       "\xE6\x9C"
+       "abc",
+       "\uFFFDabc"},
       // A U+FFFD that is stored stays one.
       {Charset::Utf8, "\xEF\xBF\xBD", "\uFFFD"},
   };
@@ -65,8 +74,7 @@ TEST(CharsetTest, WindowsCodePageKeepsTheProgramsTableByteForByte) {
 }
 
 TEST(CharsetTest, TheFiveBytesGlibcRejectsAreTheirControlsInWindows1252) {
-  EXPECT_EQ(DecodeText(Charset::Cp1252, "\x81\x8D\x8F\x90\x9D"),
-            "\u0081\u008D\u008F\u0090\u009D");
+  EXPECT_EQ(DecodeText(Charset::Cp1252, "\x81\x8D\x8F\x90\x9D"), "\u0081\u008D\u008F\u0090\u009D");
   EXPECT_EQ(DecodeText(Charset::Cp1252, "\x80\x9F"), "€Ÿ");
 }
 
@@ -97,10 +105,10 @@ TEST(CharsetTest, NamesLevelsAndTheSoftLineBreak) {
   for (const char* unknown : {"", "CP1253", "LATIN1", "MAC", "UTF8"}) {
     EXPECT_EQ(CharsetByName(unknown), std::nullopt) << unknown;
   }
-  EXPECT_EQ(ChrsKludge(Charset::Cp1252), "\x01" "CHRS: CP1252 2");
-  EXPECT_EQ(ChrsKludge(Charset::Utf8), "\x01" "CHRS: UTF-8 4");
-  EXPECT_EQ(ChrsKludge(Charset::Ascii), "\x01" "CHRS: ASCII 1");
-  EXPECT_EQ(ChrsKludge(Charset::Latin9), "\x01" "CHRS: LATIN-9 2");
+  EXPECT_EQ(ChrsKludge(Charset::Cp1252), "\001CHRS: CP1252 2");
+  EXPECT_EQ(ChrsKludge(Charset::Utf8), "\001CHRS: UTF-8 4");
+  EXPECT_EQ(ChrsKludge(Charset::Ascii), "\001CHRS: ASCII 1");
+  EXPECT_EQ(ChrsKludge(Charset::Latin9), "\001CHRS: LATIN-9 2");
   for (Charset charset : AllCharsets()) {
     const bool breaks =
         charset == Charset::Cp1252 || charset == Charset::Latin1 || charset == Charset::Ascii;
@@ -110,7 +118,9 @@ TEST(CharsetTest, NamesLevelsAndTheSoftLineBreak) {
 
 TEST(CharsetTest, EncodingNamesWhatTheCharsetCannotHold) {
   const EncodedText latin = EncodeText(Charset::Cp1252, "Grüße Жя Ж €");
-  EXPECT_EQ(latin.Bytes, "Gr\xFC\xDF" "e ?? ? \x80");
+  EXPECT_EQ(latin.Bytes,
+            "Gr\xFC\xDF"
+            "e ?? ? \x80");
   EXPECT_EQ(latin.Unfit, U"Жя");
   const EncodedText cyrillic = EncodeText(Charset::Cp866, "Привет, Jörg");
   EXPECT_EQ(cyrillic.Bytes, "\x8F\xE0\xA8\xA2\xA5\xE2, J?rg");
@@ -145,20 +155,20 @@ TEST(CharsetKludgesTest, TheControlLinesNameTheCharsetElseTheArea) {
   const Case cases[] = {
       {{}, plain, Charset::Cp1252},
       {{}, {Charset::Cp437, false}, Charset::Cp437},
-      {{"\x01MSGID: 2:240/5 1", "\x01" "CHRS: CP850 2"}, plain, Charset::Cp850},
-      {{"\x01" "CHARSET: LATIN-1"}, plain, Charset::Latin1},
-      {{"\x01" "CODEPAGE: 866"}, plain, Charset::Cp866},
-      {{"\x01" "CHRS: IBMPC 2"}, plain, Charset::Cp437},
-      {{"\x01" "CHRS: IBMPC 2", "\x01" "CODEPAGE: 866"}, plain, Charset::Cp866},
-      {{"\x01" "CODEPAGE: 866", "\x01" "CHRS: IBMPC 2"}, plain, Charset::Cp866},
-      {{"\x01" "CHRS: CP850 2", "\x01" "CODEPAGE: 866"}, plain, Charset::Cp850},
-      {{"\x01" "chrs: koi8-r 2"}, plain, Charset::Koi8R},
-      {{"\x01" "CHRS: UTF-8 4", "\x01" "CHRS: CP850 2"}, plain, Charset::Utf8},
+      {{"\x01MSGID: 2:240/5 1", "\001CHRS: CP850 2"}, plain, Charset::Cp850},
+      {{"\001CHARSET: LATIN-1"}, plain, Charset::Latin1},
+      {{"\001CODEPAGE: 866"}, plain, Charset::Cp866},
+      {{"\001CHRS: IBMPC 2"}, plain, Charset::Cp437},
+      {{"\001CHRS: IBMPC 2", "\001CODEPAGE: 866"}, plain, Charset::Cp866},
+      {{"\001CODEPAGE: 866", "\001CHRS: IBMPC 2"}, plain, Charset::Cp866},
+      {{"\001CHRS: CP850 2", "\001CODEPAGE: 866"}, plain, Charset::Cp850},
+      {{"\001chrs: koi8-r 2"}, plain, Charset::Koi8R},
+      {{"\001CHRS: UTF-8 4", "\001CHRS: CP850 2"}, plain, Charset::Utf8},
       {{"CHRS: UTF-8 4"}, plain, Charset::Utf8},  // as a subfield holds it
-      {{"\x01" "CHRS: MAC 2"}, {Charset::Cp866, false}, Charset::Cp866},
-      {{"\x01" "CODEPAGE: 1253"}, {Charset::Cp850, false}, Charset::Cp850},
-      {{"\x01" "CHRS: KOI8-R 2"}, {Charset::Cp437, true}, Charset::Cp437},
-      {{"\x01" "CHRSX: CP850 2", "\x01PID: CHRS: CP850"}, plain, Charset::Cp1252},
+      {{"\001CHRS: MAC 2"}, {Charset::Cp866, false}, Charset::Cp866},
+      {{"\001CODEPAGE: 1253"}, {Charset::Cp850, false}, Charset::Cp850},
+      {{"\001CHRS: KOI8-R 2"}, {Charset::Cp437, true}, Charset::Cp437},
+      {{"\001CHRSX: CP850 2", "\x01PID: CHRS: CP850"}, plain, Charset::Cp1252},
   };
   for (const Case& c : cases) {
     CharsetKludges kludges;
@@ -174,7 +184,10 @@ TEST(CharsetKludgesTest, TheControlLinesNameTheCharsetElseTheArea) {
   }
   // A text line is no control line, whatever it says.
   EXPECT_EQ(TextCharset("CHRS: CP866 2\r", plain), Charset::Cp1252);
-  EXPECT_EQ(TextCharset("x\r\n\x01" "CHRS: CP866 2", plain), Charset::Cp866);
+  EXPECT_EQ(TextCharset("x\r\n\x01"
+                        "CHRS: CP866 2",
+                        plain),
+            Charset::Cp866);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "msgbase/core/controllines.h"
+
 namespace {
 
 bool StartsNoCase(std::string_view text, std::string_view prefix) {
@@ -75,14 +77,9 @@ Charset CharsetKludges::Resolve(const CharsetChoice& choice) const {
 
 Charset TextCharset(std::string_view text, const CharsetChoice& choice) {
   CharsetKludges kludges;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\r', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    if (!line.empty() && line.front() == '\n') line.remove_prefix(1);
-    if (!line.empty() && line.front() == '\x01') kludges.Take(line);
-    start = end + 1;
-  }
+  ForEachControlLine(text, [&](std::string_view line) {
+    kludges.Take(line);
+    return false;
+  });
   return kludges.Resolve(choice);
 }

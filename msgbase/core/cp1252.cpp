@@ -31,6 +31,8 @@ int CodePointToCp1252(uint32_t cp) {
 
 std::string Cp1252ToUtf8(const std::string& bytes) { return DecodeText(Charset::Cp1252, bytes); }
 
-std::string Utf8ToCp1252(const std::string& utf8) { return EncodeText(Charset::Cp1252, utf8).Bytes; }
+std::string Utf8ToCp1252(const std::string& utf8) {
+  return EncodeText(Charset::Cp1252, utf8).Bytes;
+}
 
 bool IsValidUtf8(const std::string& text) { return DecodeText(Charset::Utf8, text) == text; }

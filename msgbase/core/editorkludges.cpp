@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "msgbase/core/controllines.h"
 #include "msgbase/core/datetime.h"
 
 namespace {
@@ -70,18 +71,12 @@ std::optional<std::string> KludgeValue(std::string_view line, std::string_view k
 }
 
 std::optional<std::string> TextKludgeValue(std::string_view text, std::string_view keyword) {
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\r', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    if (!line.empty() && line.front() == '\n') line.remove_prefix(1);
-    if (!line.empty() && line.front() == '\x01') {
-      if (std::optional<std::string> value = KludgeValue(line, keyword)) return value;
-    }
-    start = end + 1;
-  }
-  return std::nullopt;
+  std::optional<std::string> value;
+  ForEachControlLine(text, [&](std::string_view line) {
+    value = KludgeValue(line, keyword);
+    return value.has_value();
+  });
+  return value;
 }
 
 std::optional<int> ParseTzutc(std::string_view value) {

@@ -31,7 +31,8 @@ TEST(EditorKludgesTest, WhatReadersTakeFromThem) {
   EXPECT_EQ(KludgeValue("TZUTC: 0100", "TZUTC"), "0100");
   EXPECT_EQ(KludgeValue("\x01MSGIDX: 1", "MSGID"), std::nullopt);
   EXPECT_EQ(KludgeValue("\x01REPLY: 1", "MSGID"), std::nullopt);
-  const std::string text = "\x01MSGID: 2:240/1 1\r\x01TZUTC: -0500\rTZUTC: 0100\r\n\x01TZUTC: 0200\r";
+  const std::string text =
+      "\x01MSGID: 2:240/1 1\r\x01TZUTC: -0500\rTZUTC: 0100\r\n\x01TZUTC: 0200\r";
   EXPECT_EQ(TextKludgeValue(text, "TZUTC"), "-0500");
   EXPECT_EQ(TextKludgeValue(text, "MSGID"), "2:240/1 1");
   EXPECT_EQ(TextKludgeValue(text, "REPLY"), std::nullopt);
@@ -41,9 +42,10 @@ TEST(EditorKludgesTest, WhatReadersTakeFromThem) {
     const char* value;
     std::optional<int> minutes;
   };
-  const Case cases[] = {{"0100", 60},          {"+0100", 60},        {"-0500", -300},
-                        {" 0530 ", 330},       {"0000", 0},          {"100", std::nullopt},
-                        {"01:00", std::nullopt}, {"2460", std::nullopt}, {"", std::nullopt}};
+  const Case cases[] = {
+      {"0100", 60},      {"+0100", 60},         {"-0500", -300},         {" 0530 ", 330},
+      {"0000", 0},       {"100", std::nullopt}, {"01:00", std::nullopt}, {"2460", std::nullopt},
+      {"", std::nullopt}};
   for (const Case& c : cases) EXPECT_EQ(ParseTzutc(c.value), c.minutes) << c.value;
 }
 
@@ -56,7 +58,7 @@ TEST(EditorKludgesTest, WrittenDateAndTimeInIso8601) {
   };
   const Case cases[] = {
       {"12-20-26", "10:21", std::nullopt, "2026-12-20T10:21:00"},
-      {"20.12.26", " 9:05", 60, "2026-12-20T09:05:00+01:00"},  // JAM's forms
+      {"20.12.26", " 9:05", 60, "2026-12-20T09:05:00+01:00"},       // JAM's forms
       {"03-07-96", "09:05:04", -300, "1996-03-07T09:05:04-05:00"},  // Squish's seconds
       {"12-31-79", "23:59", 0, "2079-12-31T23:59:00+00:00"},
       {"01-01-80", "00:00", 330, "1980-01-01T00:00:00+05:30"},

@@ -171,11 +171,11 @@ TEST(DefaultWordWrapTest, TheCharsetDecidesOnSoftBreaksAndCharacters) {
     std::vector<std::string> lines;
   };
   const Case cases[] = {
-      {Charset::Cp1252, "ab\x8D" "cd\r", 10, {"abcd", ""}},
-      {Charset::Latin1, "ab\x8D" "cd\r", 10, {"abcd", ""}},
-      {Charset::Ascii, "ab\x8D" "cd\r", 10, {"abcd", ""}},
+      {Charset::Cp1252, "ab\215cd\r", 10, {"abcd", ""}},
+      {Charset::Latin1, "ab\215cd\r", 10, {"abcd", ""}},
+      {Charset::Ascii, "ab\215cd\r", 10, {"abcd", ""}},
       {Charset::Cp866, "\x8D\xA0\xE8\xA0\r", 10, {"\x8D\xA0\xE8\xA0", ""}},
-      {Charset::Cp850, "P\x8D" "a\r", 10, {"P\x8D" "a", ""}},
+      {Charset::Cp850, "P\215a\r", 10, {"P\215a", ""}},
       {Charset::Utf8, "\xD1\x8D\xD1\x82\xD0\xBE\r", 10, {"это", ""}},
       {Charset::Utf8, "äääää", 3, {"äää", "ää"}},
       {Charset::Utf8, "日本語 日本語", 4, {"日本語 ", "日本語"}},

@@ -90,8 +90,8 @@ std::string TSquishMsgBase::GetHeaderKludges() {
   constexpr uint32_t kControlMax = 64 * 1024;
   const uint32_t msgLength = S.Frame.MsgLength;
   if (!S.HeaderLoaded || msgLength < kMsgHeaderSize || msgLength > S.Frame.FrameLength) return {};
-  const uint32_t length =
-      std::min({S.Frame.ControlLength, msgLength - static_cast<uint32_t>(kMsgHeaderSize), kControlMax});
+  const uint32_t length = std::min(
+      {S.Frame.ControlLength, msgLength - static_cast<uint32_t>(kMsgHeaderSize), kControlMax});
   std::vector<uint8_t> area(length);
   uint32_t got = 0;
   const int64_t start = static_cast<int64_t>(S.CurFrameOffset) + S.FrameHeaderSize + kMsgHeaderSize;
