@@ -23,7 +23,6 @@
 
 #include "msgbase/core/charset.h"
 #include "msgbase/core/charsetkludge.h"
-#include "msgbase/core/messagetext.h"
 #include "msgbase/core/testdir.h"
 #include "msgbase/factory.h"
 
@@ -282,19 +281,20 @@ void Open(benchmark::State& state, Case c) {
 
 // Every header (the fields of a message list line), and with texts every
 // text into memory as the export reads it.
-void Walk(benchmark::State& state, const Case& c, bool texts) {
-  WithBase(state, c, [&c, texts](benchmark::State& st, const Built& built) {
+void Walk(benchmark::State& state, const Case& c, bool texts, bool decoded = false) {
+  WithBase(state, c, [&c, texts, decoded](benchmark::State& st, const Built& built) {
     int64_t bytes = 0;
     for (auto _ : st) {
       auto base = OpenOrSkip(st, built.Id);
       if (!base) break;
       int count = 0;
-      std::string text;
+      std::string text, from, to, subject, utf8;
       for (base->SeekFrom(1); base->Found(); base->SeekNext()) {
         base->ReadHeader();
-        benchmark::DoNotOptimize(base->GetFromName());
-        benchmark::DoNotOptimize(base->GetToName());
-        benchmark::DoNotOptimize(base->GetSubject());
+        from = base->GetFromName();
+        to = base->GetToName();
+        subject = base->GetSubject();
+        benchmark::DoNotOptimize(from.data());
         ++count;
         if (!texts) continue;
         base->RewindText();
@@ -306,6 +306,13 @@ void Walk(benchmark::State& state, const Case& c, bool texts) {
         }
         bytes += static_cast<int64_t>(text.size());
         benchmark::DoNotOptimize(text.data());
+        if (!decoded) continue;
+        const Charset charset = TextCharset(text, CharsetChoice{});
+        utf8.clear();
+        for (const std::string* field : {&from, &to, &subject, &text}) {
+          AppendDecoded(charset, *field, &utf8);
+        }
+        benchmark::DoNotOptimize(utf8.data());
       }
       base->CloseBase();
       if (count != c.Count) st.SkipWithError("wrong count");
@@ -321,34 +328,7 @@ void WalkTexts(benchmark::State& state, Case c) { Walk(state, c, true); }
 // WalkTexts with what varnel-mb export adds for the charsets: the charset
 // from each text's control lines, the text and the header's three fields
 // decoded to UTF-8.
-void WalkDecoded(benchmark::State& state, Case c) {
-  WithBase(state, c, [&c](benchmark::State& st, const Built& built) {
-    int64_t bytes = 0;
-    for (auto _ : st) {
-      auto base = OpenOrSkip(st, built.Id);
-      if (!base) break;
-      int count = 0;
-      for (base->SeekFrom(1); base->Found(); base->SeekNext()) {
-        base->ReadHeader();
-        const std::string from = base->GetFromName(), to = base->GetToName();
-        const std::string subject = base->GetSubject();
-        ++count;
-        const std::string text = ReadWholeText(*base);
-        const Charset charset = TextCharset(text, CharsetChoice{});
-        benchmark::DoNotOptimize(DecodeText(charset, from));
-        benchmark::DoNotOptimize(DecodeText(charset, to));
-        benchmark::DoNotOptimize(DecodeText(charset, subject));
-        const std::string decoded = DecodeText(charset, text);
-        bytes += static_cast<int64_t>(text.size());
-        benchmark::DoNotOptimize(decoded.data());
-      }
-      base->CloseBase();
-      if (count != c.Count) st.SkipWithError("wrong count");
-    }
-    st.SetItemsProcessed(st.iterations() * c.Count);
-    st.SetBytesProcessed(bytes);
-  });
-}
+void WalkDecoded(benchmark::State& state, Case c) { Walk(state, c, true, true); }
 
 // The converter alone on a 3 KB German or Russian text, one byte in
 // twenty outside ASCII: how fast each kind of charset decodes.

@@ -5,17 +5,18 @@
 #include <string_view>
 
 // Calls visit for each control line, ^A included, in order, until it
-// returns true; true when one did.
+// returns true; true when one did. Only the ^A bytes are looked for, so a
+// long text with few control lines costs little more than one pass.
 template <class Visit>
 bool ForEachControlLine(std::string_view text, Visit&& visit) {
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\r', start);
+  size_t at = text.find('\x01');
+  while (at != std::string_view::npos) {
+    const bool lineStart = at == 0 || text[at - 1] == '\r' ||
+                           (text[at - 1] == '\n' && (at == 1 || text[at - 2] == '\r'));
+    size_t end = text.find('\r', at);
     if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    if (!line.empty() && line.front() == '\n') line.remove_prefix(1);
-    if (!line.empty() && line.front() == '\x01' && visit(line)) return true;
-    start = end + 1;
+    if (lineStart && visit(text.substr(at, end - at))) return true;
+    at = text.find('\x01', lineStart ? end : at + 1);
   }
   return false;
 }
