@@ -1,6 +1,7 @@
 // Turns the type letter of an area identifier into a message-base object.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -10,6 +11,10 @@
 // Any other letter creates nothing. Construction
 // touches no file.
 std::unique_ptr<TMsgBase> CreateMsgBase(char typeLetter);
+
+// The longest subject (in bytes) a new message of the format keeps whole;
+// longer ones are cut by PutSubject. 0 for an unknown letter.
+size_t SubjectCapacity(char typeLetter);
 
 // The location part of an AreaId: from its second character on, at most
 // 128 characters, as AssignPath takes it.

@@ -101,6 +101,14 @@ bool ScriptedUiServices::ChooseFont(QWidget* owner, FontSpec* font, const FontDi
 }
 
 bool ScriptedUiServices::ChooseOpenFile(QWidget* owner, const OpenFileOptions& options, QString* path) {
+  QStringList files;
+  if (!ChooseOpenFiles(owner, options, &files) || files.isEmpty()) return false;
+  *path = files.front();
+  return true;
+}
+
+bool ScriptedUiServices::ChooseOpenFiles(QWidget* owner, const OpenFileOptions& options,
+                                         QStringList* paths) {
   ShownDialog shown;
   shown.What = ShownDialog::OpenFile;
   shown.HasOwner = owner != nullptr;
@@ -109,10 +117,29 @@ bool ScriptedUiServices::ChooseOpenFile(QWidget* owner, const OpenFileOptions& o
   bool confirmed = false;
   if (!files_.empty()) {
     if (files_.front()) {
-      *path = *files_.front();
+      *paths = *files_.front();
       confirmed = true;
     }
     files_.pop_front();
+  }
+  shown.Result = confirmed ? mrOk : mrCancel;
+  Shown.push_back(shown);
+  return confirmed;
+}
+
+bool ScriptedUiServices::ChooseDirectory(QWidget* owner, const QString& title, QString* directory) {
+  ShownDialog shown;
+  shown.What = ShownDialog::Directory;
+  shown.HasOwner = owner != nullptr;
+  shown.Title = title;
+  shown.StartDirectory = *directory;
+  bool confirmed = false;
+  if (!directories_.empty()) {
+    if (directories_.front()) {
+      *directory = *directories_.front();
+      confirmed = true;
+    }
+    directories_.pop_front();
   }
   shown.Result = confirmed ? mrOk : mrCancel;
   Shown.push_back(shown);
@@ -196,5 +223,5 @@ std::vector<ShownDialog> ScriptedUiServices::Messages() const {
 
 bool ScriptedUiServices::AllAnswersUsed() const {
   return messages_.empty() && modals_.empty() && colours_.empty() && fonts_.empty() &&
-         files_.empty() && prints_.empty();
+         files_.empty() && directories_.empty() && prints_.empty();
 }

@@ -13,6 +13,11 @@ void TMsgBase::PutNextSeeAlso(int32_t) {}
 void TMsgBase::PutEcho(bool) {}
 int32_t TMsgBase::GetDisplayNumber() { return GetMsgNumber(); }
 
+void TMsgBase::PutDeliveryRequest(const DeliveryRequest& request) {
+  if (request.Any()) AppendKludge(FlagsKludge(request));
+}
+DeliveryRequest TMsgBase::GetDeliveryRequest() { return {}; }
+
 LineCollector::LineCollector(uint16_t width, bool previousWrapped)
     : width_(width == 0 ? 1 : width), dropLeadingBlank_(previousWrapped) {}
 

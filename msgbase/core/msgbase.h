@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <string>
 
+#include "msgbase/core/delivery.h"
 #include "msgbase/core/types.h"
 
 // Mail types for PutMailType.
@@ -203,6 +204,15 @@ class TMsgBase {
   virtual void PutTextPos(int32_t position) = 0;                        // 88
   // Makes the highest existing message current and returns its number; 0 when there is none.
   virtual int32_t SeekLast();                                           // 89
+
+  // Beyond the slots, for netmail: the delivery requests that have no
+  // attribute (hold, direct, immediate). Of the new message: a format with
+  // bits for them (JAM) sets those; by default one ^AFLAGS control line
+  // names them, appended where it is called (nothing when none is asked).
+  virtual void PutDeliveryRequest(const DeliveryRequest& request);
+  // Of the current message, as the format's bits hold them; by default
+  // none (the FLAGS line among its control lines names them).
+  virtual DeliveryRequest GetDeliveryRequest();
 
  protected:
   // Set at the start of every NextTextLine, cleared when the line ends at a

@@ -95,6 +95,9 @@ class TJamMsgBase : public TAttributeSlots<TJamMsgBase> {
   void PutLastRead(int32_t user, int32_t number) override;
   int32_t GetTextPos() override;
   void PutTextPos(int32_t position) override;
+  // Hold, direct and immediate are bits of the header (jamdelivery.cpp).
+  void PutDeliveryRequest(const DeliveryRequest& request) override;
+  DeliveryRequest GetDeliveryRequest() override;
 
  private:
   struct IndexEntry {
