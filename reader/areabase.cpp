@@ -16,7 +16,11 @@ bool HasActiveArea(TProgram& program) {
 }
 
 std::unique_ptr<TMsgBase> OpenAreaBase(TProgram& program, AreaBaseUse use, QWidget* owner) {
-  const std::string& areaId = program.ActiveAreaId();
+  return OpenAreaBaseOf(program, program.ActiveAreaId(), use, owner);
+}
+
+std::unique_ptr<TMsgBase> OpenAreaBaseOf(TProgram& program, const std::string& areaId,
+                                         AreaBaseUse use, QWidget* owner) {
   const char letter = areaId.empty() ? '\0' : areaId[0];
   std::unique_ptr<TMsgBase> base;
   if (letter != '\0') base = program.CreateBase ? program.CreateBase(letter) : CreateMsgBase(letter);

@@ -20,6 +20,10 @@ enum class AreaBaseUse { Listing, Other };
 // unknown letter, or "Fehler beim Öffnen der Area." with OK and Help when
 // OpenBase fails; the object is then released without CloseBase).
 std::unique_ptr<TMsgBase> OpenAreaBase(TProgram& program, AreaBaseUse use, QWidget* owner);
+// The same for another area than the active one, by its identifier (a
+// netmail reply that goes into the netmail area).
+std::unique_ptr<TMsgBase> OpenAreaBaseOf(TProgram& program, const std::string& areaId,
+                                         AreaBaseUse use, QWidget* owner);
 
 // The type letter of an area identifier as the error text shows it: its
 // first character upper-cased; empty for an empty identifier.

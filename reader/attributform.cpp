@@ -29,7 +29,6 @@ TAttributForm::TAttributForm(TProgram& program) : Program(program) {
   setWindowTitle("Attribute");
   // A fixed single border without system buttons.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-  setFixedSize(341, 276);
   move(268, 127);
 
   Label1 = new QLabel(QString::fromUtf8("Attribut-Auswahl zur aktuellen Nachricht:"), this);
@@ -68,12 +67,33 @@ TAttributForm::TAttributForm(TProgram& program) : Program(program) {
   msg_echoed = Box(Panel1, "msg_echoed", "echoed", 192, 135,
                    "Ungesendet|Nachricht wird beim nächsten Packen abgesendet");
 
+  Panel2 = new TPanel(this);
+  Panel2->setObjectName("Panel2");
+  Panel2->SetBevels(TPanel::Bevel::Raised, TPanel::Bevel::Lowered);
+  Panel2->setGeometry(15, 230, 311, 30);
+  msg_hold = Box(Panel2, "msg_hold", "hold", 24, 6,
+                 "Hold|Die Nachricht wartet, bis der Empfänger sie abholt (Netmail)");
+  msg_direct = Box(Panel2, "msg_direct", "direkt", 115, 6,
+                   "Direkt|Die Nachricht geht ohne Umweg an den Empfänger, ohne Crash (Netmail)");
+  msg_immediate = Box(Panel2, "msg_immediate", "sofort", 206, 6,
+                      "Sofort|Die Nachricht wird sofort gesendet, auch außerhalb der Sendezeiten (Netmail)");
+  for (QCheckBox* box : {msg_direct, msg_immediate}) box->resize(90, 17);
+
   BitBtn1 = new QPushButton("OK", this);
   BitBtn1->setObjectName("BitBtn1");
-  BitBtn1->setGeometry(15, 235, 311, 30);
   BitBtn1->setDefault(true);
   SetHint(BitBtn1, "Attribut-Auswahl beenden");
   connect(BitBtn1, &QPushButton::clicked, this, [this] { done(mrOk); });
+  ShowNetmailBoxes(false);
+}
+
+void TAttributForm::ShowNetmailBoxes(bool shown) {
+  // The design's dialog, or the dialog with the netmail strip between the
+  // boxes and the button.
+  const int extra = shown ? 40 : 0;
+  Panel2->setVisible(shown);
+  BitBtn1->setGeometry(15, 235 + extra, 311, 30);
+  setFixedSize(341, 276 + extra);
 }
 
 void TAttributForm::FormCreate() {}

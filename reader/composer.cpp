@@ -2,7 +2,10 @@
 #include "reader/composer.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDate>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -13,16 +16,19 @@
 #include "msgbase/core/address.h"
 #include "msgbase/core/datetime.h"
 #include "msgbase/core/msgbase.h"
+#include "msgbase/factory.h"
 #include "platform/text1252.h"
 #include "platform/uiservices.h"
 #include "platform/widgets.h"
 #include "reader/areabase.h"
 #include "reader/areaform.h"
 #include "reader/attributform.h"
+#include "reader/fileattach.h"
 #include "reader/linerules.h"
 #include "reader/mainform.h"
 #include "reader/messageform.h"
 #include "reader/program.h"
+#include "reader/recipient.h"
 #include "reader/textbuffer.h"
 
 namespace {
@@ -46,14 +52,93 @@ FidoAddress TakeAddress(TProgram& program, QWidget* owner, const QString& text) 
   return address;
 }
 
+// The attribute boxes a saved message takes: in echomail the four of the
+// design; in netmail every box that stands for a request, not those that
+// describe a stored message (sent, rcvd, deleted, echoed).
+struct SavedBox {
+  QCheckBox* TAttributForm::*Box;
+  void (TMsgBase::*Put)(bool);
+  bool NetmailOnly;
+};
+
+const SavedBox kSavedBoxes[] = {
+    {&TAttributForm::msg_local, &TMsgBase::PutLocalFlag, false},
+    {&TAttributForm::msg_retrct, &TMsgBase::PutIsReceiptFlag, false},
+    {&TAttributForm::msg_reqrct, &TMsgBase::PutReceiptReqFlag, false},
+    {&TAttributForm::msg_priv, &TMsgBase::PutPrivateFlag, false},
+    {&TAttributForm::msg_crash, &TMsgBase::PutCrashFlag, true},
+    {&TAttributForm::msg_killsent, &TMsgBase::PutKillSentFlag, true},
+    {&TAttributForm::msg_fattach, &TMsgBase::PutFileAttachFlag, true},
+    {&TAttributForm::msg_filereq, &TMsgBase::PutFileRequestFlag, true},
+    {&TAttributForm::msg_reqaud, &TMsgBase::PutAuditReqFlag, true},
+};
+
+// The local time now, as the address book keeps it.
+UnixTime NowLocal() {
+  const QDateTime now = QDateTime::currentDateTime();
+  DateTimeFields f;
+  f.Year = static_cast<uint16_t>(now.date().year());
+  f.Month = static_cast<uint16_t>(now.date().month());
+  f.Day = static_cast<uint16_t>(now.date().day());
+  f.Hour = static_cast<uint16_t>(now.time().hour());
+  f.Minute = static_cast<uint16_t>(now.time().minute());
+  f.Second = static_cast<uint16_t>(now.time().second());
+  return DateTimeToUnix(f);
+}
+
+// The first netmail area of the area file, 0 when there is none.
+int32_t FirstNetmailArea(const AreaFile& areas) {
+  const std::vector<AreaRecord> records = areas.ReadAreas();
+  for (size_t i = 0; i < records.size(); ++i) {
+    if (!records[i].BaseType.empty() && AreaKindOf(records[i].Kind) == AreaKind::Netmail) {
+      return static_cast<int32_t>(i + 1);
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 TComposer::TComposer(TMainForm& form, TDisplay& display)
-    : form_(form), display_(display), program_(form.Program) {}
+    : form_(form),
+      display_(display),
+      program_(form.Program),
+      recipient_(std::make_unique<TRecipient>(form)) {}
+
+TComposer::~TComposer() = default;
+
+void TComposer::SetUp() { recipient_->SetUp(); }
 
 TComposer::Typed TComposer::Now() const {
-  return {form_.AnNameEdit->text(), form_.AnAdressEdit->text(), form_.SubjektEdit->text(),
-          BufferLines(form_.Memo1), form_.AttributeTicks()};
+  return {form_.AnNameEdit->text(),   form_.AnAdressEdit->text(),  form_.VonAdressLabel->text(),
+          form_.SubjektEdit->text(), BufferLines(form_.Memo1), form_.AttributeTicks()};
+}
+
+int32_t TComposer::TargetArea() const {
+  return target_ != 0 ? target_ : program_.ActiveAreaNumber();
+}
+
+std::string TComposer::TargetAreaId() const {
+  return target_ != 0 ? program_.Areas().Full(target_) : program_.ActiveAreaId();
+}
+
+size_t TComposer::TargetSubjectCapacity() const {
+  const std::string id = TargetAreaId();
+  return id.empty() ? 0 : SubjectCapacity(id[0]);
+}
+
+AreaKind TComposer::TargetKind() const {
+  return target_ != 0 ? AreaKindOf(program_.Areas().Kind(target_)) : program_.ActiveAreaKind();
+}
+
+void TComposer::ShowNetmailFields(bool shown) {
+  form_.VonAdressBox->setVisible(shown);
+  if (shown) form_.VonAdressBox->raise();
+  form_.NodelistBtn->setVisible(shown);
+}
+
+void TComposer::LookUpRecipient() {
+  if (form_.InEditMode() && TargetKind() == AreaKind::Netmail) recipient_->LookUp();
 }
 
 // The editor takes the display's font and background.
@@ -66,9 +151,11 @@ void TComposer::PrepareEditor() {
 // The sender of a new message or reply: the user and the area's own
 // address. The composition has no date yet: the shown message's goes.
 void TComposer::TakeSender() {
-  form_.VonAdressLabel->setText(FromUtf8(program_.Areas().Adresse(program_.ActiveAreaNumber())));
+  form_.VonAdressLabel->setText(FromUtf8(program_.Areas().Adresse(TargetArea())));
   form_.VonNameLabel->setText(FromUtf8(program_.Ini().UserName()));
   form_.VonZeitLabel->clear();
+  form_.VonSystemLabel->clear();
+  form_.VonAdressLabel->setToolTip(QString());
 }
 
 // Nothing of the message shown before: local, and private in netmail.
@@ -76,17 +163,19 @@ void TComposer::ResetAttributes() {
   form_.SetAttributeTicks({});
   if (TAttributForm* boxes = program_.AttributForm) {
     boxes->msg_local->setChecked(true);
-    boxes->msg_priv->setChecked(program_.ActiveAreaKind() == AreaKind::Netmail);
+    boxes->msg_priv->setChecked(TargetKind() == AreaKind::Netmail);
   }
   form_.ZeigeAttribute();
 }
 
 void TComposer::Begin() {
+  recipient_->Begin(TargetArea(), TargetKind() == AreaKind::Netmail);
   form_.EnterEditMode();
   begun_ = Now();
 }
 
 void TComposer::StartNew() {
+  target_ = 0;
   if (program_.ActiveAreaKind() == AreaKind::ReadOnly) return;
   TMainForm& f = form_;
   before_ = display_.Shown();
@@ -101,10 +190,28 @@ void TComposer::StartNew() {
   f.AnNameEdit->setFocus();
 }
 
-void TComposer::StartReply() {
+void TComposer::StartReply() { StartReplyInto(0); }
+
+void TComposer::StartNetmailReply() {
+  if (!form_.HasMessage() || form_.InEditMode()) return;
+  const int32_t area = program_.ActiveAreaKind() == AreaKind::Netmail
+                           ? program_.ActiveAreaNumber()
+                           : FirstNetmailArea(program_.Areas());
+  if (area == 0) {
+    program_.Ui.ErrorDialog(&form_, QString::fromUtf8("Es gibt keine Netmail-Area für die Antwort."));
+    return;
+  }
+  StartReplyInto(area == program_.ActiveAreaNumber() ? 0 : area);
+}
+
+void TComposer::StartReplyInto(int32_t area) {
   // A reply answers the shown message; without one there is nothing to
   // answer.
-  if (program_.ActiveAreaKind() == AreaKind::ReadOnly || !form_.HasMessage()) return;
+  target_ = area;
+  if (TargetKind() == AreaKind::ReadOnly || !form_.HasMessage()) {
+    target_ = 0;
+    return;
+  }
   TMainForm& f = form_;
   before_ = display_.Shown();
   f.AnNameEdit->setText(f.VonNameLabel->text());
@@ -129,7 +236,7 @@ void TComposer::Ok() {
   f.AnNameEdit->hide();
   f.AnNameLabel->setText(f.AnNameEdit->text());
   f.AnAdressEdit->hide();
-  if (program_.ActiveAreaKind() == AreaKind::Netmail) {
+  if (TargetKind() == AreaKind::Netmail) {
     f.AnAdressLabel->setText(f.AnAdressEdit->text());
   }
   f.SubjektEdit->hide();
@@ -146,13 +253,17 @@ void TComposer::Ok() {
     f.Memo1->setFocus();
     return;
   }
+  const bool elsewhere = target_ != 0;
+  const QString areaName = elsewhere ? FromUtf8(program_.Areas().Name(target_)) : QString();
+  target_ = 0;
   f.LeaveEditMode();
   // The list takes the new message in; the display shows what it showed,
   // as it is stored now.
   display_.Restore(before_);
   if (program_.MessageForm != nullptr) program_.MessageForm->BuildMessageList(1);
   display_.ShowAgain();
-  f.StatusHint("Nachricht gespeichert");
+  f.StatusHint(elsewhere ? QString::fromUtf8("Nachricht gespeichert in „%1“").arg(areaName)
+                         : QString("Nachricht gespeichert"));
 }
 
 bool TComposer::MayDiscard() {
@@ -165,6 +276,7 @@ bool TComposer::MayDiscard() {
 }
 
 void TComposer::Discard() {
+  target_ = 0;
   form_.LeaveEditMode();
   display_.Restore(before_);
 }
@@ -183,15 +295,22 @@ bool TComposer::MayClose() {
 }
 
 QString TComposer::OriginText() const {
-  const QString origin = FromUtf8(program_.Areas().Origin(program_.ActiveAreaNumber())).trimmed();
+  const QString origin = FromUtf8(program_.Areas().Origin(TargetArea())).trimmed();
   return origin.isEmpty() ? FromUtf8(program_.Ini().UserName()) : origin;
 }
 
 bool TComposer::Save() {
   TMainForm& f = form_;
-  std::unique_ptr<TMsgBase> base = OpenAreaBase(program_, AreaBaseUse::Other, &f);
+  const AreaKind kind = TargetKind();
+  if (kind == AreaKind::Netmail) {
+    // A short name typed without leaving the field counts as typed.
+    recipient_->ExpandShortName();
+    f.AnNameLabel->setText(f.AnNameEdit->text());
+    if (!CheckFiles()) return false;
+  }
+  std::unique_ptr<TMsgBase> base = OpenAreaBaseOf(program_, TargetAreaId(), AreaBaseUse::Other, &f);
   if (!base) return false;
-  switch (program_.ActiveAreaKind()) {
+  switch (kind) {
     case AreaKind::Netmail:
       base->PutMailType(MailTypeNet);
       break;
@@ -211,8 +330,9 @@ bool TComposer::Save() {
   const FidoAddress orig = TakeAddress(program_, &f, f.VonAdressLabel->text());
   if (orig.IsZero()) return false;
   base->PutOrigAddr(orig);
+  FidoAddress dest;
   if (!f.AnAdressEdit->text().isEmpty()) {
-    const FidoAddress dest = TakeAddress(program_, &f, f.AnAdressEdit->text());
+    dest = TakeAddress(program_, &f, f.AnAdressEdit->text());
     if (dest.IsZero()) return false;
     base->PutDestAddr(dest);
   }
@@ -222,24 +342,80 @@ bool TComposer::Save() {
   base->PutEcho(true);
 
   base->AppendLine(kPidLine);
+  if (kind == AreaKind::Netmail) PutDelivery(*base);
   const QStringList lines = BufferLines(f.Memo1);
   for (const QString& line : lines) base->AppendLine(ToCp1252(line));
   // The line after the last, as the buffer reads it: empty.
   base->AppendLine(std::string());
   base->AppendLine(std::string());
   base->AppendLine(kTearLine);
-  if (program_.ActiveAreaKind() != AreaKind::Netmail) {
+  if (kind != AreaKind::Netmail) {
     base->AppendLine(ToCp1252(OriginLine(OriginText(), FromCp1252(AddressToText(orig)))));
   }
-  if (TAttributForm* boxes = program_.AttributForm) {
-    base->PutLocalFlag(boxes->msg_local->isChecked());
-    base->PutIsReceiptFlag(boxes->msg_retrct->isChecked());
-    base->PutReceiptReqFlag(boxes->msg_reqrct->isChecked());
-    base->PutPrivateFlag(boxes->msg_priv->isChecked());
-  }
+  PutAttributes(*base);
   const bool saved = base->SaveMessage() == 0;
   if (!saved) program_.Ui.ErrorDialog(&f, "Fehler beim Schreiben der Nachricht.", true);
   f.ZeigeAttribute();
   base->CloseBase();
+  if (saved && kind == AreaKind::Netmail) RememberRecipient(dest);
   return saved;
+}
+
+void TComposer::PutAttributes(TMsgBase& base) const {
+  const TAttributForm* boxes = program_.AttributForm;
+  if (boxes == nullptr) return;
+  const bool netmail = TargetKind() == AreaKind::Netmail;
+  for (const SavedBox& row : kSavedBoxes) {
+    if (!row.NetmailOnly || netmail) (base.*row.Put)((boxes->*row.Box)->isChecked());
+  }
+}
+
+void TComposer::PutDelivery(TMsgBase& base) const {
+  const TAttributForm* boxes = program_.AttributForm;
+  if (boxes == nullptr) return;
+  base.PutDeliveryRequest({boxes->msg_hold->isChecked(), boxes->msg_direct->isChecked(),
+                           boxes->msg_immediate->isChecked()});
+}
+
+void TComposer::RememberRecipient(const FidoAddress& dest) {
+  recipient_->Remember(form_.AnNameEdit->text(), dest, NowLocal());
+}
+
+bool TComposer::CheckFiles() {
+  const TAttributForm* boxes = program_.AttributForm;
+  if (boxes == nullptr) return true;
+  const QString subject = form_.SubjektEdit->text();
+  QString error;
+  if (boxes->msg_fattach->isChecked()) error = CheckAttachedFiles(subject);
+  if (error.isEmpty() && (boxes->msg_fattach->isChecked() || boxes->msg_filereq->isChecked())) {
+    error = CheckSubjectFits(subject, TargetSubjectCapacity());
+  }
+  if (error.isEmpty()) return true;
+  program_.Ui.ErrorDialog(&form_, error);
+  return false;
+}
+
+void TComposer::ChooseFiles(Files what) {
+  TAttributForm* boxes = program_.AttributForm;
+  if (!form_.InEditMode() || TargetKind() != AreaKind::Netmail || boxes == nullptr) return;
+  const bool attach = what == Files::Attach;
+  OpenFileOptions options;
+  options.Title = attach ? QString::fromUtf8("Datei anhängen") : QString("Datei requesten");
+  options.MultiSelect = true;
+  QStringList chosen;
+  if (!program_.Ui.ChooseOpenFiles(&form_, options, &chosen)) return;
+  // Attached files travel by their paths; requested ones are asked for by
+  // their names.
+  QStringList files;
+  for (const QString& path : chosen) files.push_back(attach ? path : QFileInfo(path).fileName());
+  QCheckBox* box = attach ? boxes->msg_fattach : boxes->msg_filereq;
+  QString subject = form_.SubjektEdit->text();
+  QString error;
+  if (!AddFilesToSubject(&subject, files, box->isChecked(), TargetSubjectCapacity(), &error)) {
+    program_.Ui.ErrorDialog(&form_, error);
+    return;
+  }
+  form_.SubjektEdit->setText(subject);
+  box->setChecked(true);
+  form_.ZeigeAttribute();
 }
