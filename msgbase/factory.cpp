@@ -37,6 +37,17 @@ size_t SubjectCapacity(char typeLetter) {
   }
 }
 
+bool StoresAttribute(char typeLetter, MsgAttribute attribute) {
+  switch (UpperLetter(typeLetter)) {
+    case 'E': return TEzycomMsgBase::StoresAttribute(attribute);
+    case 'F': return TFidoMsgBase::StoresAttribute(attribute);
+    case 'H': return THudsonMsgBase::StoresAttribute(attribute);
+    case 'J': return TJamMsgBase::StoresAttribute(attribute);
+    case 'S': return TSquishMsgBase::StoresAttribute(attribute);
+    default: return false;
+  }
+}
+
 std::string AreaIdLocation(const std::string& areaId) {
   if (areaId.size() <= 1) return std::string();
   return areaId.substr(1, 128);

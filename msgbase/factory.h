@@ -16,6 +16,10 @@ std::unique_ptr<TMsgBase> CreateMsgBase(char typeLetter);
 // longer ones are cut by PutSubject. 0 for an unknown letter.
 size_t SubjectCapacity(char typeLetter);
 
+// Whether the format keeps the attribute in a message (JAM has no place for
+// IsReceipt, Ezycom none for AuditRequest). False for an unknown letter.
+bool StoresAttribute(char typeLetter, MsgAttribute attribute);
+
 // The location part of an AreaId: from its second character on, at most
 // 128 characters, as AssignPath takes it.
 std::string AreaIdLocation(const std::string& areaId);

@@ -100,6 +100,15 @@ TEST_P(Netmail, ASubjectOfTheCapacityIsKeptWholeAndNoLongerOne) {
   }
 }
 
+TEST_P(Netmail, TheFactoryKnowsWhichAttributesTheFormatKeeps) {
+  for (const AttributeSlots& a : kSettableAttributes) {
+    SCOPED_TRACE(a.Name);
+    EXPECT_EQ(StoresAttribute(GetParam().Letter, a.Attribute),
+              GetParam().Stored.Unstored.count(a.Attribute) == 0);
+  }
+  EXPECT_FALSE(StoresAttribute('X', MsgAttribute::Local));
+}
+
 TEST(NetmailFido, TheHoldBitStaysZeroWhenHoldIsAsked) {
   TestDir dir;
   auto base = OpenArea("F" + dir.Path());

@@ -57,20 +57,21 @@ FidoAddress TakeAddress(TProgram& program, QWidget* owner, const QString& text) 
 // describe a stored message (sent, rcvd, deleted, echoed).
 struct SavedBox {
   QCheckBox* TAttributForm::*Box;
+  MsgAttribute Attribute;
   void (TMsgBase::*Put)(bool);
   bool NetmailOnly;
 };
 
 const SavedBox kSavedBoxes[] = {
-    {&TAttributForm::msg_local, &TMsgBase::PutLocalFlag, false},
-    {&TAttributForm::msg_retrct, &TMsgBase::PutIsReceiptFlag, false},
-    {&TAttributForm::msg_reqrct, &TMsgBase::PutReceiptReqFlag, false},
-    {&TAttributForm::msg_priv, &TMsgBase::PutPrivateFlag, false},
-    {&TAttributForm::msg_crash, &TMsgBase::PutCrashFlag, true},
-    {&TAttributForm::msg_killsent, &TMsgBase::PutKillSentFlag, true},
-    {&TAttributForm::msg_fattach, &TMsgBase::PutFileAttachFlag, true},
-    {&TAttributForm::msg_filereq, &TMsgBase::PutFileRequestFlag, true},
-    {&TAttributForm::msg_reqaud, &TMsgBase::PutAuditReqFlag, true},
+    {&TAttributForm::msg_local, MsgAttribute::Local, &TMsgBase::PutLocalFlag, false},
+    {&TAttributForm::msg_retrct, MsgAttribute::IsReceipt, &TMsgBase::PutIsReceiptFlag, false},
+    {&TAttributForm::msg_reqrct, MsgAttribute::ReceiptRequest, &TMsgBase::PutReceiptReqFlag, false},
+    {&TAttributForm::msg_priv, MsgAttribute::Private, &TMsgBase::PutPrivateFlag, false},
+    {&TAttributForm::msg_crash, MsgAttribute::Crash, &TMsgBase::PutCrashFlag, true},
+    {&TAttributForm::msg_killsent, MsgAttribute::KillSent, &TMsgBase::PutKillSentFlag, true},
+    {&TAttributForm::msg_fattach, MsgAttribute::FileAttach, &TMsgBase::PutFileAttachFlag, true},
+    {&TAttributForm::msg_filereq, MsgAttribute::FileRequest, &TMsgBase::PutFileRequestFlag, true},
+    {&TAttributForm::msg_reqaud, MsgAttribute::AuditRequest, &TMsgBase::PutAuditReqFlag, true},
 };
 
 // The local time now, as the address book keeps it.
@@ -306,7 +307,7 @@ bool TComposer::Save() {
     // A short name typed without leaving the field counts as typed.
     recipient_->ExpandShortName();
     f.AnNameLabel->setText(f.AnNameEdit->text());
-    if (!CheckFiles()) return false;
+    if (!CheckFiles() || !ConfirmUnstored()) return false;
   }
   std::unique_ptr<TMsgBase> base = OpenAreaBaseOf(program_, TargetAreaId(), AreaBaseUse::Other, &f);
   if (!base) return false;
@@ -393,6 +394,24 @@ bool TComposer::CheckFiles() {
   if (error.isEmpty()) return true;
   program_.Ui.ErrorDialog(&form_, error);
   return false;
+}
+
+bool TComposer::ConfirmUnstored() {
+  const TAttributForm* boxes = program_.AttributForm;
+  const std::string id = TargetAreaId();
+  if (boxes == nullptr || id.empty()) return true;
+  QStringList lost;
+  for (const SavedBox& row : kSavedBoxes) {
+    const QCheckBox* box = boxes->*row.Box;
+    if (box->isChecked() && !StoresAttribute(id[0], row.Attribute)) lost.push_back(box->text());
+  }
+  if (lost.isEmpty()) return true;
+  const int answer = program_.Ui.MessageBox(
+      &form_, "Attribute",
+      QString::fromUtf8("Diese Area kann nicht speichern: %1. Trotzdem speichern?")
+          .arg(lost.join(", ")),
+      MsgButtons::YesNo, MsgIcon::Question);
+  return answer == mrYes;
 }
 
 void TComposer::ChooseFiles(Files what) {

@@ -108,6 +108,9 @@ class TComposer {
   // The checks of a netmail with files before anything is opened; false
   // after the error was shown.
   bool CheckFiles();
+  // Netmail: a ticked request the format has no place for is saved only
+  // when the user agrees.
+  bool ConfirmUnstored();
   // The attributes from the dialog's boxes: the Part's four in echomail,
   // every request in netmail.
   void PutAttributes(TMsgBase& base) const;
