@@ -9,8 +9,7 @@
 namespace {
 
 char UpperLetter(char typeLetter) {
-  return (typeLetter >= 'a' && typeLetter <= 'z') ? static_cast<char>(typeLetter - 32)
-                                                  : typeLetter;
+  return (typeLetter >= 'a' && typeLetter <= 'z') ? static_cast<char>(typeLetter - 32) : typeLetter;
 }
 
 }  // namespace
@@ -28,23 +27,35 @@ std::unique_ptr<TMsgBase> CreateMsgBase(char typeLetter) {
 
 size_t SubjectCapacity(char typeLetter) {
   switch (UpperLetter(typeLetter)) {
-    case 'E': return ezycom::kSubjectCapacity;
-    case 'F': return fido::kSubjectLength;
-    case 'H': return hudson::hdr::kSubjectCap;
-    case 'J': return jam::kSubjectMax;
-    case 'S': return squish::kSubjectSize - 1;  // the field ends with a zero byte
-    default: return 0;
+    case 'E':
+      return ezycom::kSubjectCapacity;
+    case 'F':
+      return fido::kSubjectLength;
+    case 'H':
+      return hudson::hdr::kSubjectCap;
+    case 'J':
+      return jam::kSubjectMax;
+    case 'S':
+      return squish::kSubjectSize - 1;  // the field ends with a zero byte
+    default:
+      return 0;
   }
 }
 
 bool StoresAttribute(char typeLetter, MsgAttribute attribute) {
   switch (UpperLetter(typeLetter)) {
-    case 'E': return TEzycomMsgBase::StoresAttribute(attribute);
-    case 'F': return TFidoMsgBase::StoresAttribute(attribute);
-    case 'H': return THudsonMsgBase::StoresAttribute(attribute);
-    case 'J': return TJamMsgBase::StoresAttribute(attribute);
-    case 'S': return TSquishMsgBase::StoresAttribute(attribute);
-    default: return false;
+    case 'E':
+      return TEzycomMsgBase::StoresAttribute(attribute);
+    case 'F':
+      return TFidoMsgBase::StoresAttribute(attribute);
+    case 'H':
+      return THudsonMsgBase::StoresAttribute(attribute);
+    case 'J':
+      return TJamMsgBase::StoresAttribute(attribute);
+    case 'S':
+      return TSquishMsgBase::StoresAttribute(attribute);
+    default:
+      return false;
   }
 }
 

@@ -129,7 +129,7 @@ TEST(NetmailFido, TheHoldBitStaysZeroWhenHoldIsAsked) {
   const unsigned word = static_cast<uint8_t>(bytes[186]) | (static_cast<uint8_t>(bytes[187]) << 8);
   EXPECT_EQ(word & 0x0200u, 0u);  // hold is asked by the FLAGS line only
   EXPECT_NE(word & 0x0002u, 0u);  // crash is a bit
-  EXPECT_NE(bytes.find("\x01" "FLAGS HLD DIR IMM\r"), std::string::npos);
+  EXPECT_NE(bytes.find("\001FLAGS HLD DIR IMM\r"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllFormats, Netmail, ::testing::ValuesIn(AllFormats()),

@@ -16,10 +16,9 @@ namespace {
 // The thirteen boxes of the dialog in its order, then the three of the
 // netmail strip.
 std::array<QCheckBox*, 16> AllBoxes(const TAttributForm& f) {
-  return {f.msg_local,  f.msg_crash,   f.msg_killsent, f.msg_sent,     f.msg_fattach,
-          f.msg_reqrct, f.msg_reqaud,  f.msg_retrct,   f.msg_filereq,  f.msg_rcvd,
-          f.msg_priv,   f.msg_deleted, f.msg_echoed,   f.msg_hold,     f.msg_direct,
-          f.msg_immediate};
+  return {f.msg_local,  f.msg_crash,  f.msg_killsent, f.msg_sent,     f.msg_fattach, f.msg_reqrct,
+          f.msg_reqaud, f.msg_retrct, f.msg_filereq,  f.msg_rcvd,     f.msg_priv,    f.msg_deleted,
+          f.msg_echoed, f.msg_hold,   f.msg_direct,   f.msg_immediate};
 }
 
 }  // namespace

@@ -75,8 +75,9 @@ TAttributForm::TAttributForm(TProgram& program) : Program(program) {
                  "Hold|Die Nachricht wartet, bis der Empfänger sie abholt (Netmail)");
   msg_direct = Box(Panel2, "msg_direct", "direkt", 115, 6,
                    "Direkt|Die Nachricht geht ohne Umweg an den Empfänger, ohne Crash (Netmail)");
-  msg_immediate = Box(Panel2, "msg_immediate", "sofort", 206, 6,
-                      "Sofort|Die Nachricht wird sofort gesendet, auch außerhalb der Sendezeiten (Netmail)");
+  msg_immediate =
+      Box(Panel2, "msg_immediate", "sofort", 206, 6,
+          "Sofort|Die Nachricht wird sofort gesendet, auch außerhalb der Sendezeiten (Netmail)");
   for (QCheckBox* box : {msg_direct, msg_immediate}) box->resize(90, 17);
 
   BitBtn1 = new QPushButton("OK", this);

@@ -111,8 +111,8 @@ TComposer::~TComposer() = default;
 void TComposer::SetUp() { recipient_->SetUp(); }
 
 TComposer::Typed TComposer::Now() const {
-  return {form_.AnNameEdit->text(),   form_.AnAdressEdit->text(),  form_.VonAdressLabel->text(),
-          form_.SubjektEdit->text(), BufferLines(form_.Memo1), form_.AttributeTicks()};
+  return {form_.AnNameEdit->text(),  form_.AnAdressEdit->text(), form_.VonAdressLabel->text(),
+          form_.SubjektEdit->text(), BufferLines(form_.Memo1),   form_.AttributeTicks()};
 }
 
 int32_t TComposer::TargetArea() const {
@@ -199,7 +199,8 @@ void TComposer::StartNetmailReply() {
                            ? program_.ActiveAreaNumber()
                            : FirstNetmailArea(program_.Areas());
   if (area == 0) {
-    program_.Ui.ErrorDialog(&form_, QString::fromUtf8("Es gibt keine Netmail-Area für die Antwort."));
+    program_.Ui.ErrorDialog(&form_,
+                            QString::fromUtf8("Es gibt keine Netmail-Area für die Antwort."));
     return;
   }
   StartReplyInto(area == program_.ActiveAreaNumber() ? 0 : area);

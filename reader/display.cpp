@@ -320,7 +320,7 @@ void TDisplay::ShowLastReadMessage() {
 void TDisplay::ShowAgain() { ShowStep(Step::From, anchor_, false, WhenEmpty::Clear); }
 
 std::array<QLabel*, 7> TDisplay::HeaderLabels() const {
-  return {form_.VonNameLabel,   form_.AnNameLabel,   form_.SubjektLabel,  form_.VonAdressLabel,
+  return {form_.VonNameLabel,  form_.AnNameLabel,  form_.SubjektLabel,  form_.VonAdressLabel,
           form_.AnAdressLabel, form_.VonZeitLabel, form_.VonSystemLabel};
 }
 

@@ -24,7 +24,8 @@ TErweitertPage::TErweitertPage(TProgram& program, QWidget* panel)
   NodelistWahl->setObjectName("NodelistWahl");
   NodelistWahl->setText("...");
   NodelistWahl->setGeometry(352, 36, 30, 21);
-  SetHint(NodelistWahl, QString::fromUtf8("Verzeichnis wählen|Das Verzeichnis der Nodeliste wählen"));
+  SetHint(NodelistWahl,
+          QString::fromUtf8("Verzeichnis wählen|Das Verzeichnis der Nodeliste wählen"));
   NodelistInfo = new QLabel(this);
   NodelistInfo->setObjectName("NodelistInfo");
   NodelistInfo->setTextFormat(Qt::PlainText);

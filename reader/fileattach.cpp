@@ -11,7 +11,8 @@ QStringList SubjectFiles(const QString& subject) {
 
 QString CheckAttachedFiles(const QString& subject) {
   const QStringList files = SubjectFiles(subject);
-  if (files.isEmpty()) return QString::fromUtf8("Im Betreff steht keine Datei, die angehängt werden könnte.");
+  if (files.isEmpty())
+    return QString::fromUtf8("Im Betreff steht keine Datei, die angehängt werden könnte.");
   for (const QString& file : files) {
     if (!QFileInfo(file).isFile()) return QString::fromUtf8("Datei nicht gefunden: ") + file;
   }
@@ -33,11 +34,14 @@ bool AddFilesToSubject(QString* subject, const QStringList& files, bool append, 
   QStringList words = append ? SubjectFiles(*subject) : QStringList();
   for (const QString& file : files) {
     if (file.contains(QRegularExpression("\\s"))) {
-      *error = QString::fromUtf8("Ein Dateiname mit Leerzeichen passt nicht in den Betreff: ") + file;
+      *error =
+          QString::fromUtf8("Ein Dateiname mit Leerzeichen passt nicht in den Betreff: ") + file;
       return false;
     }
     if (FromCp1252(ToCp1252(file)) != file) {
-      *error = QString::fromUtf8("Der Dateiname enthält Zeichen, die der Betreff nicht speichern kann: ") + file;
+      *error = QString::fromUtf8(
+                   "Der Dateiname enthält Zeichen, die der Betreff nicht speichern kann: ") +
+               file;
       return false;
     }
     words.push_back(file);

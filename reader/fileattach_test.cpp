@@ -20,27 +20,68 @@ TEST(FileAttach, FilesGoIntoTheSubjectOrAreRefusedWhole) {
     QString error;
   } cases[] = {
       {"into an empty subject", "", {"/out/a.zip"}, false, 71, true, "/out/a.zip", ""},
-      {"in place of a text", "Hallo", {"/out/a.zip", "/out/b.zip"}, false, 71, true,
-       "/out/a.zip /out/b.zip", ""},
-      {"after files already there", "/out/a.zip", {"/out/b.zip"}, true, 71, true,
-       "/out/a.zip /out/b.zip", ""},
+      {"in place of a text",
+       "Hallo",
+       {"/out/a.zip", "/out/b.zip"},
+       false,
+       71,
+       true,
+       "/out/a.zip /out/b.zip",
+       ""},
+      {"after files already there",
+       "/out/a.zip",
+       {"/out/b.zip"},
+       true,
+       71,
+       true,
+       "/out/a.zip /out/b.zip",
+       ""},
       {"exactly the capacity", "", {p71}, false, 71, true, p71, ""},
-      {"one byte too long: refused, not cut", "/out/a.zip", {p71 + "x"}, false, 71, false,
+      {"one byte too long: refused, not cut",
+       "/out/a.zip",
+       {p71 + "x"},
+       false,
+       71,
+       false,
        "/out/a.zip",
        QString::fromUtf8("Die Dateinamen passen nicht in den Betreff: 72 Zeichen, diese Area "
                          "speichert höchstens 71. Sie werden nicht gekürzt.")},
-      {"together too long", "/out/a.zip", {p71}, true, 71, false, "/out/a.zip",
+      {"together too long",
+       "/out/a.zip",
+       {p71},
+       true,
+       71,
+       false,
+       "/out/a.zip",
        QString::fromUtf8("Die Dateinamen passen nicht in den Betreff: 82 Zeichen, diese Area "
                          "speichert höchstens 71. Sie werden nicht gekürzt.")},
       {"JAM's longer subject", "", {p71 + "x"}, false, 100, true, p71 + "x", ""},
-      {"a blank in a path", "", {"/out/mein brief.txt"}, false, 71, false, "",
-       QString::fromUtf8("Ein Dateiname mit Leerzeichen passt nicht in den Betreff: /out/mein brief.txt")},
-      {"a character the subject cannot hold", "", {QString::fromUtf8("/out/отчёт.txt")}, false, 71,
-       false, "",
+      {"a blank in a path",
+       "",
+       {"/out/mein brief.txt"},
+       false,
+       71,
+       false,
+       "",
+       QString::fromUtf8(
+           "Ein Dateiname mit Leerzeichen passt nicht in den Betreff: /out/mein brief.txt")},
+      {"a character the subject cannot hold",
+       "",
+       {QString::fromUtf8("/out/отчёт.txt")},
+       false,
+       71,
+       false,
+       "",
        QString::fromUtf8("Der Dateiname enthält Zeichen, die der Betreff nicht speichern kann: "
                          "/out/отчёт.txt")},
-      {"umlauts are bytes of the subject", "", {QString::fromUtf8("/out/grüße.txt")}, false, 71,
-       true, QString::fromUtf8("/out/grüße.txt"), ""},
+      {"umlauts are bytes of the subject",
+       "",
+       {QString::fromUtf8("/out/grüße.txt")},
+       false,
+       71,
+       true,
+       QString::fromUtf8("/out/grüße.txt"),
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -61,7 +102,8 @@ TEST(FileAttach, AttachedFilesMustExist) {
   const QString missing = QString::fromStdString(dir.File("c.zip"));
   EXPECT_EQ(CheckAttachedFiles(a + " " + b), "");
   EXPECT_EQ(CheckAttachedFiles("  " + a + "   " + b + " "), "");
-  EXPECT_EQ(CheckAttachedFiles(a + " " + missing), QString::fromUtf8("Datei nicht gefunden: ") + missing);
+  EXPECT_EQ(CheckAttachedFiles(a + " " + missing),
+            QString::fromUtf8("Datei nicht gefunden: ") + missing);
   // A directory is no file to attach.
   EXPECT_EQ(CheckAttachedFiles(QString::fromStdString(dir.Path())),
             QString::fromUtf8("Datei nicht gefunden: ") + QString::fromStdString(dir.Path()));

@@ -47,8 +47,9 @@ TKurznamenPage::TKurznamenPage(QWidget* panel) : QWidget(panel) {
   Kurznamen->setColumnWidth(Name, 130);
   Kurznamen->setColumnWidth(Address, 90);
   Kurznamen->horizontalHeader()->setStretchLastSection(true);
-  SetHint(Kurznamen, "|Wem Sie Netmail geschrieben haben; ein Kurzname im Empfängerfeld steht "
-                     "für Name und Adresse");
+  SetHint(Kurznamen,
+          "|Wem Sie Netmail geschrieben haben; ein Kurzname im Empfängerfeld steht "
+          "für Name und Adresse");
   NeuBtn = new QPushButton("&Neu", this);
   NeuBtn->setObjectName("NeuBtn");
   NeuBtn->setGeometry(8, 161, 90, 24);
@@ -94,7 +95,8 @@ std::vector<AddressBookEntry> TKurznamenPage::Entries() const {
 void TKurznamenPage::NeuBtnClick() {
   const int row = Kurznamen->rowCount();
   Kurznamen->insertRow(row);
-  for (int column : {ShortName, Name, Address}) Kurznamen->setItem(row, column, new QTableWidgetItem);
+  for (int column : {ShortName, Name, Address})
+    Kurznamen->setItem(row, column, new QTableWidgetItem);
   auto* last = new QTableWidgetItem;
   last->setFlags(last->flags() & ~Qt::ItemIsEditable);
   Kurznamen->setItem(row, LastUsed, last);

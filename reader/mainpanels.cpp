@@ -206,8 +206,9 @@ void TMainForm::BuildNetmailFields(QWidget* fields) {
   NodelistBtn->setIconSize(QSize(12, 12));
   NodelistBtn->setGeometry(443, 19, 16, 16);
   NodelistBtn->setFocusPolicy(Qt::NoFocus);
-  SetHint(NodelistBtn, "Nodeliste (Strg+N)|Sucht den Empfänger in der Nodeliste: den Namen, "
-                       "oder ohne Namen die Adresse");
+  SetHint(NodelistBtn,
+          "Nodeliste (Strg+N)|Sucht den Empfänger in der Nodeliste: den Namen, "
+          "oder ohne Namen die Adresse");
   NodelistBtn->hide();
   connect(NodelistBtn, &QToolButton::clicked, this, [this] { NodelistBtnClick(); });
   // Strg+N in the name and the address field.

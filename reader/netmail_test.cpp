@@ -2,6 +2,8 @@
 // the sender's system shown, the address book with its short names and
 // completion, the own address by the recipient's zone, and the answer to
 // an echomail by netmail.
+#include <gtest/gtest.h>
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -14,7 +16,6 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <gtest/gtest.h>
 
 #include "config/addressbook.h"
 #include "msgbase/core/address.h"
@@ -261,8 +262,10 @@ TEST_F(NetmailUiTest, WhomANetmailWentToIsRememberedAndCompletedFrom) {
 }
 
 TEST_F(NetmailUiTest, AShortNameStandsForNameAndAddress) {
-  ASSERT_TRUE(Book().WriteAll({{"Erika Muster", "2:2448/300", "em", 0},
-                               {"Hans Meier", "2:240/77", "HM", 0}}).Ok());
+  ASSERT_TRUE(
+      Book()
+          .WriteAll({{"Erika Muster", "2:2448/300", "em", 0}, {"Hans Meier", "2:240/77", "HM", 0}})
+          .Ok());
   auto store = StartNetmail();
   // Leaving the field expands it.
   NewNetmail(" em ");
@@ -286,8 +289,10 @@ TEST_F(NetmailUiTest, AShortNameStandsForNameAndAddress) {
 }
 
 TEST_F(NetmailUiTest, ThePageKurznamenListsAndEditsTheAddressBook) {
-  ASSERT_TRUE(Book().WriteAll({{"Erika Muster", "2:2448/300", "em", 1800000000},
-                               {"Hans Meier", "2:240/77", "", 0}}).Ok());
+  ASSERT_TRUE(Book()
+                  .WriteAll({{"Erika Muster", "2:2448/300", "em", 1800000000},
+                             {"Hans Meier", "2:240/77", "", 0}})
+                  .Ok());
   StartProgram(false);
   auto open = [this](ScriptedUiServices::ModalAction action) {
     Ui.AnswerModal(std::move(action));
@@ -315,8 +320,9 @@ TEST_F(NetmailUiTest, ThePageKurznamenListsAndEditsTheAddressBook) {
     p->LoeschenBtnClick();
     static_cast<TNBForm&>(d).BitBtn2->click();
   });
-  EXPECT_EQ(Book().Entries(), (std::vector<AddressBookEntry>{{"Hans Meier", "2:240/77", "hm", 0},
-                                                             {"Kiwi Sysop", "21:1/100", "kiwi", 0}}));
+  EXPECT_EQ(Book().Entries(),
+            (std::vector<AddressBookEntry>{{"Hans Meier", "2:240/77", "hm", 0},
+                                           {"Kiwi Sysop", "21:1/100", "kiwi", 0}}));
   // A wrong entry keeps the notebook open and stores nothing; Cancel
   // neither.
   ASSERT_TRUE(Ini().SetUserName("Vorher").Ok());
@@ -465,7 +471,8 @@ TEST_F(NetmailUiTest, WithoutANetmailAreaTheAnswerByNetmailSaysSo) {
   Main().AntwortNetmail1Click();
   EXPECT_FALSE(Main().InEditMode());
   ASSERT_EQ(Ui.Messages().size(), 1u);
-  EXPECT_EQ(Ui.Messages()[0].Text, QString::fromUtf8("Es gibt keine Netmail-Area für die Antwort."));
+  EXPECT_EQ(Ui.Messages()[0].Text,
+            QString::fromUtf8("Es gibt keine Netmail-Area für die Antwort."));
 }
 
 }  // namespace

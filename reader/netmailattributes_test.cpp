@@ -1,13 +1,14 @@
 // The attributes of a netmail as saved in each format: every box that
 // stands for a request, the delivery requests as bits (JAM) or one FLAGS
 // line, and files attached or requested through the subject.
+#include <gtest/gtest.h>
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <filesystem>
-#include <gtest/gtest.h>
 
 #include "config/areaid.h"
 #include "msgbase/core/delivery.h"
@@ -49,7 +50,8 @@ class NetmailAttributesTest : public NetmailTest {
   }
 
   // A netmail with exactly these boxes ticked, saved.
-  void Save(const std::vector<QCheckBox* TAttributForm::*>& ticked, const QString& subject = "Test") {
+  void Save(const std::vector<QCheckBox * TAttributForm::*>& ticked,
+            const QString& subject = "Test") {
     Main().WriteMailClick();
     ASSERT_TRUE(Main().InEditMode());
     Main().AnNameEdit->setText("Erika Muster");

@@ -113,12 +113,16 @@ void TNodelistService::Start(const std::string& dir) {
     } else {
       note = QString("Nodeliste: %1 Einträge").arg(index->Size());
       if (index->DamagedLines() != 0) {
-        note += QString::fromUtf8(", %1 beschädigte Zeilen übersprungen").arg(index->DamagedLines());
+        note +=
+            QString::fromUtf8(", %1 beschädigte Zeilen übersprungen").arg(index->DamagedLines());
       }
       if (result.IndexWriteCode() != 0) note += "; " + FromUtf8(result.IndexWriteMessage());
     }
     QMetaObject::invokeMethod(
-        this, [this, generation, dir, index, error, note] { Finish(generation, dir, index, error, note); },
+        this,
+        [this, generation, dir, index, error, note] {
+          Finish(generation, dir, index, error, note);
+        },
         Qt::QueuedConnection);
   });
 }

@@ -1,7 +1,8 @@
 #include "reader/nodelistservice.h"
 
-#include <QSignalSpy>
 #include <gtest/gtest.h>
+
+#include <QSignalSpy>
 
 #include "nodelist/testlists.h"
 #include "reader/netmailfixture.h"
@@ -18,8 +19,9 @@ TEST_F(NodelistServiceTest, TheIndexIsBuiltInTheBackgroundOnlyWhenAListChanged) 
   // Ten thousand nodes: the build takes long enough to be watched.
   std::filesystem::create_directories(Dir.File("nodelist"));
   const std::string list = Dir.File("nodelist/NODELIST.352");
-  WriteWholeFile(list, GenerateNodelist(10000, ";A FidoNet Nodelist for Friday, December 18, "
-                                               "2026 -- Day number 352 : 12345"));
+  WriteWholeFile(list, GenerateNodelist(10000,
+                                        ";A FidoNet Nodelist for Friday, December 18, "
+                                        "2026 -- Day number 352 : 12345"));
   ASSERT_TRUE(Ini().SetNodeliste(Dir.File("nodelist")).Ok());
   Service().SetCacheDir(Dir.File("cache"));
   QSignalSpy progress(&Service(), &TNodelistService::progress);
@@ -83,14 +85,15 @@ TEST_F(NodelistServiceTest, WithoutListsALookupIsToldWhy) {
   Service().WaitForBuild();
   // A relative directory lies in the profile.
   EXPECT_EQ(Service().ListDirectory(), Dir.Path() + "/fehlt");
-  EXPECT_EQ(Service().Unavailable(),
-            QString::fromStdString("Verzeichnis der Nodeliste nicht gefunden: " + Dir.Path() +
-                                   "/fehlt"));
+  EXPECT_EQ(
+      Service().Unavailable(),
+      QString::fromStdString("Verzeichnis der Nodeliste nicht gefunden: " + Dir.Path() + "/fehlt"));
 
   std::filesystem::create_directories(Dir.File("fehlt"));
   Service().Refresh();
   Service().WaitForBuild();
-  EXPECT_EQ(Service().Unavailable(), QString::fromStdString("Keine Nodeliste in " + Dir.Path() + "/fehlt"));
+  EXPECT_EQ(Service().Unavailable(),
+            QString::fromStdString("Keine Nodeliste in " + Dir.Path() + "/fehlt"));
 
   // The lists arrive: the next look finds them.
   WriteWholeFile(Dir.File("fehlt/NODELIST.352"), std::string(kTestNodelist));

@@ -137,8 +137,9 @@ void TRecipient::LookUp() {
   const QString name = form_.AnNameEdit->text().trimmed();
   const QString address = form_.AnAdressEdit->text().trimmed();
   if (name.isEmpty() && address.isEmpty()) {
-    Tell(QString::fromUtf8("Bitte einen Namen oder eine Adresse eingeben, die in der Nodeliste "
-                           "gesucht werden soll."));
+    Tell(
+        QString::fromUtf8("Bitte einen Namen oder eine Adresse eingeben, die in der Nodeliste "
+                          "gesucht werden soll."));
     return;
   }
   program_.Nodelist->Refresh();

@@ -21,7 +21,7 @@ bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == ','; }
 
 std::string FlagsKludge(const DeliveryRequest& request) {
   if (!request.Any()) return std::string();
-  std::string line = "\x01" "FLAGS";
+  std::string line = "\001FLAGS";
   if (request.Hold) line += " HLD";
   if (request.Direct) line += " DIR";
   if (request.Immediate) line += " IMM";

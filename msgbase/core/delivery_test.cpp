@@ -12,11 +12,11 @@ TEST(Delivery, OneFlagsLineNamesWhatIsAsked) {
     const char* line;
   } cases[] = {
       {{}, ""},
-      {{true, false, false}, "\x01" "FLAGS HLD"},
-      {{false, true, false}, "\x01" "FLAGS DIR"},
-      {{false, false, true}, "\x01" "FLAGS IMM"},
-      {{true, true, true}, "\x01" "FLAGS HLD DIR IMM"},
-      {{false, true, true}, "\x01" "FLAGS DIR IMM"},
+      {{true, false, false}, "\001FLAGS HLD"},
+      {{false, true, false}, "\001FLAGS DIR"},
+      {{false, false, true}, "\001FLAGS IMM"},
+      {{true, true, true}, "\001FLAGS HLD DIR IMM"},
+      {{false, true, true}, "\001FLAGS DIR IMM"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -32,15 +32,17 @@ TEST(Delivery, FlagsLinesOfOtherWritersAreRead) {
     const char* line;
     DeliveryRequest expected;
   } cases[] = {
-      {"\x01" "FLAGS IMM DIR", {false, true, true}},
-      {"FLAGS hld", {true, false, false}},            // without ^A, lower case
-      {"\x01" "FLAGS: DIR", {false, true, false}},    // as JAM's FLAGS subfield reads
-      {"\x01" "FLAGS CFM KFS HLD\r", {true, false, false}},  // other flags passed over
-      {"\x01" "FLAGS  DIR,IMM", {false, true, true}},
-      {"\x01" "FLAGS HLDX", {}},
-      {"\x01" "FLAGSHLD", {}},
-      {"\x01" "MSGID: 2:240/5 1234 HLD", {}},
-      {"\x01" "FLAGS", {}},
+      {"\001FLAGS IMM DIR", {false, true, true}},
+      {"FLAGS hld", {true, false, false}},                // without ^A, lower case
+      {"\001FLAGS: DIR", {false, true, false}},           // as JAM's FLAGS subfield reads
+      {"\001FLAGS CFM KFS HLD\r", {true, false, false}},  // other flags passed over
+      {"\001FLAGS  DIR,IMM", {false, true, true}},
+      {"\001FLAGS HLDX", {}},
+      {"\001FLAGSHLD", {}},
+      {"\x01"
+       "MSGID: 2:240/5 1234 HLD",
+       {}},
+      {"\001FLAGS", {}},
       {"", {}},
   };
   for (const Case& c : cases) {
@@ -61,7 +63,7 @@ TEST(Delivery, ByDefaultTheRequestBecomesAControlLine) {
   base.PutDeliveryRequest({});
   EXPECT_TRUE(base.Lines.empty());
   base.PutDeliveryRequest({true, false, true});
-  EXPECT_EQ(base.Lines, std::vector<std::string>{"\x01" "FLAGS HLD IMM"});
+  EXPECT_EQ(base.Lines, std::vector<std::string>{"\001FLAGS HLD IMM"});
   EXPECT_EQ(base.GetDeliveryRequest(), DeliveryRequest{});
 }
 
