@@ -5,6 +5,21 @@
 
 #include "platform/forms.h"
 
+namespace {
+
+// The next answer of a dialog's queue: false when none is left or it is a
+// cancel, else *value takes it.
+template <class T>
+bool TakeAnswer(std::deque<std::optional<T>>& answers, T* value) {
+  if (answers.empty()) return false;
+  const bool given = answers.front().has_value();
+  if (given) *value = *answers.front();
+  answers.pop_front();
+  return given;
+}
+
+}  // namespace
+
 void ScriptedUiServices::AnswerModal(int result) { modals_.emplace_back(result); }
 
 void ScriptedUiServices::AnswerModal(ModalAction action) { modals_.emplace_back(std::move(action)); }
@@ -68,14 +83,7 @@ bool ScriptedUiServices::ChooseColor(QWidget* owner, int32_t* colour) {
   shown.What = ShownDialog::Color;
   shown.HasOwner = owner != nullptr;
   shown.Colour = *colour;
-  bool confirmed = false;
-  if (!colours_.empty()) {
-    if (colours_.front()) {
-      *colour = *colours_.front();
-      confirmed = true;
-    }
-    colours_.pop_front();
-  }
+  const bool confirmed = TakeAnswer(colours_, colour);
   shown.Result = confirmed ? mrOk : mrCancel;
   Shown.push_back(shown);
   return confirmed;
@@ -87,14 +95,7 @@ bool ScriptedUiServices::ChooseFont(QWidget* owner, FontSpec* font, const FontDi
   shown.HasOwner = owner != nullptr;
   shown.FontShown = *font;
   shown.FontOptions = options;
-  bool confirmed = false;
-  if (!fonts_.empty()) {
-    if (fonts_.front()) {
-      *font = *fonts_.front();
-      confirmed = true;
-    }
-    fonts_.pop_front();
-  }
+  const bool confirmed = TakeAnswer(fonts_, font);
   shown.Result = confirmed ? mrOk : mrCancel;
   Shown.push_back(shown);
   return confirmed;
@@ -114,14 +115,7 @@ bool ScriptedUiServices::ChooseOpenFiles(QWidget* owner, const OpenFileOptions& 
   shown.HasOwner = owner != nullptr;
   shown.Title = options.Title;
   shown.FileOptions = options;
-  bool confirmed = false;
-  if (!files_.empty()) {
-    if (files_.front()) {
-      *paths = *files_.front();
-      confirmed = true;
-    }
-    files_.pop_front();
-  }
+  const bool confirmed = TakeAnswer(files_, paths);
   shown.Result = confirmed ? mrOk : mrCancel;
   Shown.push_back(shown);
   return confirmed;
@@ -133,14 +127,7 @@ bool ScriptedUiServices::ChooseDirectory(QWidget* owner, const QString& title, Q
   shown.HasOwner = owner != nullptr;
   shown.Title = title;
   shown.StartDirectory = *directory;
-  bool confirmed = false;
-  if (!directories_.empty()) {
-    if (directories_.front()) {
-      *directory = *directories_.front();
-      confirmed = true;
-    }
-    directories_.pop_front();
-  }
+  const bool confirmed = TakeAnswer(directories_, directory);
   shown.Result = confirmed ? mrOk : mrCancel;
   Shown.push_back(shown);
   return confirmed;

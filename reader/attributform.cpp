@@ -22,6 +22,15 @@ QCheckBox* Box(QWidget* panel, const char* name, const char* caption, int x, int
   return box;
 }
 
+// A panel of boxes, raised inside and lowered outside.
+TPanel* BoxPanel(QWidget* dialog, const char* name, const QRect& geometry) {
+  auto* panel = new TPanel(dialog);
+  panel->setObjectName(name);
+  panel->SetBevels(TPanel::Bevel::Raised, TPanel::Bevel::Lowered);
+  panel->setGeometry(geometry);
+  return panel;
+}
+
 }  // namespace
 
 TAttributForm::TAttributForm(TProgram& program) : Program(program) {
@@ -37,10 +46,7 @@ TAttributForm::TAttributForm(TProgram& program) : Program(program) {
   SetTextColorValue(Label1, ColorNavy);
   Label1->setGeometry(36, 8, 300, 18);
 
-  Panel1 = new TPanel(this);
-  Panel1->setObjectName("Panel1");
-  Panel1->SetBevels(TPanel::Bevel::Raised, TPanel::Bevel::Lowered);
-  Panel1->setGeometry(15, 30, 311, 195);
+  Panel1 = BoxPanel(this, "Panel1", QRect(15, 30, 311, 195));
 
   msg_local = Box(Panel1, "msg_local", "local", 24, 10,
                   "Lokale Nachricht|Die Nachricht ist eine lokale Nachricht der Messagebase");
@@ -67,10 +73,7 @@ TAttributForm::TAttributForm(TProgram& program) : Program(program) {
   msg_echoed = Box(Panel1, "msg_echoed", "echoed", 192, 135,
                    "Ungesendet|Nachricht wird beim nächsten Packen abgesendet");
 
-  Panel2 = new TPanel(this);
-  Panel2->setObjectName("Panel2");
-  Panel2->SetBevels(TPanel::Bevel::Raised, TPanel::Bevel::Lowered);
-  Panel2->setGeometry(15, 230, 311, 30);
+  Panel2 = BoxPanel(this, "Panel2", QRect(15, 230, 311, 30));
   msg_hold = Box(Panel2, "msg_hold", "hold", 24, 6,
                  "Hold|Die Nachricht wartet, bis der Empfänger sie abholt (Netmail)");
   msg_direct = Box(Panel2, "msg_direct", "direkt", 115, 6,

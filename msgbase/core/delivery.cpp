@@ -1,19 +1,8 @@
 #include "msgbase/core/delivery.h"
 
-#include <cctype>
+#include "msgbase/core/text.h"
 
 namespace {
-
-bool SameLetters(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::toupper(static_cast<unsigned char>(a[i])) !=
-        std::toupper(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
 
 bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == ','; }
 
@@ -32,7 +21,8 @@ DeliveryRequest DeliveryFromFlagsLine(std::string_view line) {
   DeliveryRequest request;
   if (!line.empty() && line.front() == '\x01') line.remove_prefix(1);
   constexpr std::string_view kKeyword = "FLAGS";
-  if (line.size() <= kKeyword.size() || !SameLetters(line.substr(0, kKeyword.size()), kKeyword)) {
+  if (line.size() <= kKeyword.size() ||
+      UpperText(std::string(line.substr(0, kKeyword.size()))) != kKeyword) {
     return request;
   }
   line.remove_prefix(kKeyword.size());
@@ -42,10 +32,10 @@ DeliveryRequest DeliveryFromFlagsLine(std::string_view line) {
     while (!line.empty() && IsSeparator(line.front())) line.remove_prefix(1);
     size_t end = 0;
     while (end < line.size() && !IsSeparator(line[end]) && line[end] != '\r') ++end;
-    const std::string_view flag = line.substr(0, end);
-    if (SameLetters(flag, "HLD")) request.Hold = true;
-    if (SameLetters(flag, "DIR")) request.Direct = true;
-    if (SameLetters(flag, "IMM")) request.Immediate = true;
+    const std::string flag = UpperText(std::string(line.substr(0, end)));
+    if (flag == "HLD") request.Hold = true;
+    if (flag == "DIR") request.Direct = true;
+    if (flag == "IMM") request.Immediate = true;
     line.remove_prefix(end);
     if (!line.empty() && line.front() == '\r') break;
   }
