@@ -204,6 +204,17 @@ void TComposer::StartNetmailReply() {
     return;
   }
   StartReplyInto(area == program_.ActiveAreaNumber() ? 0 : area);
+  // The area field says where the answer goes while it is written.
+  if (target_ != 0) {
+    form_.Panel4->SetCaption(program_.ActiveAreaName() + QString::fromUtf8(" → ") +
+                             FromUtf8(program_.Areas().Name(target_)));
+  }
+}
+
+void TComposer::EndTarget() {
+  if (target_ == 0) return;
+  target_ = 0;
+  form_.Panel4->SetCaption(program_.ActiveAreaName());
 }
 
 void TComposer::StartReplyInto(int32_t area) {
@@ -257,7 +268,7 @@ void TComposer::Ok() {
   }
   const bool elsewhere = target_ != 0;
   const QString areaName = elsewhere ? FromUtf8(program_.Areas().Name(target_)) : QString();
-  target_ = 0;
+  EndTarget();
   f.LeaveEditMode();
   // The list takes the new message in; the display shows what it showed,
   // as it is stored now.
@@ -278,7 +289,7 @@ bool TComposer::MayDiscard() {
 }
 
 void TComposer::Discard() {
-  target_ = 0;
+  EndTarget();
   form_.LeaveEditMode();
   display_.Restore(before_);
 }

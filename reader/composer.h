@@ -105,6 +105,9 @@ class TComposer {
   // The longest subject the target area's format keeps whole.
   size_t TargetSubjectCapacity() const;
   void StartReplyInto(int32_t area);
+  // The composition goes into the open area again (after it was saved or
+  // thrown away).
+  void EndTarget();
   // The checks of a netmail with files before anything is opened; false
   // after the error was shown.
   bool CheckFiles();

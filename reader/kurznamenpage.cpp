@@ -13,15 +13,18 @@ namespace {
 
 constexpr int kTimeRole = Qt::UserRole;
 
+// The day of the last netmail in the cell, with its time in the tool tip.
+QString DateText(UnixTime when) {
+  if (when == 0) return QString();
+  const DateTimeFields f = UnixToDateTime(when);
+  return QString("%1.%2.%3").arg(f.Day, 2, 10, QChar('0')).arg(f.Month, 2, 10, QChar('0')).arg(f.Year);
+}
+
 QString TimeText(UnixTime when) {
   if (when == 0) return QString();
   const DateTimeFields f = UnixToDateTime(when);
-  return QString("%1.%2.%3 %4:%5")
-      .arg(f.Day, 2, 10, QChar('0'))
-      .arg(f.Month, 2, 10, QChar('0'))
-      .arg(f.Year)
-      .arg(f.Hour, 2, 10, QChar('0'))
-      .arg(f.Minute, 2, 10, QChar('0'));
+  return DateText(when) +
+         QString(" %1:%2").arg(f.Hour, 2, 10, QChar('0')).arg(f.Minute, 2, 10, QChar('0'));
 }
 
 QString CellText(const QTableWidget* table, int row, int column) {
@@ -43,9 +46,9 @@ TKurznamenPage::TKurznamenPage(QWidget* panel) : QWidget(panel) {
   Kurznamen->verticalHeader()->setDefaultSectionSize(18);
   Kurznamen->setSelectionBehavior(QAbstractItemView::SelectRows);
   Kurznamen->setSelectionMode(QAbstractItemView::SingleSelection);
-  Kurznamen->setColumnWidth(ShortName, 64);
-  Kurznamen->setColumnWidth(Name, 130);
-  Kurznamen->setColumnWidth(Address, 90);
+  Kurznamen->setColumnWidth(ShortName, 70);
+  Kurznamen->setColumnWidth(Name, 118);
+  Kurznamen->setColumnWidth(Address, 84);
   Kurznamen->horizontalHeader()->setStretchLastSection(true);
   SetHint(Kurznamen,
           "|Wem Sie Netmail geschrieben haben; ein Kurzname im Empfängerfeld steht "
@@ -70,7 +73,8 @@ void TKurznamenPage::Load(const std::vector<AddressBookEntry>& entries) {
     Kurznamen->setItem(row, ShortName, new QTableWidgetItem(FromUtf8(e.ShortName)));
     Kurznamen->setItem(row, Name, new QTableWidgetItem(FromUtf8(e.Name)));
     Kurznamen->setItem(row, Address, new QTableWidgetItem(FromUtf8(e.Address)));
-    auto* last = new QTableWidgetItem(TimeText(e.LastUsed));
+    auto* last = new QTableWidgetItem(DateText(e.LastUsed));
+    last->setToolTip(TimeText(e.LastUsed));
     last->setData(kTimeRole, QVariant::fromValue<qlonglong>(e.LastUsed));
     last->setFlags(last->flags() & ~Qt::ItemIsEditable);
     Kurznamen->setItem(row, LastUsed, last);

@@ -68,6 +68,12 @@ TNBForm::TNBForm(TProgram& program) : Program(program) {
   TabbedNotebook1 = new QTabWidget(this);
   TabbedNotebook1->setObjectName("TabbedNotebook1");
   TabbedNotebook1->tabBar()->setFont(fieldFont);
+  // Five pages: narrow tabs, so that all of them fit the design's width.
+  TabbedNotebook1->tabBar()->setStyleSheet(
+      "QTabBar::tab { padding: 3px 5px; margin-right: 1px; border: 1px solid #9a9a9a;"
+      " border-top-left-radius: 3px; border-top-right-radius: 3px; background: #e2e2e2; }"
+      "QTabBar::tab:selected { background: palette(window); border-bottom-color: palette(window); }"
+      "QTabBar::tab:!selected { margin-top: 2px; }");
   layout->addWidget(TabbedNotebook1, 1);
 
   QWidget* general = PagePanel(TabbedNotebook1, "Allgemeines");

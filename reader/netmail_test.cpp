@@ -25,6 +25,7 @@
 #include "reader/nbform.h"
 #include "reader/netmailfixture.h"
 #include "reader/nodechoiceform.h"
+#include "platform/widgets.h"
 #include "reader/textbuffer.h"
 
 namespace {
@@ -430,12 +431,14 @@ TEST_F(NetmailUiTest, AnEchomailIsAnsweredByNetmailInTheFirstNetmailArea) {
   EXPECT_EQ(Main().SubjektEdit->text(), "Re: Frage");
   EXPECT_EQ(BufferLines(Main().Memo1), (QStringList{" HM> Wie geht es?", ""}));
   EXPECT_TRUE(Main().DateiAnhaengen1->isEnabled());
+  EXPECT_EQ(Main().Panel4->Caption(), QString::fromUtf8("echo → net"));
   Main().MailOKClick();
   ASSERT_FALSE(Main().InEditMode());
   EXPECT_EQ(Main().StatusZeile->text(), QString::fromUtf8(" Nachricht gespeichert in „net“"));
   // The echomail stays shown and untouched; the netmail is in its area.
   EXPECT_EQ(Program().ActiveAreaNumber(), echo);
   EXPECT_EQ(Main().SubjektLabel->text(), "Frage");
+  EXPECT_EQ(Main().Panel4->Caption(), "echo");
   EXPECT_EQ(List().Count(), 1);
   auto base = CreateMsgBase('F');
   base->AssignPath(Dir.File("net"));
@@ -459,6 +462,7 @@ TEST_F(NetmailUiTest, AnEchomailIsAnsweredByNetmailInTheFirstNetmailArea) {
   EXPECT_FALSE(Main().InEditMode());
   EXPECT_FALSE(Main().AnAdressEdit->isVisible());
   EXPECT_EQ(Main().SubjektLabel->text(), "Frage");
+  EXPECT_EQ(Main().Panel4->Caption(), "echo");
 }
 
 TEST_F(NetmailUiTest, WithoutANetmailAreaTheAnswerByNetmailSaysSo) {

@@ -13,6 +13,7 @@
 
 TNodeChoiceForm::TNodeChoiceForm(QWidget* parent) : TDialogForm(parent) {
   setObjectName("NodeChoiceForm");
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setWindowTitle("Nodeliste");
   resize(560, 260);
   auto* layout = new QVBoxLayout(this);
