@@ -17,7 +17,10 @@ constexpr int kTimeRole = Qt::UserRole;
 QString DateText(UnixTime when) {
   if (when == 0) return QString();
   const DateTimeFields f = UnixToDateTime(when);
-  return QString("%1.%2.%3").arg(f.Day, 2, 10, QChar('0')).arg(f.Month, 2, 10, QChar('0')).arg(f.Year);
+  return QString("%1.%2.%3")
+      .arg(f.Day, 2, 10, QChar('0'))
+      .arg(f.Month, 2, 10, QChar('0'))
+      .arg(f.Year);
 }
 
 QString TimeText(UnixTime when) {

@@ -20,12 +20,12 @@
 #include "config/addressbook.h"
 #include "msgbase/core/address.h"
 #include "msgbase/factory.h"
+#include "platform/widgets.h"
 #include "reader/erweitertpage.h"
 #include "reader/kurznamenpage.h"
 #include "reader/nbform.h"
 #include "reader/netmailfixture.h"
 #include "reader/nodechoiceform.h"
-#include "platform/widgets.h"
 #include "reader/textbuffer.h"
 
 namespace {

@@ -103,6 +103,7 @@ void TRecipient::FollowRecipientAddress() {
 }
 
 void TRecipient::LoadCompletions() {
+  if (completions_ == nullptr) return;
   completions_->clear();
   for (const AddressBookEntry& e : AddressBook::InDirectory(program_.ProgramDir).Complete("")) {
     auto* item = new QStandardItem(FromUtf8(e.Name + "  (" + e.Address + ")"));
