@@ -40,7 +40,8 @@ class NBFormTest : public UiTest {
 TEST_F(NBFormTest, PagesAndMenuAsDesigned) {
   QStringList tabs;
   for (int i = 0; i < Notebook().TabbedNotebook1->count(); ++i) tabs << Notebook().TabbedNotebook1->tabText(i);
-  EXPECT_EQ(tabs, QStringList({"Allgemeines", "NetzAdressen", "Kurznamen", "Schablonen"}));
+  EXPECT_EQ(tabs,
+            QStringList({"Allgemeines", "NetzAdressen", "Kurznamen", "Schablonen", "Erweitert"}));
   QStringList entries;
   for (QAction* a : Notebook().PopupMenu1->actions()) entries << a->text();
   EXPECT_EQ(entries, QStringList({QString::fromUtf8("NetzAdresse &hinzufügen\tUmsch+Einfg"),
