@@ -236,7 +236,7 @@ TEST_F(ReaderCharsetTest, CharactersTheAreasCharsetCannotHoldAreAskedAbout) {
   Ui.AnswerMessage(mrNo);
   Main().MailOKClick();
   ASSERT_EQ(Ui.Messages().size(), 1u);
-  const ShownDialog& question = Ui.Messages().front();
+  const ShownDialog question = Ui.Messages().front();
   EXPECT_EQ(question.Buttons, MsgButtons::YesNo);
   EXPECT_EQ(question.Text,
             QString::fromUtf8("Diese Zeichen passen nicht in den Zeichensatz CP1252: "

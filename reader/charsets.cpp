@@ -5,8 +5,12 @@
 #include "config/charsetchoice.h"
 #include "reader/program.h"
 
+CharsetChoice AreaCharsets(const TProgram& program, int32_t n) {
+  return AreaCharsetChoice(program.Ini(), program.Areas(), n);
+}
+
 CharsetChoice ActiveAreaCharsets(const TProgram& program) {
-  return AreaCharsetChoice(program.Ini(), program.Areas(), program.ActiveAreaNumber());
+  return AreaCharsets(program, program.ActiveAreaNumber());
 }
 
 void AddCharsetItems(QComboBox* combo, const QString& noneItem) {

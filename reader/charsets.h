@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <string>
 
 #include "msgbase/core/charsetkludge.h"
@@ -11,7 +12,8 @@
 class QComboBox;
 class TProgram;
 
-// The active area's setting.
+// The setting of area n, and of the active area.
+CharsetChoice AreaCharsets(const TProgram& program, int32_t n);
 CharsetChoice ActiveAreaCharsets(const TProgram& program);
 
 // The combo boxes "Zeichensatz" of the settings: the FidoNet names, after

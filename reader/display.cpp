@@ -11,10 +11,12 @@
 
 #include "config/catalogue.h"
 #include "msgbase/core/address.h"
+#include "msgbase/core/delivery.h"
 #include "msgbase/core/editorkludges.h"
 #include "msgbase/core/messagetext.h"
 #include "msgbase/core/msgbase.h"
 #include "msgbase/core/senderaddress.h"
+#include "nodelist/nodeentry.h"
 #include "platform/canvas.h"
 #include "platform/menus.h"
 #include "platform/text1252.h"
@@ -26,6 +28,7 @@
 #include "reader/fontlook.h"
 #include "reader/mainform.h"
 #include "reader/messageform.h"
+#include "reader/nodelistservice.h"
 #include "reader/program.h"
 #include "reader/textbuffer.h"
 
@@ -172,6 +175,8 @@ void TDisplay::Fill(TMsgBase& base, int32_t n) {
   // net). Only ASCII counts in those lines.
   form.VonAdressLabel->setText(
       QString::fromStdString(AddressToText(FindSenderAddress(orig, text.Lines).Address)));
+  ShowNodeInfo();
+  TickDelivery(base, lines);
   const bool additions = program.MessageForm != nullptr && program.MessageForm->ShowsZusaetze();
   if (!additions) lines.removeIf(IsHiddenAddition);
   SetBufferLines(form.Memo1, lines);
@@ -191,6 +196,50 @@ void TDisplay::Fill(TMsgBase& base, int32_t n) {
   form.Antworten1->setEnabled(!form.InEditMode());
   base.CloseBase();
   form.SetHasMessage(true);
+}
+
+void TDisplay::TickDelivery(TMsgBase& base, const QStringList& lines) {
+  TAttributForm* boxes = program_.AttributForm;
+  if (boxes == nullptr) return;
+  DeliveryRequest request = base.GetDeliveryRequest();
+  for (const QString& line : lines) {
+    if (line.isEmpty() || line.at(0) != QChar(0x01)) continue;
+    const DeliveryRequest named = DeliveryFromFlagsLine(ToCp1252(line));
+    request.Hold |= named.Hold;
+    request.Direct |= named.Direct;
+    request.Immediate |= named.Immediate;
+  }
+  boxes->msg_hold->setChecked(request.Hold);
+  boxes->msg_direct->setChecked(request.Direct);
+  boxes->msg_immediate->setChecked(request.Immediate);
+}
+
+void TDisplay::ShowNodeInfo() {
+  QLabel* label = form_.VonSystemLabel;
+  label->clear();
+  form_.VonAdressLabel->setToolTip(QString());
+  if (form_.InEditMode() || program_.ActiveAreaKind() != AreaKind::Netmail) return;
+  std::shared_ptr<const NodelistIndex> index = program_.Nodelist->Index();
+  FidoAddress address;
+  if (!index || !TryParseNetAddress(ToCp1252(form_.VonAdressLabel->text()), &address) ||
+      address.IsZero()) {
+    return;
+  }
+  const std::optional<NodeEntry> found = index->FindAddress(address);
+  if (!found) {
+    form_.VonAdressLabel->setToolTip(QString::fromUtf8("Nicht in der Nodeliste"));
+    return;
+  }
+  const NodeEntry e = EntryInUtf8(*found);
+  const QString system = FromUtf8(e.System);
+  const QString location = FromUtf8(e.Location);
+  label->setText(location.isEmpty() ? system : system + ", " + location);
+  QString tip = system + "\n" + location + "\n" + QString::fromUtf8("Sysop: ") + FromUtf8(e.Sysop);
+  if (!e.Flags.empty()) tip += "\n" + QString::fromUtf8("Flags: ") + FromUtf8(e.Flags);
+  if (e.Status != NodeStatus::Node && e.Status != NodeStatus::Point) {
+    tip += "\n" + QString::fromUtf8("Status: ") + NodeStatusName(e.Status);
+  }
+  form_.VonAdressLabel->setToolTip(tip);
 }
 
 bool TDisplay::Seek(TMsgBase& base, Step step, int32_t n) {
@@ -281,13 +330,14 @@ void TDisplay::ShowLastReadMessage() {
 
 void TDisplay::ShowAgain() { ShowStep(Step::From, anchor_, false, WhenEmpty::Clear); }
 
-std::array<QLabel*, 6> TDisplay::HeaderLabels() const {
-  return {form_.VonNameLabel,   form_.AnNameLabel,   form_.SubjektLabel,
-          form_.VonAdressLabel, form_.AnAdressLabel, form_.VonZeitLabel};
+std::array<QLabel*, 7> TDisplay::HeaderLabels() const {
+  return {form_.VonNameLabel,  form_.AnNameLabel,  form_.SubjektLabel,  form_.VonAdressLabel,
+          form_.AnAdressLabel, form_.VonZeitLabel, form_.VonSystemLabel};
 }
 
 void TDisplay::Clear() {
   for (QLabel* label : HeaderLabels()) label->clear();
+  form_.VonAdressLabel->setToolTip(QString());
   form_.ShowMsgNumber(QString());
   form_.SetCurrentMsgNumber(0);
   anchor_ = 0;
@@ -298,6 +348,9 @@ void TDisplay::Clear() {
   // No message, no attributes; the two boxes only the user ticks stay.
   if (TAttributForm* boxes = program_.AttributForm) {
     for (const TickRow& row : kTicks) (boxes->*row.Box)->setChecked(false);
+    for (QCheckBox* box : {boxes->msg_hold, boxes->msg_direct, boxes->msg_immediate}) {
+      box->setChecked(false);
+    }
   }
   form_.ZeigeAttribute();
   form_.SetHasMessage(false);
@@ -318,8 +371,9 @@ void TDisplay::ShowAfterDeletion(int32_t deleted) {
 
 TDisplay::View TDisplay::Shown() const {
   View view;
-  const std::array<QLabel*, 6> labels = HeaderLabels();
+  const std::array<QLabel*, 7> labels = HeaderLabels();
   for (size_t i = 0; i < labels.size(); ++i) view.Labels[i] = labels[i]->text();
+  view.SenderTip = form_.VonAdressLabel->toolTip();
   view.Number = form_.NumPanel->Caption();
   view.Lines = BufferLines(form_.Memo1);
   view.Ticks = form_.AttributeTicks();
@@ -331,8 +385,9 @@ TDisplay::View TDisplay::Shown() const {
 }
 
 void TDisplay::Restore(const View& view) {
-  const std::array<QLabel*, 6> labels = HeaderLabels();
+  const std::array<QLabel*, 7> labels = HeaderLabels();
   for (size_t i = 0; i < labels.size(); ++i) labels[i]->setText(view.Labels[i]);
+  form_.VonAdressLabel->setToolTip(view.SenderTip);
   form_.ShowMsgNumber(view.Number);
   SetBufferLines(form_.Memo1, view.Lines);
   form_.ScrollBox1->SetPosition(0);

@@ -60,7 +60,8 @@ class TDisplay {
   // What the display shows, to be put back as it was (after a composition
   // that used the header and the buffer).
   struct View {
-    std::array<QString, 6> Labels;  // from, to, subject, both addresses, date
+    std::array<QString, 7> Labels;  // from, to, subject, both addresses, date, sender's system
+    QString SenderTip;
     QString Number;
     QStringList Lines;
     std::vector<bool> Ticks;  // the attribute boxes
@@ -71,6 +72,11 @@ class TDisplay {
   };
   View Shown() const;
   void Restore(const View& view);
+
+  // Netmail: the nodelist's entry of the shown sender's address beside it
+  // (system and location) and in its tool tip; nothing in echomail, while
+  // composing, or without an index.
+  void ShowNodeInfo();
 
   // Draws the text buffer.
   void Paint(Canvas& canvas);
@@ -112,8 +118,12 @@ class TDisplay {
   // Fills the header, the text buffer and the attribute boxes from a base
   // positioned on message n, and closes the base.
   void Fill(TMsgBase& base, int32_t n);
-  // From, to, subject, both addresses, date: in the order of View::Labels.
-  std::array<QLabel*, 6> HeaderLabels() const;
+  // From, to, subject, both addresses, date, the sender's system: in the
+  // order of View::Labels.
+  std::array<QLabel*, 7> HeaderLabels() const;
+  // Ticks the netmail strip's boxes from the message's bits and its FLAGS
+  // line.
+  void TickDelivery(TMsgBase& base, const QStringList& lines);
   void FollowActiveArea();
   void ChooseColor(int32_t& colour, int32_t (MainIni::*get)(int32_t) const,
                    IniResult (MainIni::*set)(int32_t));

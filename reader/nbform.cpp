@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "config/addressbook.h"
 #include "config/catalogue.h"
 #include "platform/colors.h"
 #include "platform/fonts.h"
@@ -23,6 +24,9 @@
 #include "platform/uiservices.h"
 #include "platform/widgets.h"
 #include "reader/charsets.h"
+#include "reader/erweitertpage.h"
+#include "reader/kurznamenpage.h"
+#include "reader/nodelistservice.h"
 #include "reader/program.h"
 #include "reader/typinglimit.h"
 
@@ -65,6 +69,12 @@ TNBForm::TNBForm(TProgram& program) : Program(program) {
   TabbedNotebook1 = new QTabWidget(this);
   TabbedNotebook1->setObjectName("TabbedNotebook1");
   TabbedNotebook1->tabBar()->setFont(fieldFont);
+  // Five pages: narrow tabs, so that all of them fit the design's width.
+  TabbedNotebook1->tabBar()->setStyleSheet(
+      "QTabBar::tab { padding: 3px 5px; margin-right: 1px; border: 1px solid #9a9a9a;"
+      " border-top-left-radius: 3px; border-top-right-radius: 3px; background: #e2e2e2; }"
+      "QTabBar::tab:selected { background: palette(window); border-bottom-color: palette(window); }"
+      "QTabBar::tab:!selected { margin-top: 2px; }");
   layout->addWidget(TabbedNotebook1, 1);
 
   QWidget* general = PagePanel(TabbedNotebook1, "Allgemeines");
@@ -125,11 +135,10 @@ TNBForm::TNBForm(TProgram& program) : Program(program) {
             [this, w](const QPoint& at) { PopupMenu1->popup(w->mapToGlobal(at)); });
   }
 
-  QWidget* shortNames = PagePanel(TabbedNotebook1, "Kurznamen");
-  FixedLabel(shortNames, kNoFunction, 85, 50);
+  KurznamenPage = new TKurznamenPage(PagePanel(TabbedNotebook1, "Kurznamen"));
   QWidget* templates = PagePanel(TabbedNotebook1, "Schablonen");
   FixedLabel(templates, kNoFunction, 85, 50);
-  BuildCharsetSetting(ErweitertPanel());
+  ErweitertPage = new TErweitertPage(Program, PagePanel(TabbedNotebook1, "Erweitert"));
 
   auto* strip = new QWidget(this);
   strip->setFixedHeight(33);
@@ -151,27 +160,6 @@ TNBForm::TNBForm(TProgram& program) : Program(program) {
   connect(NetzAdressbernehmen1, &QAction::triggered, this, [this] { NetzAdressbernehmen1Click(); });
   connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
   connect(BitBtn1, &QPushButton::clicked, this, [this] { done(mrCancel); });
-}
-
-QWidget* TNBForm::ErweitertPanel() {
-  for (int i = 0; i < TabbedNotebook1->count(); ++i) {
-    if (TabbedNotebook1->tabText(i) == "Erweitert") {
-      return TabbedNotebook1->widget(i)->findChild<QFrame*>(QString(), Qt::FindDirectChildrenOnly);
-    }
-  }
-  return PagePanel(TabbedNotebook1, "Erweitert");
-}
-
-void TNBForm::BuildCharsetSetting(QWidget* panel) {
-  FixedLabel(panel, "Zeichensatz:", 16, 140);
-  Zeichensatz = new QComboBox(panel);
-  Zeichensatz->setObjectName("Zeichensatz");
-  AddCharsetItems(Zeichensatz);
-  Zeichensatz->setFont(PixelFont("MS Sans Serif", 12));
-  Zeichensatz->setGeometry(120, 136, 121, 21);
-  SetHint(Zeichensatz,
-          QString::fromUtf8("|Zeichensatz der Nachrichten ohne CHRS-Angabe, wo die Area "
-                            "keinen eigenen hat"));
 }
 
 void TNBForm::FormCreate() { DomainList.clear(); }
@@ -196,9 +184,9 @@ void TNBForm::ClearEditFields() {
 }
 
 void TNBForm::FormShow() {
-  const MainIni ini = Program.Ini();
-  RName->setText(FromUtf8(ini.UserName()));
-  SelectCharsetItem(Zeichensatz, ini.Zeichensatz());
+  RName->setText(FromUtf8(Program.Ini().UserName()));
+  KurznamenPage->Load(AddressBook::InDirectory(Program.ProgramDir).Entries());
+  ErweitertPage->Load();
 }
 
 void TNBForm::NetzAdrClick() {
@@ -233,6 +221,14 @@ void TNBForm::NetzAdresselschen1Click() {
 }
 
 void TNBForm::BitBtn2Click() {
+  // The address book is checked before anything is written: a wrong entry
+  // keeps the notebook open with nothing stored.
+  const std::vector<AddressBookEntry> book = KurznamenPage->Entries();
+  if (const std::string problem = CheckAddressBook(book); !problem.empty()) {
+    TabbedNotebook1->setCurrentWidget(KurznamenPage->parentWidget()->parentWidget());
+    Program.Ui.ErrorDialog(this, FromUtf8(problem));
+    return;
+  }
   MainIni ini = Program.Ini();
   // A failed write keeps the notebook open; nothing after it is written.
   if (!Program.Check(ini.SetFHelp(CheckBox1->isChecked()), this)) return;
@@ -243,7 +239,25 @@ void TNBForm::BitBtn2Click() {
   }
   if (!Program.Check(ini.WriteOwnAddresses(addresses), this)) return;
   // The key is written only when the choice changes it.
-  const std::string charset = ChosenCharsetName(Zeichensatz);
+  const std::string charset = ChosenCharsetName(ErweitertPage->Zeichensatz);
   if (charset != ini.Zeichensatz() && !Program.Check(ini.SetZeichensatz(charset), this)) return;
+  if (!WriteExtras(book)) return;
   done(mrOk);
+}
+
+bool TNBForm::WriteExtras(const std::vector<AddressBookEntry>& book) {
+  AddressBook addresses = AddressBook::InDirectory(Program.ProgramDir);
+  if (book != addresses.Entries()) {
+    const AddressBookResult written = addresses.WriteAll(book);
+    if (!written.Ok()) {
+      Program.Ui.ErrorDialog(this, FromUtf8(written.Message()));
+      return false;
+    }
+  }
+  MainIni ini = Program.Ini();
+  const std::string dir = ToUtf8(ErweitertPage->NodelistDir->text().trimmed());
+  if (dir != ini.Nodeliste() && !Program.Check(ini.SetNodeliste(dir), this)) return false;
+  // A new directory is read in the background from now on.
+  Program.Nodelist->Refresh();
+  return true;
 }

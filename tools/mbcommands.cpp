@@ -19,7 +19,6 @@
 #include "msgbase/core/senderaddress.h"
 #include "msgbase/core/msgidserial.h"
 #include "msgbase/factory.h"
-#include "msgbase/fieldcapacity.h"
 #include "msgbase/core/text.h"
 #include "tools/mbcharset.h"
 #include "tools/mbjson.h"
@@ -432,8 +431,10 @@ int CmdPost(CommandContext& c) {
   std::vector<std::string> bytes;
   if (!EncodeAll(c, charset, texts, &bytes)) return kExitFailed;
   if (charset == Charset::Utf8) {
-    const FieldCapacity room = HeaderFieldCapacity(c.Args.Positional.at(0)[0]);
-    for (size_t i = 0; i < 3; ++i) bytes[i] = CutUtf8(bytes[i], i < 2 ? room.Name : room.Subject);
+    const char letter = c.Args.Positional.at(0)[0];
+    for (size_t i = 0; i < 3; ++i) {
+      bytes[i] = CutUtf8(bytes[i], i < 2 ? NameCapacity(letter) : SubjectCapacity(letter));
+    }
   }
 
   int status;

@@ -15,6 +15,11 @@ int32_t TMsgBase::GetDisplayNumber() { return GetMsgNumber(); }
 void TMsgBase::PutUserName(const std::string&) {}
 std::string TMsgBase::GetHeaderKludges() { return std::string(); }
 
+void TMsgBase::PutDeliveryRequest(const DeliveryRequest& request) {
+  if (request.Any()) AppendKludge(FlagsKludge(request));
+}
+DeliveryRequest TMsgBase::GetDeliveryRequest() { return {}; }
+
 LineCollector::LineCollector(uint16_t width, bool previousWrapped)
     : width_(width == 0 ? 1 : width), dropLeadingBlank_(previousWrapped) {}
 

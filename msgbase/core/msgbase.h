@@ -28,6 +28,7 @@
 #include <string>
 
 #include "msgbase/core/charset.h"
+#include "msgbase/core/delivery.h"
 #include "msgbase/core/types.h"
 
 // Mail types for PutMailType.
@@ -210,6 +211,15 @@ class TMsgBase {
   // 0, for formats that share pointers with other readers by name (JAM: the
   // record keyed by the name's CRC); by default nothing.
   virtual void PutUserName(const std::string& name);
+
+  // Beyond the slots, for netmail: the delivery requests that have no
+  // attribute (hold, direct, immediate). Of the new message: a format with
+  // bits for them (JAM) sets those; by default one ^AFLAGS control line
+  // names them, appended where it is called (nothing when none is asked).
+  virtual void PutDeliveryRequest(const DeliveryRequest& request);
+  // Of the current message, as the format's bits hold them; by default
+  // none (the FLAGS line among its control lines names them).
+  virtual DeliveryRequest GetDeliveryRequest();
 
   // The charset of the text read from now on, for the rules NextTextLine
   // applies: 0x8D is a soft line break only in CP1252, LATIN-1 and ASCII
