@@ -43,6 +43,23 @@ size_t SubjectCapacity(char typeLetter) {
   }
 }
 
+size_t NameCapacity(char typeLetter) {
+  switch (UpperLetter(typeLetter)) {
+    case 'E':
+      return ezycom::kNameCapacity;
+    case 'F':
+      return fido::kNameLength;
+    case 'H':
+      return hudson::hdr::kNameCap;
+    case 'J':
+      return jam::kNameMax;
+    case 'S':
+      return squish::kNameTextSize - 1;  // the field ends with a zero byte
+    default:
+      return 0;
+  }
+}
+
 bool StoresAttribute(char typeLetter, MsgAttribute attribute) {
   switch (UpperLetter(typeLetter)) {
     case 'E':

@@ -15,6 +15,9 @@ std::unique_ptr<TMsgBase> CreateMsgBase(char typeLetter);
 // The longest subject (in bytes) a new message of the format keeps whole;
 // longer ones are cut by PutSubject. 0 for an unknown letter.
 size_t SubjectCapacity(char typeLetter);
+// The same for the sender's and the recipient's name (PutFromName,
+// PutToName).
+size_t NameCapacity(char typeLetter);
 
 // Whether the format keeps the attribute in a message (JAM has no place for
 // IsReceipt, Ezycom none for AuditRequest). False for an unknown letter.

@@ -11,11 +11,14 @@
 #include <QPlainTextEdit>
 #include <QTime>
 #include <QToolButton>
+#include <ctime>
 
 #include "config/catalogue.h"
 #include "msgbase/core/address.h"
 #include "msgbase/core/datetime.h"
+#include "msgbase/core/editorkludges.h"
 #include "msgbase/core/msgbase.h"
+#include "msgbase/core/msgidserial.h"
 #include "msgbase/factory.h"
 #include "platform/text1252.h"
 #include "platform/uiservices.h"
@@ -24,6 +27,7 @@
 #include "reader/areaform.h"
 #include "reader/attributform.h"
 #include "reader/basefailures.h"
+#include "reader/charsets.h"
 #include "reader/fileattach.h"
 #include "reader/linerules.h"
 #include "reader/mainform.h"
@@ -182,6 +186,7 @@ void TComposer::StartNew() {
   if (!CheckAreaForComposing(program_, &form_)) return;
   TMainForm& f = form_;
   before_ = display_.Shown();
+  answered_ = Answered{};
   f.AnNameEdit->clear();
   f.AnAdressEdit->clear();
   TakeSender();
@@ -230,6 +235,7 @@ void TComposer::StartReplyInto(int32_t area) {
   }
   TMainForm& f = form_;
   before_ = display_.Shown();
+  answered_ = {program_.ActiveAreaNumber(), f.CurrentMsgNumber(), display_.ShownMsgId()};
   f.AnNameEdit->setText(f.VonNameLabel->text());
   f.AnAdressEdit->setText(f.VonAdressLabel->text());
   TakeSender();
@@ -324,6 +330,8 @@ bool TComposer::Save() {
     f.AnNameLabel->setText(f.AnNameEdit->text());
     if (!CheckFiles() || !ConfirmUnstored()) return false;
   }
+  Charset charset;
+  if (!ChooseCharset(&charset)) return false;
   std::unique_ptr<TMsgBase> base =
       OpenAreaBaseOf(program_, TargetArea(), TargetAreaId(), AreaBaseUse::Command, &f);
   if (!base) return false;
@@ -341,9 +349,7 @@ bool TComposer::Save() {
       break;  // no kind chosen
   }
   base->StartNewMessage();
-  base->PutFromName(ToCp1252(f.VonNameLabel->text()));
-  base->PutToName(ToCp1252(f.AnNameLabel->text()));
-  base->PutSubject(ToCp1252(f.SubjektLabel->text()));
+  PutHeaderTexts(*base, charset);
   const FidoAddress orig = TakeAddress(program_, &f, f.VonAdressLabel->text());
   if (orig.IsZero()) return false;
   base->PutOrigAddr(orig);
@@ -356,18 +362,23 @@ bool TComposer::Save() {
   const QDate today = QDate::currentDate();
   base->PutDateText(DateToText(today.year(), today.month(), today.day()));
   base->PutTimeText(QTime::currentTime().toString("HH:mm:ss").toStdString());
+  // A reply stored into the area of the message it answers links to it.
+  if (answered_.Number > 0 && answered_.Area == TargetArea()) {
+    base->PutReplyTo(answered_.Number);
+  }
   base->PutEcho(true);
 
   base->AppendLine(kPidLine);
+  AppendEditorKludges(*base, orig, charset);
   if (kind == AreaKind::Netmail) PutDelivery(*base);
   const QStringList lines = BufferLines(f.Memo1);
-  for (const QString& line : lines) base->AppendLine(ToCp1252(line));
+  for (const QString& line : lines) base->AppendLine(ToCharset(charset, line));
   // The line after the last, as the buffer reads it: empty.
   base->AppendLine(std::string());
   base->AppendLine(std::string());
   base->AppendLine(kTearLine);
   if (kind != AreaKind::Netmail) {
-    base->AppendLine(ToCp1252(OriginLine(OriginText(), FromCp1252(AddressToText(orig)))));
+    base->AppendLine(ToCharset(charset, OriginLine(OriginText(), FromCp1252(AddressToText(orig)))));
   }
   PutAttributes(*base);
   const uint16_t code = base->SaveMessage();
@@ -380,6 +391,60 @@ bool TComposer::Save() {
   base->CloseBase();
   if (saved && kind == AreaKind::Netmail) RememberRecipient(dest);
   return saved;
+}
+
+QStringList TComposer::StoredTexts() const {
+  const TMainForm& f = form_;
+  QStringList texts = {f.VonNameLabel->text(), f.AnNameLabel->text(), f.SubjektLabel->text()};
+  if (TargetKind() != AreaKind::Netmail) texts.push_back(OriginText());
+  texts += BufferLines(f.Memo1);
+  return texts;
+}
+
+bool TComposer::ChooseCharset(Charset* charset) const {
+  *charset = AreaCharsets(program_, TargetArea()).Default;
+  std::u32string unfit;
+  for (const QString& text : StoredTexts()) CollectUnfit(*charset, text.toStdString(), &unfit);
+  if (unfit.empty()) return true;
+  QStringList listed;
+  for (char32_t c : unfit) listed.push_back(QString::fromUcs4(&c, 1));
+  const QString text = QString::fromUtf8(
+                           "Diese Zeichen passen nicht in den Zeichensatz %1: %2\n\n"
+                           "Die Nachricht als UTF-8 speichern? (Nein: zurück zum Bearbeiten)")
+                           .arg(QString::fromUtf8(CharsetName(*charset).data()), listed.join(' '));
+  const int answer =
+      program_.Ui.MessageBox(&form_, "Zeichensatz", text, MsgButtons::YesNo, MsgIcon::Question);
+  if (answer != mrYes) {
+    form_.Memo1->setFocus();
+    return false;
+  }
+  *charset = Charset::Utf8;
+  return true;
+}
+
+void TComposer::PutHeaderTexts(TMsgBase& base, Charset charset) const {
+  const TMainForm& f = form_;
+  const std::string areaId = TargetAreaId();
+  const char letter = areaId.empty() ? '\0' : areaId[0];
+  auto field = [&](const QString& text, size_t capacity) {
+    const std::string bytes = ToCharset(charset, text);
+    return charset == Charset::Utf8 && capacity > 0 ? CutUtf8(bytes, capacity) : bytes;
+  };
+  base.PutFromName(field(f.VonNameLabel->text(), NameCapacity(letter)));
+  base.PutToName(field(f.AnNameLabel->text(), NameCapacity(letter)));
+  base.PutSubject(field(f.SubjektLabel->text(), SubjectCapacity(letter)));
+}
+
+void TComposer::AppendEditorKludges(TMsgBase& base, const FidoAddress& orig,
+                                    Charset charset) const {
+  const std::time_t now = std::time(nullptr);
+  uint32_t serial = 0;
+  // A profile whose file cannot be written still gets a serial of the clock.
+  NextMsgIdSerial(program_.ProgramDir + kMsgIdSerialFileName, static_cast<uint32_t>(now), &serial);
+  base.AppendKludge(MsgIdKludge(orig, serial));
+  if (!answered_.MsgId.empty()) base.AppendKludge(ReplyKludge(answered_.MsgId));
+  base.AppendKludge(ChrsKludge(charset));
+  base.AppendKludge(TzutcKludge(LocalUtcOffsetMinutes(now)));
 }
 
 void TComposer::PutAttributes(TMsgBase& base) const {

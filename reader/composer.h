@@ -19,9 +19,11 @@
 #include <QStringList>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "config/catalogue.h"
+#include "msgbase/core/charset.h"
 #include "msgbase/core/types.h"
 #include "reader/display.h"
 
@@ -121,6 +123,24 @@ class TComposer {
   void PutDelivery(TMsgBase& base) const;
   // After a netmail was saved: the recipient goes into the address book.
   void RememberRecipient(const FidoAddress& dest);
+  // The charset the composition is stored in: the area's, or UTF-8 when
+  // the user wants that for characters the area's cannot hold; false when
+  // the user goes back to editing.
+  bool ChooseCharset(Charset* charset) const;
+  // Every text of the composition that is stored, as typed.
+  QStringList StoredTexts() const;
+  // Names and subject in the charset, a UTF-8 one cut at a character to
+  // what the format keeps.
+  void PutHeaderTexts(TMsgBase& base, Charset charset) const;
+  // MSGID, REPLY for an answer, CHRS and TZUTC.
+  void AppendEditorKludges(TMsgBase& base, const FidoAddress& orig, Charset charset) const;
+
+  // The message a reply answers: its area, number and MSGID value.
+  struct Answered {
+    int32_t Area = 0;
+    int32_t Number = 0;
+    std::string MsgId;
+  };
 
   TMainForm& form_;
   TDisplay& display_;
@@ -131,4 +151,5 @@ class TComposer {
   // The area of a netmail reply written outside the open area; 0: the
   // open area.
   int32_t target_ = 0;
+  Answered answered_;
 };

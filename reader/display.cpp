@@ -12,6 +12,8 @@
 #include "config/catalogue.h"
 #include "msgbase/core/address.h"
 #include "msgbase/core/delivery.h"
+#include "msgbase/core/editorkludges.h"
+#include "msgbase/core/messagetext.h"
 #include "msgbase/core/msgbase.h"
 #include "msgbase/core/senderaddress.h"
 #include "nodelist/nodeentry.h"
@@ -22,6 +24,7 @@
 #include "platform/widgets.h"
 #include "reader/areabase.h"
 #include "reader/attributform.h"
+#include "reader/charsets.h"
 #include "reader/fontlook.h"
 #include "reader/mainform.h"
 #include "reader/messageform.h"
@@ -36,6 +39,14 @@ constexpr uint16_t kLineWidth = 90;
 // A guard against a base whose text never ends: far more lines than any
 // message has.
 constexpr int kMaxLines = 1000000;
+
+// The value of the first MSGID line, which a reply refers to.
+std::string MsgIdValue(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) {
+    if (std::optional<std::string> value = KludgeValue(line, "MSGID")) return *value;
+  }
+  return std::string();
+}
 
 bool IsHiddenAddition(const QString& line) {
   return line.startsWith("SEEN-BY") || (!line.isEmpty() && line.at(0) == QChar(0x01));
@@ -137,9 +148,11 @@ int32_t TDisplay::LineColor(LineClass lineClass) const {
 void TDisplay::Fill(TMsgBase& base, int32_t n) {
   TMainForm& form = form_;
   TProgram& program = program_;
-  form.VonNameLabel->setText(FromCp1252(base.GetFromName()));
-  form.AnNameLabel->setText(FromCp1252(base.GetToName()));
-  form.SubjektLabel->setText(FromCp1252(base.GetSubject()));
+  // The header's fields are decoded with the text's charset, which the
+  // text's control lines settle.
+  const std::string from = base.GetFromName();
+  const std::string to = base.GetToName();
+  const std::string subject = base.GetSubject();
   FidoAddress orig;
   base.GetOrigAddr(orig);
   FidoAddress address;
@@ -147,19 +160,21 @@ void TDisplay::Fill(TMsgBase& base, int32_t n) {
   const bool netmail = program.ActiveAreaKind() == AreaKind::Netmail;
   form.AnAdressLabel->setText(netmail ? FromCp1252(AddressToText(address)) : QString());
 
-  base.RewindText();
+  const MessageLines text =
+      ReadMessageLines(base, kLineWidth, ActiveAreaCharsets(program), kMaxLines);
+  form.VonNameLabel->setText(FromCharset(text.Chrs, from));
+  form.AnNameLabel->setText(FromCharset(text.Chrs, to));
+  form.SubjektLabel->setText(FromCharset(text.Chrs, subject));
   QStringList lines;
-  lines.push_back(FromCp1252(base.NextTextLine(kLineWidth)));
-  while (!base.TextEnded() && lines.size() < kMaxLines) lines.push_back(FromCp1252(base.NextTextLine(kLineWidth)));
+  for (const std::string& line : text.Lines) lines.push_back(FromCharset(text.Chrs, line));
+  shownMsgId_ = MsgIdValue(text.Lines);
   form.ScrollBox1->SetPosition(0);
 
   // The sender's address by the rule of varnel-mb export: a MSGID line, a
   // complete header, the origin line (echomail headers often lack zone or
   // net). Only ASCII counts in those lines.
-  std::vector<std::string> textLines;
-  for (const QString& line : lines) textLines.push_back(line.toStdString());
   form.VonAdressLabel->setText(
-      QString::fromStdString(AddressToText(FindSenderAddress(orig, textLines).Address)));
+      QString::fromStdString(AddressToText(FindSenderAddress(orig, text.Lines).Address)));
   ShowNodeInfo();
   TickDelivery(base, lines);
   const bool additions = program.MessageForm != nullptr && program.MessageForm->ShowsZusaetze();
@@ -326,6 +341,7 @@ void TDisplay::Clear() {
   form_.ShowMsgNumber(QString());
   form_.SetCurrentMsgNumber(0);
   anchor_ = 0;
+  shownMsgId_.clear();
   SetBufferLines(form_.Memo1, {});
   form_.ScrollBox1->SetPosition(0);
   form_.PaintBox1->update();
@@ -364,6 +380,7 @@ TDisplay::View TDisplay::Shown() const {
   view.Current = form_.CurrentMsgNumber();
   view.Anchor = anchor_;
   view.HasMessage = form_.HasMessage();
+  view.MsgId = shownMsgId_;
   return view;
 }
 
@@ -379,6 +396,7 @@ void TDisplay::Restore(const View& view) {
   form_.SetCurrentMsgNumber(view.Current);
   anchor_ = view.Anchor;
   form_.SetHasMessage(view.HasMessage);
+  shownMsgId_ = view.MsgId;
 }
 
 void TDisplay::Paint(Canvas& canvas) {

@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "reader/linerules.h"
@@ -67,6 +68,7 @@ class TDisplay {
     int32_t Current = 0;
     int32_t Anchor = 0;
     bool HasMessage = false;
+    std::string MsgId;  // the value of its MSGID line, "" without one
   };
   View Shown() const;
   void Restore(const View& view);
@@ -83,6 +85,9 @@ class TDisplay {
   // The character height the text was last drawn with on screen; 0 before
   // the first drawing and after a change of font.
   int CharHeight() const { return charHeight_; }
+  // The value of the shown message's MSGID line ("" when it has none), as
+  // stored, for the REPLY line of an answer.
+  const std::string& ShownMsgId() const { return shownMsgId_; }
 
   // The settings of the context menu: read into the dialog, chosen,
   // written back (also after Cancel), drawn.
@@ -129,4 +134,5 @@ class TDisplay {
   // Where stepping starts: the shown message, or the number asked for when
   // none was found there.
   int32_t anchor_ = 0;
+  std::string shownMsgId_;
 };

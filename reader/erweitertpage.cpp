@@ -1,5 +1,6 @@
 #include "reader/erweitertpage.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -7,6 +8,7 @@
 #include "platform/hints.h"
 #include "platform/text1252.h"
 #include "platform/uiservices.h"
+#include "reader/charsets.h"
 #include "reader/nodelistservice.h"
 #include "reader/program.h"
 
@@ -31,8 +33,20 @@ TErweitertPage::TErweitertPage(TProgram& program, QWidget* panel)
   NodelistInfo->setTextFormat(Qt::PlainText);
   NodelistInfo->setWordWrap(true);
   NodelistInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  NodelistInfo->setGeometry(16, 68, 366, 110);
+  NodelistInfo->setGeometry(16, 68, 366, 88);
+  BuildCharsetSetting();
   connect(NodelistWahl, &QToolButton::clicked, this, [this] { NodelistWahlClick(); });
+}
+
+void TErweitertPage::BuildCharsetSetting() {
+  auto* label = new QLabel("Zeichensatz:", this);
+  label->setGeometry(16, 166, 100, 16);
+  Zeichensatz = new QComboBox(this);
+  Zeichensatz->setObjectName("Zeichensatz");
+  AddCharsetItems(Zeichensatz);
+  Zeichensatz->setGeometry(120, 162, 121, 21);
+  SetHint(Zeichensatz, QString::fromUtf8("|Zeichensatz der Nachrichten ohne CHRS-Angabe, wo die "
+                                         "Area keinen eigenen hat"));
 }
 
 void TErweitertPage::Load() {
@@ -40,6 +54,7 @@ void TErweitertPage::Load() {
   const TNodelistService& nodelist = *program_.Nodelist;
   const QString unavailable = nodelist.Unavailable();
   NodelistInfo->setText(unavailable.isEmpty() ? nodelist.Summary() : unavailable);
+  SelectCharsetItem(Zeichensatz, program_.Ini().Zeichensatz());
 }
 
 void TErweitertPage::NodelistWahlClick() {

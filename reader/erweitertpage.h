@@ -1,10 +1,12 @@
 // The notebook page "Erweitert": the directory of the nodelist and the
 // point lists ([Optionen] Nodeliste), typed or chosen, and what the
-// nodelist in use holds.
+// nodelist in use holds; the charset of messages without charset settings
+// ([Optionen] Zeichensatz).
 #pragma once
 
 #include <QWidget>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -18,12 +20,16 @@ class TErweitertPage : public QWidget {
   QLineEdit* NodelistDir = nullptr;
   QToolButton* NodelistWahl = nullptr;
   QLabel* NodelistInfo = nullptr;
+  QComboBox* Zeichensatz = nullptr;
 
-  // The stored directory and the state of the nodelist in use.
+  // The stored directory, the state of the nodelist in use, the stored
+  // charset.
   void Load();
   // The directory chooser, starting at the typed directory.
   void NodelistWahlClick();
 
  private:
+  void BuildCharsetSetting();
+
   TProgram& program_;
 };

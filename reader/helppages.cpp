@@ -55,6 +55,13 @@ anzulegen.</p>
 <p>Der Knopf „...“ wählt den Pfad mit einem Datei-Dialog: bei *.MSG, Hudson
 und Ezycom zählt das Verzeichnis der gewählten Datei, bei Squish und Jam die
 Datei ohne Endung.</p>
+<p><b>Zeichensatz:</b> in ihm liest Varnel die Nachrichten der Area, die ihren
+Zeichensatz nicht nennen (eine CHRS-Zeile tut das), und schreibt neue
+Nachrichten und Antworten, mit einer CHRS-Zeile. „wie im Programm“ nimmt den
+Zeichensatz der Einstellungen (Seite Erweitert). Mit „CHRS-Angaben
+ignorieren“ gilt der Zeichensatz der Area für jede Nachricht, was sie auch
+nennt. Passt ein Zeichen nicht in den Zeichensatz, fragt Varnel beim
+Speichern, ob die Nachricht als UTF-8 gespeichert werden soll.</p>
 )"});
   pages.push_back({HelpSettings, "Einstellungen", R"(
 <p><b>Allgemeines:</b> FlyingHelp schaltet die Kurzhilfe-Texte an den Knöpfen
@@ -69,7 +76,9 @@ Empfängerfeld getippt, steht für Name und Adresse. „Neu“ fügt einen Eintr
 hinzu, „Löschen“ entfernt den gewählten.</p>
 <p><b>Erweitert:</b> das Verzeichnis der Nodeliste (NODELIST.nnn und die
 Pointlisten). Varnel liest es im Hintergrund, sobald sich eine Liste
-geändert hat; der Fortschritt steht in der StatusZeile.</p>
+geändert hat; der Fortschritt steht in der StatusZeile. Der Zeichensatz gilt
+für Nachrichten ohne CHRS-Zeile in Areas ohne eigenen Zeichensatz (Vorgabe
+CP1252).</p>
 )"});
   pages.push_back({HelpMessageList, "Die Nachrichten-Liste", R"(
 <p>Die Nachrichten-Liste (F4) zeigt alle Nachrichten der aktuellen Area mit

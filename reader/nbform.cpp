@@ -23,6 +23,7 @@
 #include "platform/text1252.h"
 #include "platform/uiservices.h"
 #include "platform/widgets.h"
+#include "reader/charsets.h"
 #include "reader/erweitertpage.h"
 #include "reader/kurznamenpage.h"
 #include "reader/nodelistservice.h"
@@ -237,6 +238,9 @@ void TNBForm::BitBtn2Click() {
     addresses.push_back({ToUtf8(NetzAdr->item(i)->text()), ToUtf8(DomainList.value(i))});
   }
   if (!Program.Check(ini.WriteOwnAddresses(addresses), this)) return;
+  // The key is written only when the choice changes it.
+  const std::string charset = ChosenCharsetName(ErweitertPage->Zeichensatz);
+  if (charset != ini.Zeichensatz() && !Program.Check(ini.SetZeichensatz(charset), this)) return;
   if (!WriteExtras(book)) return;
   done(mrOk);
 }

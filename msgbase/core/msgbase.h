@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <string>
 
+#include "msgbase/core/charset.h"
 #include "msgbase/core/delivery.h"
 #include "msgbase/core/types.h"
 
@@ -220,7 +221,21 @@ class TMsgBase {
   // none (the FLAGS line among its control lines names them).
   virtual DeliveryRequest GetDeliveryRequest();
 
+  // The charset of the text read from now on, for the rules NextTextLine
+  // applies: 0x8D is a soft line break only in CP1252, LATIN-1 and ASCII
+  // texts (elsewhere a character), and UTF-8 lines are counted and cut in
+  // characters. Readers set it before RewindText from the area's setting
+  // and again from the charset lines as they come (every format gives its
+  // control lines first); CP1252 until then.
+  void PutTextCharset(Charset charset) { TextCharset = charset; }
+  // The control lines the format keeps beside the header (JAM's subfields,
+  // Squish's control area), each as ^A, the line and a CR, read without
+  // the text; after ReadHeader. By default none (the text holds them).
+  virtual std::string GetHeaderKludges();
+
  protected:
+  // What PutTextCharset set; the formats give it to their LineCollector.
+  Charset TextCharset = kDefaultCharset;
   // Set at the start of every NextTextLine, cleared when the line ends at a
   // carriage return; read through the slot LineWasWrapped.
   bool LineWrapped = false;
@@ -241,13 +256,25 @@ class LineCollector {
   enum class Took { Skipped, Char, Blank, DroppedBlank, Cr, End };
   Took Take(uint8_t byte);
 
-  bool Full() const { return line_.size() >= width_; }
+  bool Full() const { return (countChars_ ? chars_ : line_.size()) >= width_ && pending_ == 0; }
   bool HasBlank() const { return lastBlankEnd_ != 0; }
   const std::string& Line() const { return line_; }
   // Cuts the line after its last blank, which stays at its end.
   void CutAtLastBlank() { line_.resize(lastBlankEnd_); }
 
+  // The same with the rules of the text's charset: 0x8D a character where
+  // it breaks no line, UTF-8 counted in characters and full only at the end
+  // of one, so no line is cut inside a character.
+  LineCollector(uint16_t width, bool previousWrapped, Charset charset);
+
  private:
+  Took TakeByte(uint8_t byte);
+  void Count(uint8_t byte);
+
+  bool softCrBreaks_ = true;
+  bool countChars_ = false;
+  size_t chars_ = 0;
+  int pending_ = 0;  // continuation bytes still to come of the last character
   size_t width_;
   bool dropLeadingBlank_;
   std::string line_;

@@ -117,6 +117,7 @@ class TJamMsgBase : public TAttributeSlots<TJamMsgBase> {
   // Hold, direct and immediate are bits of the header (jamdelivery.cpp).
   void PutDeliveryRequest(const DeliveryRequest& request) override;
   DeliveryRequest GetDeliveryRequest() override;
+  std::string GetHeaderKludges() override;
 
  private:
   struct IndexEntry {
