@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <typeinfo>
 
 #include "msgbase/core/msgbuilder.h"
@@ -56,10 +57,9 @@ class Conformance : public ::testing::TestWithParam<FormatTraits> {
     return numbers;
   }
 
-  // The messages numbered 1..n without those deleted, or all of them
-  // where the format still walks deleted ones.
-  std::vector<int32_t> Existing(std::vector<int32_t> all, const std::vector<int32_t>& deleted) {
-    if (GetParam().WalksDeleted) return all;
+  // The messages numbered 1..n without those deleted.
+  static std::vector<int32_t> Existing(std::vector<int32_t> all,
+                                       const std::vector<int32_t>& deleted) {
     std::erase_if(all, [&](int32_t n) { return std::count(deleted.begin(), deleted.end(), n); });
     return all;
   }
@@ -156,6 +156,31 @@ TEST_P(Conformance, SeeksWalksAndCountsPassOverDeletedMessages) {
   EXPECT_FALSE(base->Found());
 }
 
+TEST_P(Conformance, CreatingAnExistingBaseKeepsItAndSucceeds) {
+  // A tosser's live area given to "varnel-mb create", or two programs
+  // creating a new area at the same moment: nothing is emptied, and the
+  // base is there as asked.
+  const std::vector<int32_t> all = PostAll(Plain(3));
+  std::unique_ptr<TMsgBase> creator = CreateMsgBase(area[0]);
+  creator->AssignPath(AreaIdLocation(area));
+  ASSERT_TRUE(creator->BaseExists());
+  EXPECT_EQ(creator->CreateBase(100, 30), 0);
+  creator.reset();
+
+  auto base = Open();
+  EXPECT_EQ(WalkNumbers(*base), all);
+  EXPECT_EQ(base->CountMessages(), 3);
+  for (int32_t n : all) {
+    base->SeekFrom(n);
+    base->ReadHeader();
+    EXPECT_EQ(base->GetSubject(), "Nr. " + std::to_string(n));
+  }
+  // The next message takes the next number, not one in use.
+  EXPECT_EQ(Post(*base, TestMessage{.Subject = "Nr. 4"}), 0);
+  base->ReadHeader();
+  EXPECT_EQ(base->GetMsgNumber(), 4);
+}
+
 TEST_P(Conformance, AFreshObjectReadsBackWhatWasPosted) {
   std::vector<TestMessage> messages;
   messages.emplace_back();  // plain local mail
@@ -182,6 +207,16 @@ TEST_P(Conformance, AFreshObjectReadsBackWhatWasPosted) {
     m.Text = "Direkt an dich.\r";
     m.Attributes = {MsgAttribute::Private, MsgAttribute::Crash, MsgAttribute::KillSent,
                     MsgAttribute::Local};
+    messages.push_back(m);
+  }
+  {
+    TestMessage m;  // control lines amid the text and trace lines after it
+    m.MailType = MailTypeEcho;
+    m.Kludges = {"\x01MSGID: 2:240/5 5", "\x01CHRS: CP850 2"};
+    m.Text =
+        "\x01PID: Varnel 0.35\rHallo\r\x01"
+        "FLAGS DIR\rWelt\r * Origin: Hier (2:240/5)\rSEEN-BY: 240/5\r\x01PATH: 240/5\r\x01Via "
+        "2:240/5\r";
     messages.push_back(m);
   }
   {
@@ -224,6 +259,39 @@ TEST_P(Conformance, AFreshObjectReadsBackWhatWasPosted) {
     EXPECT_EQ(ReadCurrentMessage(*base), ExpectedSeen(messages[i], GetParam().Stored))
         << "message " << i << " (" << messages[i].Subject << ")";
   }
+}
+
+// Echo bases are named after their dotted tags; every dot but that of a
+// format's own extension belongs to the name.
+TEST_P(Conformance, DottedNamesAreBasesOfTheirOwn) {
+  const std::string dotted = dir.File("ru.linux.chainik");
+  std::filesystem::create_directory(dotted);
+  FormatTraits format = GetParam();
+  if (*format.DottedSuffix) format.Suffix = format.DottedSuffix;
+  const std::string dottedArea = FreshAreaId(format, dotted);
+  {
+    auto base = OpenArea(dottedArea);
+    ASSERT_NE(base, nullptr) << dottedArea;
+    for (const char* subject : {"eins", "zwei"}) {
+      TestMessage m;
+      m.Subject = subject;
+      EXPECT_EQ(Post(*base, m), 0) << subject;
+    }
+    base->CloseBase();
+  }
+  auto again = OpenArea(dottedArea);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(WalkNumbers(*again), (std::vector<int32_t>{1, 2}));
+  EXPECT_EQ(again->CountMessages(), 2);
+  // Nothing of the base lies under a name cut at a dot.
+  if (*GetParam().DottedSuffix) {
+    const std::string name = std::string(GetParam().DottedSuffix).substr(1);
+    for (const std::string& file : FileNames(dotted)) {
+      EXPECT_TRUE(file.starts_with(name + ".")) << file;
+    }
+  }
+  // The base beside it, of the plain name, is another one.
+  EXPECT_EQ(WalkNumbers(*Open()), std::vector<int32_t>{});
 }
 
 TEST_P(Conformance, TextEndsAfterTheLastLineByTheFormatsRule) {

@@ -19,7 +19,7 @@ std::vector<FormatTraits> MakeTable() {
   fido.ShortReplyLinks = true;
   fido.Address = A::FtsNetmail;
   table.push_back(
-      {"Fido", 'F', "TFidoMsgBase", "", "", "", "", fido, TextEnd::EmptyLineLast, 0, false, true});
+      {"Fido", 'F', "TFidoMsgBase", "", "", "", "", fido, TextEnd::EmptyLineLast, 0, true});
 
   StoredForm hudson;
   hudson.ShortReplyLinks = true;
@@ -27,15 +27,17 @@ std::vector<FormatTraits> MakeTable() {
   hudson.Ending = "\r";
   hudson.Echoed = E::NotStored;
   table.push_back({"Hudson", 'H', "THudsonMsgBase", "005", "", "", "", hudson,
-                   TextEnd::EmptyLineLast, 0, false, true});
+                   TextEnd::EmptyLineLast, 0, true});
 
   StoredForm squish;
   squish.FromSize = squish.ToSize = 34;
   squish.SubjectSize = 71;
   squish.Time = T::ZeroSeconds;
   squish.Echoed = E::AsPosted;
+  squish.ControlArea = true;
   table.push_back({"Squish", 'S', "TSquishMsgBase", "", "/base", "", "", squish, TextEnd::Default,
-                   -1, false, false});
+                   -1, false});
+  table.back().DottedSuffix = "/de.test.squish";
 
   StoredForm jam;
   jam.FromSize = jam.ToSize = 65;
@@ -46,7 +48,8 @@ std::vector<FormatTraits> MakeTable() {
   jam.Ending = "\r\n";
   jam.Unstored = {MsgAttribute::IsReceipt};
   table.push_back(
-      {"Jam", 'J', "TJamMsgBase", "", "/base", "", "", jam, TextEnd::AtLastByte, 0, false, true});
+      {"Jam", 'J', "TJamMsgBase", "", "/base", "", "", jam, TextEnd::AtLastByte, 0, true});
+  table.back().DottedSuffix = "/de.test.jam";
 
   StoredForm ezycom;
   ezycom.ShortReplyLinks = true;
@@ -54,10 +57,10 @@ std::vector<FormatTraits> MakeTable() {
   ezycom.EmptyTextEnded = true;
   ezycom.Echoed = E::EchoAreas;
   ezycom.Unstored = {MsgAttribute::AuditRequest};
-  // Areas 1 to 100 lie in AREA1, which the tosser makes; the last-read
-  // words go into LASTCOMB.BBS only where it exists.
-  table.push_back({"Ezycom", 'E', "TEzycomMsgBase", "0012", "", "AREA1", "LASTCOMB.BBS", ezycom,
-                   TextEnd::Default, 0, true, true});
+  // Areas 1 to 100 lie in AREA1, which creating the area makes; the
+  // last-read words go into LASTCOMB.BBS only where it exists.
+  table.push_back({"Ezycom", 'E', "TEzycomMsgBase", "0012", "", "", "LASTCOMB.BBS", ezycom,
+                   TextEnd::Default, 0, true});
   return table;
 }
 

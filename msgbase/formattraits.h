@@ -29,12 +29,13 @@ struct FormatTraits {
   // GetMsgNumber before any seek, and after a seek that found nothing in
   // an empty base.
   int32_t NumberBeforeSeek;
-  // Known exception: the format still walks, counts and finds deleted
-  // messages (a later change makes it skip them).
-  bool WalksDeleted;
   // DeleteMessage without a current message reports an error (the others
   // give 0); either way nothing is deleted.
   bool DeleteWithoutMessageFails;
+  // A Suffix naming the base after a dotted echo tag, where the format's
+  // files carry the base's name; "" where the area is a directory (its
+  // dotted case is a dotted directory).
+  const char* DottedSuffix = "";
 };
 
 const std::vector<FormatTraits>& AllFormats();

@@ -21,54 +21,67 @@ bool Report(TProgram& program, AreaBaseUse use, uint16_t failure) {
   return !again;
 }
 
-std::unique_ptr<TMsgBase> CreateFor(const BaseFactory& create, const std::string& areaId) {
+std::unique_ptr<TMsgBase> MakeBase(const BaseFactory& create, const std::string& areaId,
+                                   const std::string& userName) {
   const char letter = areaId.empty() ? '\0' : areaId[0];
   if (letter == '\0') return nullptr;
   std::unique_ptr<TMsgBase> base = create ? create(letter) : CreateMsgBase(letter);
+  if (!base) return nullptr;
   // The location is a path: its bytes go to the file system as stored.
-  if (base) base->AssignPath(AreaIdLocation(areaId));
+  base->AssignPath(AreaIdLocation(areaId));
+  // Formats that share last-read pointers with other readers by name.
+  base->PutUserName(userName);
   return base;
 }
 
-std::unique_ptr<TMsgBase> CreateFor(TProgram& program, const std::string& areaId) {
-  return CreateFor(program.CreateBase, areaId);
+// The area a base is opened for: its number in the area file and its
+// AreaId.
+struct AreaRef {
+  int32_t Number;
+  const std::string& Id;
+};
+
+std::unique_ptr<TMsgBase> CreateFor(TProgram& program, const AreaRef& area) {
+  std::unique_ptr<TMsgBase> base = MakeBase(program.CreateBase, area.Id, BaseUserName(program));
+  if (base) PutAreaAddress(*base, program.Areas().Adresse(area.Number));
+  return base;
 }
 
 // The path of an area as its settings show it.
-QString AreaPathText(const AreaRecord& area) {
-  return FromUtf8(area.PathFile.empty() ? AreaIdLocation(area.Full) : area.PathFile);
+QString AreaPathText(TProgram& program, const AreaRef& area) {
+  const std::string typed = program.Areas().PathFile(area.Number);
+  return FromUtf8(typed.empty() ? AreaIdLocation(area.Id) : typed);
 }
 
-void ShowOpenFailure(TProgram& program, QWidget* owner, const AreaRecord& area, uint16_t code) {
-  const QString reason = BaseFailureReason(area.Full.empty() ? '\0' : area.Full[0], code);
-  program.Ui.ErrorDialog(owner, OpenFailureText(FromUtf8(area.Name), AreaPathText(area), reason),
-                         true);
-}
-
-void ShowOpenFailure(TProgram& program, QWidget* owner, uint16_t code) {
-  AreaRecord area;
-  area.Name = ToUtf8(program.ActiveAreaName());
-  area.PathFile = program.Areas().PathFile(program.ActiveAreaNumber());
-  area.Full = program.ActiveAreaId();
-  ShowOpenFailure(program, owner, area, code);
+void ShowOpenFailure(TProgram& program, QWidget* owner, const AreaRef& area, uint16_t code) {
+  const QString reason = BaseFailureReason(area.Id.empty() ? '\0' : area.Id[0], code);
+  const QString name = area.Number == program.ActiveAreaNumber()
+                           ? program.ActiveAreaName()
+                           : FromUtf8(program.Areas().Name(area.Number));
+  program.Ui.ErrorDialog(owner, OpenFailureText(name, AreaPathText(program, area), reason), true);
 }
 
 // A base that does not exist yet is made when the user wants it; false
 // when there is none afterwards.
-bool CreateMissingBase(TProgram& program, TMsgBase& base, AreaBaseUse use, QWidget* owner) {
+bool CreateMissingBase(TProgram& program, TMsgBase& base, const AreaRef& area, AreaBaseUse use,
+                       QWidget* owner) {
   if (!Report(program, use, kNotCreated)) return false;
   const int answer = program.Ui.MessageBox(owner, QString::fromUtf8("Message Base anlegen"),
                                            "Die Message Base gibt es noch nicht. Anlegen?",
                                            MsgButtons::YesNo, MsgIcon::Question);
   if (answer != mrYes) return false;
   if (const uint16_t code = base.CreateBase(0, 0)) {
-    ShowOpenFailure(program, owner, code);
+    ShowOpenFailure(program, owner, area, code);
     return false;
   }
   return true;
 }
 
 }  // namespace
+
+std::string BaseUserName(TProgram& program) {
+  return ToCp1252(FromUtf8(program.Ini().UserName()));
+}
 
 QString AreaTypeLetter(const std::string& areaId) {
   const QString id = FromUtf8(areaId);
@@ -81,8 +94,14 @@ bool HasActiveArea(TProgram& program) {
 }
 
 std::unique_ptr<TMsgBase> OpenAreaBase(TProgram& program, AreaBaseUse use, QWidget* owner) {
-  const std::string& areaId = program.ActiveAreaId();
-  std::unique_ptr<TMsgBase> base = CreateFor(program, areaId);
+  return OpenAreaBaseOf(program, program.ActiveAreaNumber(), program.ActiveAreaId(), use, owner);
+}
+
+std::unique_ptr<TMsgBase> OpenAreaBaseOf(TProgram& program, int32_t areaNumber,
+                                         const std::string& areaId, AreaBaseUse use,
+                                         QWidget* owner) {
+  const AreaRef area{areaNumber, areaId};
+  std::unique_ptr<TMsgBase> base = CreateFor(program, area);
   if (!base) {
     if (Report(program, use, kUnknownFormat)) {
       const QString text =
@@ -91,9 +110,9 @@ std::unique_ptr<TMsgBase> OpenAreaBase(TProgram& program, AreaBaseUse use, QWidg
     }
     return nullptr;
   }
-  if (!base->BaseExists() && !CreateMissingBase(program, *base, use, owner)) return nullptr;
+  if (!base->BaseExists() && !CreateMissingBase(program, *base, area, use, owner)) return nullptr;
   if (const uint16_t code = base->OpenBase()) {
-    if (Report(program, use, code)) ShowOpenFailure(program, owner, code);
+    if (Report(program, use, code)) ShowOpenFailure(program, owner, area, code);
     return nullptr;
   }
   program.ShownOpenFailure = 0;
@@ -101,20 +120,25 @@ std::unique_ptr<TMsgBase> OpenAreaBase(TProgram& program, AreaBaseUse use, QWidg
 }
 
 std::unique_ptr<TMsgBase> OpenAreaBaseQuietly(TProgram& program) {
-  return OpenBaseQuietly(program.ActiveAreaId(), program.CreateBase);
+  std::unique_ptr<TMsgBase> base =
+      CreateFor(program, {program.ActiveAreaNumber(), program.ActiveAreaId()});
+  if (!base || !base->BaseExists() || base->OpenBase() != 0) return nullptr;
+  return base;
 }
 
-std::unique_ptr<TMsgBase> OpenBaseQuietly(const std::string& areaId, const BaseFactory& create) {
-  std::unique_ptr<TMsgBase> base = CreateFor(create, areaId);
+std::unique_ptr<TMsgBase> OpenBaseQuietly(const std::string& areaId, const BaseFactory& create,
+                                          const std::string& userName) {
+  std::unique_ptr<TMsgBase> base = MakeBase(create, areaId, userName);
   if (!base || !base->BaseExists() || base->OpenBase() != 0) return nullptr;
   return base;
 }
 
 std::unique_ptr<TMsgBase> OpenListedAreaBase(TProgram& program, int32_t n, QWidget* owner) {
-  const AreaRecord area = program.Areas().ReadArea(n);
-  std::unique_ptr<TMsgBase> base = CreateFor(program, area.Full);
+  const std::string areaId = program.Areas().Full(n);
+  const AreaRef area{n, areaId};
+  std::unique_ptr<TMsgBase> base = CreateFor(program, area);
   if (!base) {
-    program.Ui.ErrorDialog(owner, "Falsche Message Base: " + AreaTypeLetter(area.Full));
+    program.Ui.ErrorDialog(owner, "Falsche Message Base: " + AreaTypeLetter(areaId));
     return nullptr;
   }
   const uint16_t code = base->BaseExists() ? base->OpenBase() : DosErrFileNotFound;

@@ -31,6 +31,11 @@ enum class AreaBaseUse { Listing, Other, Command };
 // not open ("Fehler beim Öffnen der Area." with the area, its path and the
 // reason, OK and Help; the object is then released without CloseBase).
 std::unique_ptr<TMsgBase> OpenAreaBase(TProgram& program, AreaBaseUse use, QWidget* owner);
+// The same for any area, by its number and identifier (a netmail reply
+// that goes into the netmail area).
+std::unique_ptr<TMsgBase> OpenAreaBaseOf(TProgram& program, int32_t areaNumber,
+                                         const std::string& areaId, AreaBaseUse use,
+                                         QWidget* owner);
 
 // The base of the active area opened without a word to the user (for the
 // message list, which reads headers while the user scrolls); null when it
@@ -40,10 +45,14 @@ std::unique_ptr<TMsgBase> OpenAreaBaseQuietly(TProgram& program);
 // Makes the message-base object for a type letter (the factory, or a test's
 // double).
 using BaseFactory = std::function<std::unique_ptr<TMsgBase>(char)>;
-// The base an AreaId names, made by create (the factory when empty) and
-// opened without a word to the user; null when it does not exist or does
-// not open. With the factory it may run on any thread.
-std::unique_ptr<TMsgBase> OpenBaseQuietly(const std::string& areaId, const BaseFactory& create);
+// The base an AreaId names, made by create (the factory when empty) for
+// the user userName (Windows-1252; whose last-read pointer the base reads)
+// and opened without a word to the user; null when it does not exist or
+// does not open. With the factory it may run on any thread.
+std::unique_ptr<TMsgBase> OpenBaseQuietly(const std::string& areaId, const BaseFactory& create,
+                                          const std::string& userName);
+// The user name every base is given, as the bases store it (Windows-1252).
+std::string BaseUserName(TProgram& program);
 
 // The base of area n of the area file, open or not (for what the user asks
 // of an area in the area list); null after the failure was shown. A base

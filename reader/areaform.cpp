@@ -213,7 +213,10 @@ void TAreaForm::FillAreaOutline() {
   if (AreaOutline->count() > 0) AreaOutline->setCurrentRow(0);
   EmptyHint->setVisible(AreaOutline->count() == 0);
   // What is not counted yet is counted now.
-  if (Program.Unread) Program.Unread->SetAreas(ids_);
+  if (Program.Unread) {
+    Program.Unread->SetUserName(BaseUserName(Program));
+    Program.Unread->SetAreas(ids_);
+  }
 }
 
 QString TAreaForm::EntryText(int k) const {

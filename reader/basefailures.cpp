@@ -24,6 +24,9 @@ const Reason kReasons[] = {
     {'F', FidoErrCannotCreate, "Das Verzeichnis der Area kann nicht angelegt werden."},
     {'F', FidoErrMessageMissing, "Die Datei der Nachricht gibt es nicht (mehr)."},
     {'F', FidoErrBaseMissing, "Das Verzeichnis der Area gibt es nicht."},
+    {'F', FidoErrNotMsgArea,
+     "Die Dateien im Verzeichnis sind keine gespeicherten Nachrichten: beschädigt oder keine "
+     "*.MSG-Area."},
     {'F', FidoErrCannotOpen, "Die Datei der Nachricht lässt sich nicht öffnen."},
     {'F', FidoErrNoTempName, "Für die neue Nachricht lässt sich keine Datei anlegen."},
     {'F', FidoErrCannotOpenTemp, "Die Datei der neuen Nachricht lässt sich nicht öffnen."},
@@ -50,6 +53,8 @@ const Reason kReasons[] = {
      "Der Kopf der Datei .sqd ist unbrauchbar: beschädigt oder keine Squish-Base."},
     {'S', SquishErrDamagedFrame, "Ein Eintrag der Datei .sqd ist beschädigt."},
     {'S', SquishErrBaseFull, "Die Datei .sqd würde größer als 4 GB."},
+    {'S', SquishErrNotSquish,
+     "Die Datei .sqd enthält keine Squish-Nachrichten: beschädigt oder keine Squish-Base."},
 
     {'J', JamErrNoMessage,
      "Eine Datei der JAM-Base fehlt, oder die Nachricht gibt es nicht (mehr)."},
@@ -57,12 +62,15 @@ const Reason kReasons[] = {
      "Die Datei .jhr ist zu kurz für den Kopf der Base: beschädigt oder keine JAM-Base."},
     {'J', JamErrNoHeader, "Ein Nachrichtenkopf liegt außerhalb der Datei .jhr (beschädigt)."},
     {'J', JamErrBaseFull, "Die Base würde größer, als die Felder des Formats fassen."},
+    {'J', JamErrNotJam, "Der Datei .jhr fehlt die JAM-Kennung: beschädigt oder keine JAM-Base."},
 
     {'E', EzycomErrNotOpen, "Die Base ist nicht geöffnet."},
     {'E', EzycomErrTextStart, "Ein Text liegt außerhalb der Textdatei (beschädigt)."},
     {'E', EzycomErrAreaNumber, "Die Area-Nummer liegt nicht zwischen 1 und 1024."},
     {'E', EzycomErrNoMessage, "Die Nachricht gibt es nicht (mehr)."},
     {'E', EzycomErrTextFull, "Die Textdatei würde größer als 2 GB."},
+    {'E', EzycomErrDamaged,
+     "Die Kopfdatei der Area ist unplausibel: beschädigt oder keine Ezycom-Base."},
 
     {0, DosErrFileNotFound, "Eine Datei der Base gibt es nicht."},
     {0, DosErrPathNotFound, "Das Verzeichnis gibt es nicht."},

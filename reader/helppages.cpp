@@ -17,8 +17,9 @@ Messagebase (*.MSG, Hudson, Squish, Jam und Ezycom).</p>
 <li><a href="help:8">Attribute einer Nachricht</a></li>
 <li><a href="help:9">Drucken</a></li>
 <li><a href="help:10">Tastatur</a></li>
-<li><a href="help:11">Ungelesene Nachrichten und Persönliche Post</a></li>
-<li><a href="help:12">Areas importieren</a></li>
+<li><a href="help:11">Netmail: Nodeliste, Adressbuch, Dateien</a></li>
+<li><a href="help:12">Ungelesene Nachrichten und Persönliche Post</a></li>
+<li><a href="help:13">Areas importieren</a></li>
 </ul>
 <p>Die Einstellungen stehen in VARNEL.INI, die Areas in AREAS.VNL im
 Programmverzeichnis (oder im Verzeichnis der Umgebungsvariablen VARNEL_HOME).</p>
@@ -44,10 +45,10 @@ Hauptfenster.</p>
 <p>Hinter jedem Namen stehen die ungelesenen und alle Nachrichten der Area
 („Demo-Echo (JAM)   3/12“); Areas mit ungelesener Post sind fett. Die Zahlen
 werden im Hintergrund gezählt und folgen dem, was der Tosser schreibt
-(<a href="help:11">Ungelesene Nachrichten</a>).</p>
+(<a href="help:12">Ungelesene Nachrichten</a>).</p>
 <p>Die rechte Maustaste öffnet das Menü: Einstellungen der Area (Strg+E),
 Neue Area (Einfg), Area löschen (Entf), Hintergrund (Strg+H), Schriftart
-(Strg+S), Immer im Vordergrund (Strg+V), <a href="help:12">Areas
+(Strg+S), Immer im Vordergrund (Strg+V), <a href="help:13">Areas
 importieren …</a>, Aufholen (alles in der gewählten Area gilt als gelesen)
 und Neu einlesen (F5).</p>
 )"});
@@ -62,6 +63,13 @@ anzulegen.</p>
 <p>Der Knopf „...“ wählt den Pfad mit einem Datei-Dialog: bei *.MSG, Hudson
 und Ezycom zählt das Verzeichnis der gewählten Datei, bei Squish und Jam die
 Datei ohne Endung.</p>
+<p><b>Zeichensatz:</b> in ihm liest Varnel die Nachrichten der Area, die ihren
+Zeichensatz nicht nennen (eine CHRS-Zeile tut das), und schreibt neue
+Nachrichten und Antworten, mit einer CHRS-Zeile. „wie im Programm“ nimmt den
+Zeichensatz der Einstellungen (Seite Erweitert). Mit „CHRS-Angaben
+ignorieren“ gilt der Zeichensatz der Area für jede Nachricht, was sie auch
+nennt. Passt ein Zeichen nicht in den Zeichensatz, fragt Varnel beim
+Speichern, ob die Nachricht als UTF-8 gespeichert werden soll.</p>
 )"});
   pages.push_back({HelpSettings, "Einstellungen", R"(
 <p><b>Allgemeines:</b> FlyingHelp schaltet die Kurzhilfe-Texte an den Knöpfen
@@ -72,6 +80,15 @@ ungelesenen Nachrichten an Ihren Namen aus allen Areas auf.</p>
 rechten Maustaste auf der Liste fügen Sie eine Adresse hinzu (Umsch+Einfg),
 übernehmen die bearbeitete Adresse (Umsch+F2) oder löschen die gewählte
 (Umsch+Entf). Gespeichert wird erst mit OK.</p>
+<p><b>Kurznamen:</b> das Adressbuch der <a href="help:11">Netmail</a>: wem Sie
+geschrieben haben, mit Adresse und letzter Nachricht. Ein Kurzname, im
+Empfängerfeld getippt, steht für Name und Adresse. „Neu“ fügt einen Eintrag
+hinzu, „Löschen“ entfernt den gewählten.</p>
+<p><b>Erweitert:</b> das Verzeichnis der Nodeliste (NODELIST.nnn und die
+Pointlisten). Varnel liest es im Hintergrund, sobald sich eine Liste
+geändert hat; der Fortschritt steht in der StatusZeile. Der Zeichensatz gilt
+für Nachrichten ohne CHRS-Zeile in Areas ohne eigenen Zeichensatz (Vorgabe
+CP1252).</p>
 )"});
   pages.push_back({HelpMessageList, "Die Nachrichten-Liste", R"(
 <p>Die Nachrichten-Liste (F4) zeigt alle Nachrichten der aktuellen Area mit
@@ -96,6 +113,31 @@ die Origin der Area (sonst Ihren Namen) mit Ihrer Adresse.</p>
 darauf öffnet die Attribut-Auswahl. Eine neue Nachricht beginnt als lokal,
 in Netmail-Areas auch als privat; lokal, Rückschein, Bestätigung und privat,
 wie Sie sie ankreuzen, erhält die gespeicherte Nachricht.</p>
+<p>Eine Netmail erhält jedes angekreuzte Attribut, das einen Wunsch ausdrückt
+(auch crash, kill/s, f/att, f/req und Einschreiben), nicht aber sent, rcvd,
+deleted und echoed, die eine gespeicherte Nachricht beschreiben. Nur bei
+Netmail gibt es hold, direkt und sofort: in Jam als Attribute, sonst als
+Steuerzeile FLAGS. Kennt das Format einer Area ein Attribut nicht, fragt
+Varnel vor dem Speichern.</p>
+)"});
+  pages.push_back({HelpNetmail, "Netmail", R"(
+<p><b>Nodeliste:</b> Tippen Sie beim Schreiben einer Netmail den Namen des
+Empfängers und drücken Sie Strg+N (oder den Knopf neben der Adresse): steht
+er einmal in der Nodeliste, kommt seine Adresse ins Adressfeld; bei mehreren
+Einträgen wählen Sie einen aus. Eine Adresse ohne Namen ergibt den Namen.
+Beim Lesen einer Netmail stehen System und Ort des Absenders neben seiner
+Adresse.</p>
+<p><b>Adressbuch:</b> Wem Sie Netmail schreiben, merkt sich Varnel; das
+Empfängerfeld ergänzt Namen daraus, ein Kurzname steht für Name und Adresse
+(Einstellungen, „Kurznamen“).</p>
+<p><b>Eigene Adresse:</b> Sie richtet sich nach der Zone des Empfängers
+(etwa 21: für fsxNet), bis Sie im Kopf eine andere wählen.</p>
+<p><b>Dateien:</b> „Datei anhängen“ schreibt die Pfade der gewählten Dateien
+in den Betreff, „Datei requesten“ ihre Namen. Angehängte Dateien müssen beim
+Speichern vorhanden sein; was nicht in den Betreff der Area passt (bei *.MSG
+71 Zeichen), wird abgelehnt, nie gekürzt.</p>
+<p><b>Antwort per Netmail:</b> beantwortet eine Echomail persönlich, in der
+ersten Netmail-Area, an die Adresse des Absenders.</p>
 )"});
   pages.push_back({HelpPrinting, "Drucken", R"(
 <p>„Nachricht drucken“ druckt die angezeigte Nachricht in den Farben der

@@ -15,8 +15,9 @@ enum HelpContext : int {
   HelpAttributes = 8,
   HelpPrinting = 9,
   HelpKeys = 10,
-  HelpUnread = 11,
-  HelpImport = 12,
+  HelpNetmail = 11,
+  HelpUnread = 12,
+  HelpImport = 13,
 };
 
 const HelpBook& HelpPages();

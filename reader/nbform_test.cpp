@@ -11,6 +11,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "reader/erweitertpage.h"
 #include "reader/mainform.h"
 #include "reader/uitestfixture.h"
 
@@ -53,18 +54,18 @@ TEST_F(NBFormTest, PagesAndMenuAsDesigned) {
 TEST_F(NBFormTest, PersonalMailAtStartIsShownAndStoredOnOkOnly) {
   // Default on; switched off and cancelled it stays on; with OK it is off.
   Open([](QDialog& d) {
-    EXPECT_TRUE(Nb(d).PersoenlichePost->isChecked());
-    EXPECT_EQ(Nb(d).PersoenlichePost->text(), QString::fromUtf8("Persönliche Post beim Start"));
-    Nb(d).PersoenlichePost->setChecked(false);
+    EXPECT_TRUE(Nb(d).ErweitertPage->PersoenlichePost->isChecked());
+    EXPECT_EQ(Nb(d).ErweitertPage->PersoenlichePost->text(), QString::fromUtf8("Persönliche Post beim Start"));
+    Nb(d).ErweitertPage->PersoenlichePost->setChecked(false);
     Nb(d).BitBtn1->click();
   });
   EXPECT_TRUE(Ini().PersoenlichePost());
   Open([](QDialog& d) {
-    Nb(d).PersoenlichePost->setChecked(false);
+    Nb(d).ErweitertPage->PersoenlichePost->setChecked(false);
     Nb(d).BitBtn2->click();
   });
   EXPECT_FALSE(Ini().PersoenlichePost());
-  Open([](QDialog& d) { EXPECT_FALSE(Nb(d).PersoenlichePost->isChecked()); });
+  Open([](QDialog& d) { EXPECT_FALSE(Nb(d).ErweitertPage->PersoenlichePost->isChecked()); });
 }
 
 TEST_F(NBFormTest, AddingTwiceAndOkStoresTwoEmptyAddresses) {
@@ -204,4 +205,32 @@ TEST_F(NBFormTest, ContextMenuShortcutsWorkAsKeys) {
   EXPECT_EQ(nb.NetzAdr->count(), 1);
   EXPECT_EQ(nb.DomainList.size(), 1);
   nb.hide();
+}
+
+TEST_F(NBFormTest, TheProgramsCharsetIsChosenOnThePageErweitert) {
+  // Untouched, OK writes no charset key.
+  Open([](QDialog& d) {
+    EXPECT_EQ(Nb(d).ErweitertPage->Zeichensatz->currentText(), "CP1252");
+    EXPECT_EQ(Nb(d).ErweitertPage->Zeichensatz->count(), 16);
+    Nb(d).BitBtn2->click();
+  });
+  EXPECT_FALSE(Ini().File().ValueExists("Optionen", "Zeichensatz"));
+  Open([](QDialog& d) {
+    Nb(d).ErweitertPage->Zeichensatz->setCurrentText("CP850");
+    Nb(d).BitBtn2->click();
+  });
+  EXPECT_EQ(Ini().Zeichensatz(), "CP850");
+  // Cancel writes nothing; the next opening shows what is stored.
+  Open([](QDialog& d) {
+    EXPECT_EQ(Nb(d).ErweitertPage->Zeichensatz->currentText(), "CP850");
+    Nb(d).ErweitertPage->Zeichensatz->setCurrentText("UTF-8");
+    Nb(d).BitBtn1->click();
+  });
+  EXPECT_EQ(Ini().Zeichensatz(), "CP850");
+  // A name typed into the file that the program does not know shows the default.
+  ASSERT_TRUE(Ini().SetZeichensatz("EBCDIC").Ok());
+  Open([](QDialog& d) {
+    EXPECT_EQ(Nb(d).ErweitertPage->Zeichensatz->currentText(), "CP1252");
+    Nb(d).BitBtn1->click();
+  });
 }

@@ -16,6 +16,7 @@
 #include "reader/mainform.h"
 #include "reader/messageform.h"
 #include "reader/persoenlichform.h"
+#include "reader/nodelistservice.h"
 #include "reader/splashbox.h"
 #include "reader/suchform.h"
 #include "reader/unreadcounter.h"
@@ -45,7 +46,8 @@ TProgram::TProgram(UiServices& ui, const std::string& programDir)
       ProgramDir(WithSlash(programDir)),
       IniPath(ProgramFilePath(ProgramDir, kMainIniName)),
       AreaFilePath(ProgramFilePath(ProgramDir, kAreaFileName)),
-      Unread(std::make_unique<TUnreadCounter>()) {}
+      Unread(std::make_unique<TUnreadCounter>()),
+      Nodelist(std::make_unique<TNodelistService>(*this)) {}
 
 TProgram::~TProgram() {
   // Nothing is counted for windows that are going.

@@ -50,10 +50,10 @@ struct TUnreadCounter::Worker {
   ~Worker() { Stop(); }
 
   // False when the area waits already (not yet begun).
-  bool AddCount(const std::string& areaId) {
+  bool AddCount(const std::string& areaId, const std::string& userName) {
     std::lock_guard<std::mutex> hold(mutex_);
     if (stop_ || !waiting_.insert(areaId).second) return false;
-    jobs_.push_back(Job{false, areaId, 0, {}});
+    jobs_.push_back(Job{false, areaId, 0, userName});
     Begin();
     return true;
   }
@@ -111,7 +111,9 @@ struct TUnreadCounter::Worker {
     bool Personal = false;
     std::string AreaId;
     int32_t Number = 0;  // personal search: the area's number
-    std::string Name;    // personal search: whom the mail is for
+    // The user: whose last-read pointer is read, and in a personal search
+    // whom the mail is for.
+    std::string Name;
   };
 
   // With the mutex held: a thread more, up to the pool's size.
@@ -154,7 +156,7 @@ struct TUnreadCounter::Worker {
       if (job.Personal) {
         finished.Found = Personal(job);
       } else {
-        finished.Count = Count(job.AreaId);
+        finished.Count = Count(job.AreaId, job.Name);
       }
       {
         std::lock_guard<std::mutex> hold(mutex_);
@@ -173,10 +175,10 @@ struct TUnreadCounter::Worker {
     }
   }
 
-  Result Count(const std::string& areaId) {
+  Result Count(const std::string& areaId, const std::string& userName) {
     Result result;
     result.AreaId = areaId;
-    if (std::unique_ptr<TMsgBase> base = OpenBaseQuietly(areaId, create_)) {
+    if (std::unique_ptr<TMsgBase> base = OpenBaseQuietly(areaId, create_, userName)) {
       result.Count = CountAreaMessages(*base);
       base->CloseBase();
       result.Ok = true;
@@ -188,7 +190,7 @@ struct TUnreadCounter::Worker {
   std::vector<PersonalMessage> Personal(const Job& job) {
     std::vector<PersonalMessage> found;
     if (stopping_) return found;
-    std::unique_ptr<TMsgBase> base = OpenBaseQuietly(job.AreaId, create_);
+    std::unique_ptr<TMsgBase> base = OpenBaseQuietly(job.AreaId, create_, job.Name);
     if (!base) return found;
     for (PersonalHit& hit : FindUnreadPersonal(*base, job.Name)) {
       found.push_back(PersonalMessage{job.Number, job.AreaId, std::move(hit)});
@@ -251,6 +253,12 @@ void TUnreadCounter::SetAreas(const std::vector<std::string>& areaIds) {
   }
 }
 
+void TUnreadCounter::SetUserName(const std::string& name) {
+  if (name == userName_) return;
+  userName_ = name;
+  RecountAll();
+}
+
 void TUnreadCounter::Recount(const std::string& areaId) {
   if (listed_.count(areaId) != 0) Enqueue(areaId);
 }
@@ -269,7 +277,7 @@ void TUnreadCounter::Cancel() {
 }
 
 void TUnreadCounter::Enqueue(const std::string& areaId) {
-  if (!worker_->AddCount(areaId)) return;
+  if (!worker_->AddCount(areaId, userName_)) return;
   if (outstanding_ == 0) done_ = asked_ = 0;
   ++outstanding_;
   ++asked_;

@@ -53,6 +53,9 @@ class TUnreadCounter : public QObject {
   // The areas of the area list. Those not counted yet are counted; those no
   // longer listed are forgotten and no longer watched.
   void SetAreas(const std::vector<std::string>& areaIds);
+  // The user whose last-read pointers the counts read (Windows-1252; the
+  // formats that keep them by name). A new name counts every area anew.
+  void SetUserName(const std::string& name);
   // Counts an area anew (it is listed), or every listed area.
   void Recount(const std::string& areaId);
   void RecountAll();
@@ -115,6 +118,7 @@ class TUnreadCounter : public QObject {
   void Finished();
 
   std::unique_ptr<Worker> worker_;
+  std::string userName_;
   QFileSystemWatcher* watcher_ = nullptr;
   QTimer settle_;
   std::set<std::string> listed_;

@@ -116,6 +116,21 @@ std::vector<std::string> TextLines(TMsgBase& base, uint16_t width, size_t maxLin
   return lines;
 }
 
+std::vector<std::string> LinesFromTheirPositions(TMsgBase& base, uint16_t width, size_t maxLines) {
+  std::vector<int32_t> positions;
+  base.RewindText();
+  while (!base.TextEnded() && positions.size() < maxLines) {
+    positions.push_back(base.GetTextPos());
+    base.NextTextLine(width);
+  }
+  std::vector<std::string> lines;
+  for (int32_t position : positions) {
+    base.PutTextPos(position);
+    lines.push_back(base.NextTextLine(width));
+  }
+  return lines;
+}
+
 std::vector<int32_t> WalkNumbers(TMsgBase& base, size_t limit) {
   std::vector<int32_t> numbers;
   for (base.SeekFrom(0); base.Found() && numbers.size() < limit; base.SeekNext()) {

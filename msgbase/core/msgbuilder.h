@@ -71,6 +71,10 @@ const char* AttributeName(MsgAttribute attribute);
 // The lines of the current text from RewindText on, NextTextLine(width)
 // until TextEnded (at most maxLines of them).
 std::vector<std::string> TextLines(TMsgBase& base, uint16_t width, size_t maxLines = 100000);
+// The same lines, each read again after PutTextPos of the position
+// GetTextPos gave before it was first read.
+std::vector<std::string> LinesFromTheirPositions(TMsgBase& base, uint16_t width,
+                                                 size_t maxLines = 100000);
 // The numbers the personal-mail search stands on, one after the other (at
 // most limit of them).
 std::vector<int32_t> PersonalNumbers(TMsgBase& base, const std::string& name1,

@@ -92,6 +92,26 @@ bool EchoedRead(const TestMessage& m, StoredForm::EchoMark form) {
   return false;
 }
 
+// The text as a format with a control area gives it back: its control
+// lines first, then the other lines in their order.
+std::string ControlLinesFirst(const std::string& text) {
+  std::string control, rest;
+  size_t p = 0;
+  while (p < text.size()) {
+    const size_t cr = text.find('\r', p);
+    const size_t end = cr == std::string::npos ? text.size() : cr;
+    const std::string line = text.substr(p, end - p);
+    if (line.starts_with("\x01") && !line.starts_with("\x01PATH:") &&
+        !line.starts_with("\x01Via ")) {
+      control += line + "\r";
+    } else {
+      rest += text.substr(p, end - p + (cr == std::string::npos ? 0 : 1));
+    }
+    p = cr == std::string::npos ? text.size() : cr + 1;
+  }
+  return control + rest;
+}
+
 }  // namespace
 
 std::string StoredText(const TestMessage& m, const StoredForm& form) {
@@ -101,7 +121,8 @@ std::string StoredText(const TestMessage& m, const StoredForm& form) {
     kludges += (form.KludgesApart && !k.starts_with("\x01") ? "\x01" + k : k) + "\r";
   }
   if (form.KludgesApart) return kludges + Ended(m.Text, form);
-  return Ended(AddressLines(m, form.Address) + kludges + m.Text, form);
+  const std::string text = Ended(AddressLines(m, form.Address) + kludges + m.Text, form);
+  return form.ControlArea ? ControlLinesFirst(text) : text;
 }
 
 MessageSeen ExpectedSeen(const TestMessage& m, const StoredForm& form) {

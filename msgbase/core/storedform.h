@@ -25,6 +25,9 @@ struct StoredForm {
   // Control lines kept apart from the text (JAM): INTL, FMPT and TOPT are
   // dropped, the others come back before the text.
   bool KludgesApart = false;
+  // Control lines stored in a control area (Squish): every ^A line of the
+  // text but the trace lines (^APATH:, ^AVia) comes back before the rest.
+  bool ControlArea = false;
   // What is added to a text whose last byte other than LF is not a CR.
   std::string Ending;
   // Whether an empty text gets it too.

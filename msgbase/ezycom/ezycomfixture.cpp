@@ -1,5 +1,6 @@
 #include "msgbase/ezycom/ezycomfixture.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "msgbase/core/byteimage.h"
@@ -89,6 +90,15 @@ std::unique_ptr<TEzycomMsgBase> EzyTestBase::Open() const {
   base->AssignPath(Location());
   if (base->OpenBase() != 0) return nullptr;
   return base;
+}
+
+std::vector<std::string> EzyTestTree(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) {
+    names.push_back(std::filesystem::relative(e.path(), dir).string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 uint32_t EzyTestPacked(int year, int month, int day, int hour, int minute, int second) {

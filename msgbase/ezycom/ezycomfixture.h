@@ -85,6 +85,10 @@ class EzyTestBase {
   std::string textName_;
 };
 
+// Every file and directory below a directory, as paths relative to it
+// ("AREA1/MSGH007.BBS"), sorted.
+std::vector<std::string> EzyTestTree(const std::string& dir);
+
 // Packed DOS date and time from its parts.
 uint32_t EzyTestPacked(int year, int month, int day, int hour, int minute, int second = 0);
 

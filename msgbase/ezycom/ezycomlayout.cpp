@@ -9,8 +9,10 @@ namespace ezycom {
 
 bool AreaValid(int area) { return area >= kFirstArea && area <= kLastArea; }
 
+std::string AreaDirectoryName(int area) { return "AREA" + std::to_string((area - 1) / 100 + 1); }
+
 std::string AreaDirectory(const std::string& baseDir, int area) {
-  return baseDir + "AREA" + std::to_string((area - 1) / 100 + 1) + "/";
+  return baseDir + AreaDirectoryName(area) + "/";
 }
 
 std::string AreaDigits(int area) {

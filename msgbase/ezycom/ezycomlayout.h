@@ -52,6 +52,7 @@ inline constexpr uint8_t kNetIsReceipt = 0x80;
 inline constexpr size_t kFastEntrySize = 8;
 inline constexpr uint32_t kExportSize = 1024;  // one byte per area
 inline constexpr uint32_t kCountSize = 2048;   // one word per area
+// Traditional spellings (see TEzycomMsgBase for the case of new files).
 inline constexpr const char* kFastFileName = "MsgFast.Bbs";
 inline constexpr const char* kExportFileName = "MsgExprt.Bbs";
 inline constexpr const char* kCountFileName = "MsgCount.Bbs";
@@ -60,6 +61,7 @@ inline constexpr const char* kLastReadFileName = "LastComb.Bbs";
 bool AreaValid(int area);
 // "AREA" + group + "/" under the base directory (which ends in "/").
 std::string AreaDirectory(const std::string& baseDir, int area);
+std::string AreaDirectoryName(int area);  // "AREA" + group
 // The area number with at least three digits: 7 gives "007", 1000 "1000".
 std::string AreaDigits(int area);
 std::string HeaderFileName(int area);  // MsgHnnn.BBS

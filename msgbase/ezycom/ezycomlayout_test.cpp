@@ -42,13 +42,20 @@ TEST(EzycomLayoutTest, AreaNumberGivesDirectoryAndFileNames) {
 }
 
 TEST(EzycomLayoutTest, LongBaseDirectoryIsKeptWhole) {
-  std::string dir = "/" + std::string(120, 'd');
+  EzyTestBase scratch(7, /*makeAreaDir=*/false);
+  std::string dir = scratch.BaseDir() + std::string(120, 'd') + "/" + std::string(150, 'e');
   auto base = CreateMsgBase('e');
   ASSERT_NE(base, nullptr);
   auto* ezy = dynamic_cast<TEzycomMsgBase*>(base.get());
   ASSERT_NE(ezy, nullptr);
-  ezy->AssignPath(AreaIdLocation("E0007" + dir));
+  ezy->AssignPath("0007" + dir);
   EXPECT_EQ(ezy->BaseDirectory(), dir + "/");
+  ASSERT_EQ(ezy->OpenBase(), 0);
+  ASSERT_EQ(EzyTestSave(*ezy, MailTypeLocal, "Joe", "weit unten"), 0);
+  ezy->CloseBase();
+  ASSERT_EQ(ezy->OpenBase(), 0);
+  EXPECT_EQ(ezy->CountMessages(), 1);
+  EXPECT_TRUE(PathExists(dir + "/AREA1/MSGH007.BBS"));
 }
 
 TEST(EzycomLayoutTest, AreasOutsideTheFormatAreRefusedWithoutTouchingFiles) {
@@ -69,8 +76,8 @@ TEST(EzycomLayoutTest, AreasOutsideTheFormatAreRefusedWithoutTouchingFiles) {
   }
 }
 
-TEST(EzycomLayoutTest, OpeningANewAreaCreatesItsFilesAndTheIndexes) {
-  EzyTestBase dir(7);
+TEST(EzycomLayoutTest, OpeningANewAreaCreatesItsFilesAndTheIndexesInUpperCase) {
+  EzyTestBase dir(7, /*makeAreaDir=*/false);
   TEzycomMsgBase base;
   base.AssignPath(dir.Location());
   EXPECT_FALSE(base.BaseExists());
@@ -81,15 +88,15 @@ TEST(EzycomLayoutTest, OpeningANewAreaCreatesItsFilesAndTheIndexes) {
   EXPECT_FALSE(base.Found());
   base.CloseBase();
 
-  EXPECT_TRUE(PathExists(dir.AreaDir() + "MsgH007.BBS"));
-  EXPECT_TRUE(PathExists(dir.AreaDir() + "MsgT007.BBS"));
-  EXPECT_TRUE(ReadWholeFile(dir.AreaDir() + "MsgH007.BBS").empty());
-  EXPECT_TRUE(ReadWholeFile(dir.AreaDir() + "MsgT007.BBS").empty());
-  EXPECT_TRUE(PathExists(dir.BaseFile("MsgFast.Bbs")));
-  EXPECT_TRUE(ReadWholeFile(dir.BaseFile("MsgFast.Bbs")).empty());
-  EXPECT_EQ(ReadWholeFile(dir.BaseFile("MsgExprt.Bbs")), std::vector<uint8_t>(1024, 0));
-  EXPECT_EQ(ReadWholeFile(dir.BaseFile("MsgCount.Bbs")), std::vector<uint8_t>(2048, 0));
-  EXPECT_FALSE(PathExists(dir.BaseFile("LastComb.Bbs")));
+  // The spelling other programs of this format open; no last-read file.
+  EXPECT_EQ(EzyTestTree(dir.BaseDir()),
+            (std::vector<std::string>{"AREA1", "AREA1/MSGH007.BBS", "AREA1/MSGT007.BBS",
+                                      "MSGCOUNT.BBS", "MSGEXPRT.BBS", "MSGFAST.BBS"}));
+  EXPECT_TRUE(ReadWholeFile(dir.BaseFile("AREA1/MSGH007.BBS")).empty());
+  EXPECT_TRUE(ReadWholeFile(dir.BaseFile("AREA1/MSGT007.BBS")).empty());
+  EXPECT_TRUE(ReadWholeFile(dir.BaseFile("MSGFAST.BBS")).empty());
+  EXPECT_EQ(ReadWholeFile(dir.BaseFile("MSGEXPRT.BBS")), std::vector<uint8_t>(1024, 0));
+  EXPECT_EQ(ReadWholeFile(dir.BaseFile("MSGCOUNT.BBS")), std::vector<uint8_t>(2048, 0));
 }
 
 TEST(EzycomLayoutTest, ExistingIndexFilesAndOtherAreasAreKept) {
@@ -111,13 +118,28 @@ TEST(EzycomLayoutTest, ExistingIndexFilesAndOtherAreasAreKept) {
   EXPECT_EQ(ReadWholeFile(dir.AreaDir() + "MsgH008.BBS"), std::vector<uint8_t>(186, 7));
 }
 
-TEST(EzycomLayoutTest, MissingAreaDirectoryIsNotCreatedAndOpenFails) {
+// Creating an area makes its group directory (and a missing base
+// directory); where nothing can be made, creating, opening and saving fail.
+TEST(EzycomLayoutTest, CreateBaseMakesTheAreaDirectory) {
+  const struct {
+    int area;
+    const char* dir;
+  } cases[] = {{7, "AREA1"}, {100, "AREA1"}, {101, "AREA2"}, {1024, "AREA11"}};
+  for (const auto& c : cases) {
+    EzyTestBase dir(c.area, /*makeAreaDir=*/false);
+    TEzycomMsgBase base;
+    base.AssignPath(dir.Location() + "/neu");
+    EXPECT_EQ(base.CreateBase(0, 0), 0) << c.area;
+    EXPECT_TRUE(std::filesystem::is_directory(dir.BaseFile(std::string("neu/") + c.dir))) << c.area;
+    ASSERT_EQ(base.OpenBase(), 0) << c.area;
+    EXPECT_EQ(EzyTestSave(base, MailTypeLocal, "Joe", "x"), 0) << c.area;
+  }
   EzyTestBase dir(7, /*makeAreaDir=*/false);
+  WriteWholeFile(dir.BaseFile("datei"), std::string("kein Verzeichnis"));
   TEzycomMsgBase base;
-  base.AssignPath(dir.Location());
+  base.AssignPath(dir.Location() + "/datei");
   EXPECT_NE(base.CreateBase(0, 0), 0);
   EXPECT_NE(base.OpenBase(), 0);
-  EXPECT_FALSE(PathExists(dir.AreaDir()));
   // A failed open leaves nothing open: saving reports it.
   EXPECT_NE(EzyTestSave(base, MailTypeLocal, "Joe", "x"), 0);
 }
@@ -182,8 +204,9 @@ TEST(EzycomLayoutTest, StringFieldsAreCutAndCheckedAgainstTheirCapacity) {
   EXPECT_EQ(ezycom::GetString(field, 35).size(), 35u);
 }
 
-TEST(EzycomLayoutTest, OpeningKeepsAnOrphanedTextFileWhileCreateBaseEmptiesTheArea) {
+TEST(EzycomLayoutTest, OpeningKeepsAnOrphanedTextFileAndCreateBaseKeepsTheArea) {
   EzyTestBase dir(7);
+  dir.MakeIndexFiles();
   WriteWholeFile(dir.TextPath(), std::string("old text\r\0", 10));
   auto base = dir.Open();  // the header file is missing: the area is made
   ASSERT_NE(base, nullptr);
@@ -195,8 +218,57 @@ TEST(EzycomLayoutTest, OpeningKeepsAnOrphanedTextFileWhileCreateBaseEmptiesTheAr
   EXPECT_EQ(std::string(text.begin(), text.begin() + 10), std::string("old text\r\0", 10));
   EXPECT_EQ(EzyTestParse(ReadWholeFile(dir.HeaderPath()), 0).Start, 10);
 
-  // Creating on purpose makes an empty area.
+  // Creating an area that exists empties nothing: its messages, and the
+  // recipient index entries pointing at them, stay.
+  std::vector<std::vector<uint8_t>> before;
+  const std::string files[] = {dir.HeaderPath(), dir.TextPath(), dir.BaseFile("MsgFast.Bbs"),
+                               dir.BaseFile("MsgCount.Bbs"), dir.BaseFile("MsgExprt.Bbs")};
+  for (const std::string& f : files) before.push_back(ReadWholeFile(f));
   EXPECT_EQ(base->CreateBase(0, 0), 0);
-  EXPECT_TRUE(ReadWholeFile(dir.HeaderPath()).empty());
-  EXPECT_TRUE(ReadWholeFile(dir.TextPath()).empty());
+  TEzycomMsgBase other;
+  other.AssignPath(dir.Location());
+  EXPECT_EQ(other.CreateBase(0, 0), 0);
+  for (size_t i = 0; i < std::size(files); ++i) EXPECT_EQ(ReadWholeFile(files[i]), before[i]);
+  EXPECT_EQ(base->CountMessages(), 1);
+}
+
+// Files added to an existing base follow the case of the files it has:
+// the area's own first for its files, the base directory's for the shared
+// ones; mixed spellings give the traditional names.
+TEST(EzycomLayoutTest, AddedFilesFollowTheSpellingOfTheExistingOnes) {
+  const struct {
+    bool lowerCase;
+    const char* existing;  // a shared file that is there
+    std::vector<std::string> tree;
+  } cases[] = {
+      {true,
+       "msgfast.bbs",
+       {"area1", "area1/msgh007.bbs", "area1/msgt007.bbs", "msgcount.bbs", "msgexprt.bbs",
+        "msgfast.bbs"}},
+      {false,
+       "MSGFAST.BBS",
+       {"AREA1", "AREA1/MSGH007.BBS", "AREA1/MSGT007.BBS", "MSGCOUNT.BBS", "MSGEXPRT.BBS",
+        "MSGFAST.BBS"}},
+      {false,
+       "MsgFast.Bbs",
+       {"AREA1", "AREA1/MsgH007.BBS", "AREA1/MsgT007.BBS", "MsgCount.Bbs", "MsgExprt.Bbs",
+        "MsgFast.Bbs"}},
+  };
+  for (const auto& c : cases) {
+    EzyTestBase dir(7, /*makeAreaDir=*/false);
+    WriteWholeFile(dir.BaseFile(c.existing), std::vector<uint8_t>());
+    TEzycomMsgBase base;
+    base.AssignPath(dir.Location());
+    ASSERT_EQ(base.OpenBase(), 0) << c.existing;
+    EXPECT_EQ(EzyTestTree(dir.BaseDir()), c.tree) << c.existing;
+  }
+  // The area's text file gives the header file its case, whatever the
+  // shared files have.
+  EzyTestBase dir(7, true, /*lowerCase=*/true);
+  dir.MakeIndexFiles();
+  WriteWholeFile(dir.TextPath(), std::vector<uint8_t>());
+  TEzycomMsgBase base;
+  base.AssignPath(dir.Location());
+  ASSERT_EQ(base.OpenBase(), 0);
+  EXPECT_TRUE(PathExists(dir.AreaDir() + "msgh007.bbs"));
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <new>
+#include <vector>
 
 #include "msgbase/core/bytes.h"
 #include "msgbase/core/datetime.h"
@@ -37,7 +38,7 @@ uint16_t TEzycomMsgBase::OpenBase() {
   if (!AreaValid(S.Area)) return EzycomErrAreaNumber;
   // A new area gets its files; a text file already there (or a header
   // file that only looked missing) keeps its contents.
-  if (!FileExists(HeaderPath())) CreateAreaFiles(/*empty=*/false);
+  if (!FileExists(HeaderPath())) CreateAreaFiles();
   S.HeaderFile.Assign(HeaderPath());
   S.HeaderFile.SetMode(OpenAccess::ReadWrite);
   if (uint16_t error = ResetRetry(S.HeaderFile, kHeaderSize)) {
@@ -47,6 +48,10 @@ uint16_t TEzycomMsgBase::OpenBase() {
   S.TextFile.Assign(TextPath());
   S.TextFile.SetMode(OpenAccess::ReadOnly);
   if (uint16_t error = ResetRetry(S.TextFile, 1)) {
+    CloseBase();
+    return error;
+  }
+  if (uint16_t error = CheckPlausible()) {
     CloseBase();
     return error;
   }
@@ -185,7 +190,8 @@ void TEzycomMsgBase::PutEcho(bool v) {
   if (uint8_t bit = EchoBit()) SetBit(kOffMsgAttr, bit, v);
 }
 
-// Seeking: every record is a message, deleted ones included.
+// Seeking: every record is a message, and those marked deleted are passed
+// over.
 
 int32_t TEzycomMsgBase::HeaderRecords() {
   int64_t records = FileSizeRecords(S.HeaderFile);
@@ -193,23 +199,39 @@ int32_t TEzycomMsgBase::HeaderRecords() {
   return records > INT32_MAX ? INT32_MAX : static_cast<int32_t>(records);
 }
 
+// A record that cannot be read counts as no message.
+bool TEzycomMsgBase::Live(int32_t number) {
+  std::array<uint8_t, kHeaderSize> record{};
+  return ReadRecord(number, &record) == 0 && !(record[kOffMsgAttr] & kMsgDeleted);
+}
+
 void TEzycomMsgBase::SeekFrom(int32_t number) {
   S.Number = number <= 0 ? 0 : number - 1;
   SeekNext();
+  // Found nothing: a step back finds the last message below the number.
+  if (!S.Found && number > 0) S.Number = number;
 }
 
 void TEzycomMsgBase::SeekNext() {
-  S.Found = true;
-  if (HeaderRecords() > S.Number) {
-    ++S.Number;
-  } else {
-    S.Found = false;
+  // Past the last message the number stays, so a step back finds it.
+  const int32_t records = HeaderRecords();
+  for (int32_t n = S.Number; n < records; ++n) {
+    if (Live(n + 1)) {
+      S.Number = n + 1;
+      S.Found = true;
+      return;
+    }
   }
+  S.Found = false;
 }
 
 void TEzycomMsgBase::SeekPrevious() {
   // Below a number past the end lies the last message.
-  if (S.Number > 0) S.Number = std::min(S.Number - 1, HeaderRecords());
+  if (S.Number > 0) {
+    int32_t n = std::min(S.Number - 1, HeaderRecords());
+    while (n >= 1 && !Live(n)) --n;
+    S.Number = n;
+  }
   S.Found = S.Number >= 1;
 }
 
@@ -221,7 +243,20 @@ int32_t TEzycomMsgBase::GetHighMsgNumber() {
   return size < 0 ? 0 : size / static_cast<int32_t>(kHeaderSize);
 }
 
-int32_t TEzycomMsgBase::CountMessages() { return HeaderRecords(); }
+int32_t TEzycomMsgBase::CountMessages() {
+  constexpr uint32_t kChunk = 512;
+  std::vector<uint8_t> chunk(kChunk * kHeaderSize);
+  const int32_t records = HeaderRecords();
+  int32_t live = 0;
+  for (int32_t first = 0; first < records; first += kChunk) {
+    uint32_t got = 0;
+    if (ReadRecordsAt(S.HeaderFile, first, chunk.data(), kChunk, &got) != 0 || got == 0) break;
+    for (uint32_t i = 0; i < got && first + static_cast<int32_t>(i) < records; ++i) {
+      live += (chunk[i * kHeaderSize + kOffMsgAttr] & kMsgDeleted) ? 0 : 1;
+    }
+  }
+  return live;
+}
 
 // Reading.
 

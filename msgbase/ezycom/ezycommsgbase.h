@@ -1,10 +1,25 @@
 // TEzycomMsgBase: one area of an Ezycom message base. The area's headers
 // (186-byte records, message n at record n - 1) and texts lie in
-// AREAg/MsgHnnn.BBS and AREAg/MsgTnnn.BBS under the base directory; the
-// base directory holds the recipient index MsgFast.Bbs, the export flags
-// MsgExprt.Bbs, the message counts MsgCount.Bbs and the combined last-read
-// file LastComb.Bbs. Nothing is ever removed: deleting sets an attribute,
-// and every header record counts as a message. The format takes no lock.
+// AREAg/MSGHnnn.BBS and AREAg/MSGTnnn.BBS under the base directory; the
+// base directory holds the recipient index MSGFAST.BBS, the export flags
+// MSGEXPRT.BBS, the message counts MSGCOUNT.BBS and the combined last-read
+// file LASTCOMB.BBS. Nothing is ever removed: deleting sets an attribute,
+// and walks, seeks, the personal search and the count pass over messages
+// so marked.
+//
+// Files are found in any letter case. The files of a new base are made in
+// upper case (the spelling other programs of this format open on Linux);
+// files added to an existing area follow the case of the files it has.
+//
+// Writers exclude each other with a lock of the area's word in
+// MSGCOUNT.BBS (bytes (area - 1) * 2, length 2), held from taking the text
+// file's size to the last index update; when another program holds it past
+// the retries the save fails with 5 and writes nothing.
+//
+// The format has no signature: an area whose sampled header records are
+// mostly impossible (names longer than their fields, texts outside the text
+// file, dates that are none), also when looked at again under the lock, is
+// reported as EzycomErrDamaged.
 #pragma once
 
 #include <array>
@@ -22,6 +37,7 @@ inline constexpr uint16_t EzycomErrTextStart = 400;   // a header's text lies ou
 inline constexpr uint16_t EzycomErrAreaNumber = 401;  // area number outside 1..1024
 inline constexpr uint16_t EzycomErrNoMessage = 402;   // no current message to change
 inline constexpr uint16_t EzycomErrTextFull = 403;    // the text file would pass 2 GiB
+inline constexpr uint16_t EzycomErrDamaged = 404;     // damaged, or not an Ezycom area
 
 class TEzycomMsgBase : public TAttributeSlots<TEzycomMsgBase> {
  public:
@@ -116,8 +132,24 @@ class TEzycomMsgBase : public TAttributeSlots<TEzycomMsgBase> {
     std::string Search2;
   };
 
-  uint16_t CreateAreaFiles(bool empty);
+  // Makes what is missing of the area and the base, emptying nothing.
+  uint16_t CreateAreaFiles();
+  // The path of a file added to the base: its traditional name in the case
+  // of a file the area (area first) or the base directory already has,
+  // upper case where there is none.
+  std::string NewFilePath(const std::string& dir, const std::string& name, bool areaFirst);
   int32_t HeaderRecords();
+  // A message that exists and is not marked deleted.
+  bool Live(int32_t number);
+  // 0, or EzycomErrDamaged (or the lock's 5) for an area whose sampled
+  // header records are mostly impossible, also under the lock.
+  uint16_t CheckPlausible();
+  bool Plausible();
+  // Opens MSGCOUNT.BBS and takes the area's lock in it: 0, the error of
+  // opening, or 5 when another program holds it past the retries.
+  uint16_t LockArea(DosFile& counts);
+  void UnlockArea(DosFile& counts);
+  uint16_t SaveLocked(DosFile& counts);
   // Reads the header record of a message: 0, or the error (30 when the
   // record is not whole in the file).
   uint16_t ReadRecord(int32_t number, std::array<uint8_t, ezycom::kHeaderSize>* record);
@@ -131,7 +163,7 @@ class TEzycomMsgBase : public TAttributeSlots<TEzycomMsgBase> {
   bool EchoMark(MsgAttribute);
   std::string BasePath(const char* name) const;
   uint16_t WriteText(DosFile& textFile);
-  void UpdateIndexes();
+  void UpdateIndexes(DosFile& counts);
 
   friend class TAttributeSlots<TEzycomMsgBase>;
 

@@ -70,8 +70,9 @@ TEST(EzycomReadTest, EachAttributeBitHasItsGetter) {
   dir.AddMessage(EzyTestHeader().WithAttr(0xFF, 0xFF), "");  // every bit
   auto base = dir.Open();
   ASSERT_NE(base, nullptr);
+  // By position: a seek passes over the deleted one.
   for (size_t i = 0; i < std::size(cases); ++i) {
-    base->SeekFrom(static_cast<int32_t>(i + 1));
+    base->PutMsgPosition(static_cast<int32_t>(i + 1));
     base->ReadHeader();
     for (const Case& other : cases) {
       EXPECT_EQ((base.get()->*other.getter)(), &other == &cases[i])
@@ -79,7 +80,7 @@ TEST(EzycomReadTest, EachAttributeBitHasItsGetter) {
     }
     EXPECT_FALSE(base->GetAuditReqFlag());
   }
-  base->SeekLast();
+  base->PutMsgPosition(static_cast<int32_t>(std::size(cases) + 1));
   base->ReadHeader();
   for (const Case& c : cases) EXPECT_TRUE((base.get()->*c.getter)()) << c.name;
   EXPECT_FALSE(base->GetAuditReqFlag());  // not stored in this format
@@ -102,41 +103,52 @@ TEST(EzycomReadTest, EchoedBitDependsOnTheMailType) {
   }
 }
 
-TEST(EzycomReadTest, SeekingVisitsEveryRecordDeletedOnesIncluded) {
+TEST(EzycomReadTest, SeeksWalksAndTheCountPassOverDeletedMessages) {
   EzyTestBase dir;
-  for (int i = 1; i <= 5; ++i) {
-    dir.AddMessage(EzyTestHeader().WithAttr(static_cast<uint8_t>(i == 3 ? 0x01 : 0)),
+  for (int i = 1; i <= 6; ++i) {
+    dir.AddMessage(EzyTestHeader().WithAttr(static_cast<uint8_t>(i == 3 || i == 6 ? 0x01 : 0)),
                    "text " + std::to_string(i));
   }
   auto base = dir.Open();
   ASSERT_NE(base, nullptr);
-  EXPECT_EQ(base->GetHighMsgNumber(), 5);
-  EXPECT_EQ(base->CountMessages(), 5);
+  EXPECT_EQ(base->GetHighMsgNumber(), 6);  // deleted numbers count here
+  EXPECT_EQ(base->CountMessages(), 4);
 
   for (int from : {-3, 0, 1}) {
     base->SeekFrom(from);
     EXPECT_TRUE(base->Found());
     EXPECT_EQ(base->GetMsgNumber(), 1) << from;
   }
+  base->SeekFrom(3);
+  ASSERT_TRUE(base->Found());
+  EXPECT_EQ(base->GetMsgNumber(), 4);
   base->SeekFrom(2);
   base->SeekNext();
   ASSERT_TRUE(base->Found());
-  EXPECT_EQ(base->GetMsgNumber(), 3);
-  base->ReadHeader();
-  EXPECT_TRUE(base->GetDeletedFlag());
+  EXPECT_EQ(base->GetMsgNumber(), 4);
+  base->SeekPrevious();
+  EXPECT_EQ(base->GetMsgNumber(), 2);
 
   std::vector<int32_t> walk;
   for (base->SeekFrom(0); base->Found(); base->SeekNext()) walk.push_back(base->GetMsgNumber());
-  EXPECT_EQ(walk, (std::vector<int32_t>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(walk, (std::vector<int32_t>{1, 2, 4, 5}));
 
   walk.clear();
   for (base->SeekLast(); base->Found(); base->SeekPrevious()) walk.push_back(base->GetMsgNumber());
-  EXPECT_EQ(walk, (std::vector<int32_t>{5, 4, 3, 2, 1}));
+  EXPECT_EQ(walk, (std::vector<int32_t>{5, 4, 2, 1}));
 
-  base->SeekFrom(6);
-  EXPECT_FALSE(base->Found());
+  // Nothing at or above 6: a step back finds the last message below it.
+  for (int from : {6, 7, 50}) {
+    base->SeekFrom(from);
+    EXPECT_FALSE(base->Found()) << from;
+    base->SeekPrevious();
+    ASSERT_TRUE(base->Found()) << from;
+    EXPECT_EQ(base->GetMsgNumber(), 5) << from;
+  }
   EXPECT_EQ(base->SeekLast(), 5);
   EXPECT_TRUE(base->Found());
+  base->ReadHeader();
+  EXPECT_EQ(EzyTestText(*base), "text 5");
 }
 
 TEST(EzycomReadTest, SeekPreviousFromPastTheEndLandsOnTheLastMessage) {
@@ -267,7 +279,10 @@ TEST(EzycomReadTest, DamagedTextPlacesGiveNoTextOrWhatIsThere) {
   EzyTestBase dir;
   WriteWholeFile(dir.TextPath(), std::string("Hello\r\0", 7));
   std::vector<uint8_t> headers;
-  for (const Case& c : cases) {
+  // Damaged records among many whole ones: the area is still an area.
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  all.insert(all.end(), 3 * std::size(cases), Case{0, 7, "Hello"});
+  for (const Case& c : all) {
     std::vector<uint8_t> r = EzyTestRecord(EzyTestHeader().WithText(c.start, c.length));
     headers.insert(headers.end(), r.begin(), r.end());
   }
@@ -310,12 +325,12 @@ TEST(EzycomReadTest, PersonalSearchFindsUnreceivedMailToEitherName) {
   dir.AddMessage(EzyTestHeader().WithTo("All"), "");                      // 1
   dir.AddMessage(EzyTestHeader().WithTo("joe user"), "");                 // 2
   dir.AddMessage(EzyTestHeader().WithAttr(0x10).WithTo("Joe User"), "");  // 3 received
-  dir.AddMessage(EzyTestHeader().WithAttr(0x01).WithTo("Sysop"), "");     // 4 deleted still counts
+  dir.AddMessage(EzyTestHeader().WithAttr(0x01).WithTo("Sysop"), "");     // 4 deleted
   dir.AddMessage(EzyTestHeader().WithTo("Joe User "), "");                // 5 not the same name
   dir.AddMessage(EzyTestHeader().WithTo("JOE USER"), "");                 // 6
   auto base = dir.Open();
   ASSERT_NE(base, nullptr);
-  EXPECT_EQ(PersonalNumbers(*base, "Joe User", "sysop", 10), (std::vector<int32_t>{2, 4, 6}));
+  EXPECT_EQ(PersonalNumbers(*base, "Joe User", "sysop", 10), (std::vector<int32_t>{2, 6}));
   EXPECT_FALSE(base->Found());
 
   base->FindPersonalFirst("Nobody", "Nobody");

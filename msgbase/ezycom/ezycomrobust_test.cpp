@@ -1,8 +1,11 @@
-// I/O errors at every step of saving and opening, damaged bases, a large
-// area, two writers on one area, and a lock held by another program.
+// I/O errors at every step of saving and opening, damaged bases and files
+// that are no area, a large area, two writers on one area, and locks held by
+// another program.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <random>
 
 #include "msgbase/core/byteflip.h"
 #include "msgbase/core/bytes.h"
@@ -252,4 +255,103 @@ TEST(EzycomRobustTest, ALockHeldByAnotherProgramDoesNotDelayReadingOrSaving) {
 
   tosser.Release();
   EXPECT_EQ(ReadAll(dir).size(), 4u);
+}
+
+// Another program saving into the area holds the area's word in
+// MSGCOUNT.BBS: a save waits for it and, after the retries, fails with 5
+// and writes nothing. The words of other areas keep nobody waiting.
+TEST(EzycomRobustTest, ASaveWaitsForTheLockOfTheAreasCountWord) {
+  const struct {
+    int64_t offset, length;
+    bool excludes;
+  } cases[] = {{12, 2, true}, {12, 1, true}, {13, 1, true}, {10, 2, false}, {14, 2, false}};
+  for (const auto& c : cases) {
+    EzyTestBase dir;
+    dir.MakeIndexFiles();
+    MakeThreeMessages(dir);
+    const std::string files[] = {dir.HeaderPath(), dir.TextPath(), dir.BaseFile("MsgFast.Bbs"),
+                                 dir.BaseFile("MsgCount.Bbs"), dir.BaseFile("MsgExprt.Bbs")};
+    std::vector<std::vector<uint8_t>> before;
+    for (const std::string& f : files) before.push_back(ReadWholeFile(f));
+    ForeignLock tosser(dir.BaseFile("MsgCount.Bbs"), c.offset, c.length);
+    ASSERT_TRUE(tosser.Held());
+
+    CountingPump pump;
+    auto base = dir.Open();
+    ASSERT_NE(base, nullptr);
+    EXPECT_EQ(ReadAll(dir).size(), 3u);  // reading never waits
+    uint16_t result = EzyTestSave(*base, MailTypeEcho, "Joe User", "waiting", true);
+    if (!c.excludes) {
+      EXPECT_EQ(result, 0) << c.offset;
+      EXPECT_EQ(pump.calls, 0) << c.offset;
+      continue;
+    }
+    EXPECT_EQ(result, DosErrAccessDenied) << c.offset;
+    EXPECT_EQ(pump.calls, ShareRetries) << c.offset;
+    for (size_t i = 0; i < std::size(files); ++i) {
+      EXPECT_EQ(ReadWholeFile(files[i]), before[i]) << c.offset << " " << files[i];
+    }
+    // Once the other program is done, the same composition is saved whole.
+    tosser.Release();
+    ASSERT_EQ(base->SaveMessage(), 0) << c.offset;
+    base->CloseBase();
+    std::vector<std::string> all = ReadAll(dir);
+    ASSERT_EQ(all.size(), 4u);
+    EXPECT_EQ(all[3], "Joe User|waiting");
+  }
+}
+
+// Files where an area's should be, with other contents: random bytes, or
+// records whose names, texts and dates no writer stores. The open says so;
+// an area with a few damaged records among good ones still opens.
+TEST(EzycomRobustTest, GarbageFilesAreNoEzycomArea) {
+  std::mt19937 random(1996);
+  for (int round = 0; round < 40; ++round) {
+    EzyTestBase dir;
+    dir.MakeIndexFiles();
+    const size_t records = 1 + random() % 30;
+    std::vector<uint8_t> headers(records * 186), text(random() % 5000);
+    for (uint8_t& b : headers) b = static_cast<uint8_t>(random());
+    for (uint8_t& b : text) b = static_cast<uint8_t>(random());
+    if (round % 2) headers.resize(headers.size() + random() % 186);  // and a torn record
+    WriteWholeFile(dir.HeaderPath(), headers);
+    WriteWholeFile(dir.TextPath(), text);
+    TEzycomMsgBase base;
+    base.AssignPath(dir.Location());
+    EXPECT_EQ(base.OpenBase(), EzycomErrDamaged) << round;
+    EXPECT_EQ(ReadWholeFile(dir.HeaderPath()), headers) << round;
+    EXPECT_EQ(ReadWholeFile(dir.TextPath()), text) << round;
+  }
+  // One bad field per record is enough; a minority of bad records is not.
+  using Record = std::vector<uint8_t>;
+  const struct {
+    const char* what;
+    std::function<void(Record&)> spoil;
+  } fields[] = {
+      {"recipient length", [](Record& r) { r[41] = 36; }},
+      {"subject length", [](Record& r) { r[113] = 73; }},
+      {"text start", [](Record& r) { PutU32(&r[4], 1 << 20); }},
+      {"text length", [](Record& r) { PutU32(&r[8], 0xFFFFFFFF); }},
+      {"date", [](Record& r) { PutU32(&r[33], EzyTestPacked(1999, 13, 1, 0, 0)); }},
+      {"time", [](Record& r) { PutU32(&r[33], EzyTestPacked(1999, 12, 1, 24, 0)); }},
+  };
+  for (const auto& f : fields) {
+    for (int bad : {3, 4, 5}) {
+      EzyTestBase dir;
+      dir.MakeIndexFiles();
+      WriteWholeFile(dir.TextPath(), std::string("Hallo\r\0", 7));
+      std::vector<uint8_t> headers;
+      for (int i = 0; i < 8; ++i) {
+        EzyTestHeader h = EzyTestHeader().WithText(0, 7);
+        h.Written = EzyTestPacked(1999, 12, 31, 23, 59);
+        Record r = EzyTestRecord(h);
+        if (i < bad) f.spoil(r);
+        headers.insert(headers.end(), r.begin(), r.end());
+      }
+      WriteWholeFile(dir.HeaderPath(), headers);
+      TEzycomMsgBase base;
+      base.AssignPath(dir.Location());
+      EXPECT_EQ(base.OpenBase(), bad > 4 ? EzycomErrDamaged : 0) << f.what << " " << bad;
+    }
+  }
 }

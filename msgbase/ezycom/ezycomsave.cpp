@@ -2,38 +2,76 @@
 // rewriting and deleting.
 #include <climits>
 #include <new>
+#include <vector>
 
 #include "msgbase/core/bytes.h"
 #include "msgbase/core/datetime.h"
+#include "msgbase/core/namecase.h"
 #include "msgbase/ezycom/ezycommsgbase.h"
 
 using namespace ezycom;
 
 uint16_t TEzycomMsgBase::CreateBase(uint16_t /*maxMsgs*/, uint16_t /*keepDays*/) {
-  return CreateAreaFiles(/*empty=*/true);
+  return CreateAreaFiles();
 }
 
-// Creates the area's two files (emptying existing ones only when asked)
-// and the shared index files that are missing. The area directory is the
-// tosser's; a missing one makes this fail.
-uint16_t TEzycomMsgBase::CreateAreaFiles(bool empty) {
+namespace {
+
+// A file of zero bytes where none exists. The zeros go into a file of their
+// own that is then renamed, which fails where the name exists meanwhile:
+// a file another program has just made (and perhaps counted in) stays.
+void CreateZeroFileOnce(const std::string& dir, const std::string& path, uint32_t size) {
+  if (FileExists(path)) return;
+  std::string temp;
+  if (Fs().CreateUnique(ResolvePathCase(dir), &temp) != 0) return;
+  std::vector<uint8_t> zeros(size, 0);
+  if (WriteFileAt(temp, zeros.data(), size, 0) == 0) RenameFile(temp, path);
+  if (FileExists(temp)) EraseFile(temp);
+}
+
+}  // namespace
+
+std::string TEzycomMsgBase::NewFilePath(const std::string& dir, const std::string& name,
+                                        bool areaFirst) {
+  const std::string area[] = {HeaderPath(), TextPath()};
+  const std::string base[] = {BasePath(kCountFileName), BasePath(kFastFileName),
+                              BasePath(kExportFileName), BasePath(kLastReadFileName)};
+  NameCase found = NameCase::Upper;
+  auto look = [&found](const auto& paths) {
+    for (const std::string& path : paths) {
+      if (ExistingNameCase(path, &found)) return true;
+    }
+    return false;
+  };
+  if (areaFirst) {
+    look(area) || look(base);
+  } else {
+    look(base) || look(area);
+  }
+  return dir + InCase(name, found);
+}
+
+// The area directory, the area's two files and the shared index files,
+// where missing. Nothing that exists is emptied: another program may have
+// just made it, or it holds messages. The header file comes last: once it
+// is there, an open takes the area as made.
+uint16_t TEzycomMsgBase::CreateAreaFiles() {
   if (!AreaValid(S.Area)) return EzycomErrAreaNumber;
-  uint16_t result = 0;
-  for (const std::string& path : {HeaderPath(), TextPath()}) {
-    DosFile file;
-    file.Assign(path);
-    uint16_t error = empty ? RewriteRetry(file, 1) : OpenOrCreateRetry(file, 1);
-    if (error == 0) error = CloseFile(file);
-    if (result == 0) result = error;
+  if (!DirectoryExists(S.AreaDir)) {
+    ForceDirectory(NewFilePath(S.BaseDir, AreaDirectoryName(S.Area), false));
   }
-  if (!FileExists(BasePath(kFastFileName))) {
+  auto createEmpty = [this](const std::string& dir, const std::string& name, bool areaFirst) {
+    if (FileExists(dir + name)) return uint16_t{0};
     DosFile file;
-    file.Assign(BasePath(kFastFileName));
-    if (OpenOrCreateRetry(file, 1) == 0) CloseFile(file);
-  }
-  if (!FileExists(BasePath(kExportFileName)))
-    ExtendFile(BasePath(kExportFileName), kExportSize);
-  if (!FileExists(BasePath(kCountFileName))) ExtendFile(BasePath(kCountFileName), kCountSize);
+    file.Assign(NewFilePath(dir, name, areaFirst));
+    uint16_t error = OpenOrCreateRetry(file, 1);
+    return error != 0 ? error : CloseFile(file);
+  };
+  uint16_t result = createEmpty(S.AreaDir, TextFileName(S.Area), true);
+  createEmpty(S.BaseDir, kFastFileName, false);
+  CreateZeroFileOnce(S.BaseDir, NewFilePath(S.BaseDir, kExportFileName, false), kExportSize);
+  CreateZeroFileOnce(S.BaseDir, NewFilePath(S.BaseDir, kCountFileName, false), kCountSize);
+  if (result == 0) result = createEmpty(S.AreaDir, HeaderFileName(S.Area), true);
   return result;
 }
 
@@ -87,9 +125,9 @@ uint16_t TEzycomMsgBase::WriteText(DosFile& textFile) {
   return 0;
 }
 
-// The recipient index, the export flag and the message count. Their
-// failures leave the message saved.
-void TEzycomMsgBase::UpdateIndexes() {
+// The recipient index, the export flag and the message count (through the
+// locked MSGCOUNT.BBS). Their failures leave the message saved.
+void TEzycomMsgBase::UpdateIndexes(DosFile& counts) {
   if (!GetReceivedFlag() && FileExists(BasePath(kFastFileName))) {
     DosFile file;
     file.Assign(BasePath(kFastFileName));
@@ -112,21 +150,52 @@ void TEzycomMsgBase::UpdateIndexes() {
       CloseFile(file);
     }
   }
-  DosFile file;
-  file.Assign(BasePath(kCountFileName));
-  if (ResetRetry(file, 2) == 0) {
-    uint8_t word[2] = {0, 0};
-    uint32_t got = 0;
-    if (ReadRecordsAt(file, S.Area - 1, word, 1, &got) != 0 || got != 1) word[0] = word[1] = 0;
-    PutU16(word, static_cast<uint16_t>(GetU16(word) + 1));
-    WriteRecordsAt(file, S.Area - 1, word, 1);
-    CloseFile(file);
-  }
+  uint8_t word[2] = {0, 0};
+  uint32_t got = 0;
+  if (ReadRecordsAt(counts, S.Area - 1, word, 1, &got) != 0 || got != 1) word[0] = word[1] = 0;
+  PutU16(word, static_cast<uint16_t>(GetU16(word) + 1));
+  WriteRecordsAt(counts, S.Area - 1, word, 1);
 }
 
 uint16_t TEzycomMsgBase::SaveMessage() {
   if (!AreaValid(S.Area)) return EzycomErrAreaNumber;
   if (!S.HeaderFile.IsOpen()) return EzycomErrNotOpen;
+
+  // The lock lives in MSGCOUNT.BBS; a base that lost the file gets it.
+  CreateZeroFileOnce(S.BaseDir, NewFilePath(S.BaseDir, kCountFileName, false), kCountSize);
+  DosFile counts;
+  if (uint16_t error = LockArea(counts)) return error;
+
+  // A failed save leaves the text as composed, so that it can be tried again.
+  const int32_t composed = S.TextPos;
+  const bool lastCr = S.LastAppendedCr;
+  uint16_t result = SaveLocked(counts);
+  if (result != 0) {
+    S.TextPos = composed;
+    S.LastAppendedCr = lastCr;
+  }
+  UnlockArea(counts);
+  return result;
+}
+
+uint16_t TEzycomMsgBase::LockArea(DosFile& counts) {
+  counts.Assign(BasePath(kCountFileName));
+  counts.SetMode(OpenAccess::ReadWrite);
+  if (uint16_t error = ResetRetry(counts, 2)) return error;
+  if (LockRegionRetry(counts, static_cast<uint32_t>(S.Area - 1) * 2, 2) != 0) {
+    CloseFile(counts);
+    return DosErrAccessDenied;
+  }
+  return 0;
+}
+
+void TEzycomMsgBase::UnlockArea(DosFile& counts) {
+  UnlockRegion(counts, static_cast<uint32_t>(S.Area - 1) * 2, 2);
+  CloseFile(counts);
+}
+
+// The save under the lock: text, header, indexes.
+uint16_t TEzycomMsgBase::SaveLocked(DosFile& counts) {
   if (!S.LastAppendedCr) AppendChar(13);
   AppendChar(0);
 
@@ -152,7 +221,7 @@ uint16_t TEzycomMsgBase::SaveMessage() {
       S.Found = true;
     }
   }
-  if (result == 0) UpdateIndexes();
+  if (result == 0) UpdateIndexes(counts);
   uint16_t closed = CloseFile(textOut);
   return result != 0 ? result : closed;
 }

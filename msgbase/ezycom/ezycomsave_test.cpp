@@ -145,14 +145,17 @@ TEST_F(EzycomSaveTest, RecipientIndexGetsAnEntryUnlessReceived) {
   EXPECT_EQ(GetU16(&fast[14]), 3);
 }
 
-TEST_F(EzycomSaveTest, MissingIndexFilesAreNotCreatedAndTheSaveSucceeds) {
+// The recipient index and the export flags are not made by a save; the
+// count file holds the writers' lock, so a save makes it where it is gone.
+TEST_F(EzycomSaveTest, MissingIndexFilesAreNotCreatedButTheCountFileIs) {
   std::filesystem::remove(dir.BaseFile("MsgFast.Bbs"));
   std::filesystem::remove(dir.BaseFile("MsgExprt.Bbs"));
   std::filesystem::remove(dir.BaseFile("MsgCount.Bbs"));
   ASSERT_EQ(EzyTestSave(*base, MailTypeEcho, "Joe", "x", true), 0);
   EXPECT_FALSE(PathExists(dir.BaseFile("MsgFast.Bbs")));
   EXPECT_FALSE(PathExists(dir.BaseFile("MsgExprt.Bbs")));
-  EXPECT_FALSE(PathExists(dir.BaseFile("MsgCount.Bbs")));
+  EXPECT_EQ(ReadWholeFile(dir.BaseFile("MsgCount.Bbs")).size(), 2048u);
+  EXPECT_EQ(CountWord(7), 1);
   EXPECT_EQ(base->CountMessages(), 1);
 }
 
@@ -297,11 +300,12 @@ TEST_F(EzycomSaveTest, DeleteSetsOnlyTheDeletedBit) {
   EXPECT_EQ(TextBytes(), text);
   EXPECT_EQ(ReadWholeFile(dir.BaseFile("MsgFast.Bbs")), fast);
 
+  // The deleted messages are passed over and no longer counted.
   base->SeekFrom(2);
   base->SeekNext();
   EXPECT_TRUE(base->Found());
-  EXPECT_EQ(base->GetMsgNumber(), 3);
-  EXPECT_EQ(base->CountMessages(), 4);
+  EXPECT_EQ(base->GetMsgNumber(), 4);
+  EXPECT_EQ(base->CountMessages(), 2);
 }
 
 TEST_F(EzycomSaveTest, DeleteWithoutACurrentMessageChangesNothing) {

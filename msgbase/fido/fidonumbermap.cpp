@@ -33,10 +33,10 @@ int32_t FidoNumberMap::NumberOfFileName(const std::string& name) {
   return n;
 }
 
-void FidoNumberMap::Scan(const std::string& directory) {
+uint16_t FidoNumberMap::Scan(const std::string& directory) {
   Clear();
   std::vector<DirEntry> entries;
-  if (ListDirectory(directory, &entries) != 0) return;
+  if (uint16_t listed = ListDirectory(directory, &entries)) return listed;
 
   struct Found {
     int32_t Number;
@@ -82,6 +82,7 @@ void FidoNumberMap::Scan(const std::string& directory) {
   for (const auto& [n, f] : chosen) {
     if (rank(*f) != 0) otherNames_[n] = f->Name;
   }
+  return 0;
 }
 
 bool FidoNumberMap::Has(int32_t n) const {
@@ -104,6 +105,13 @@ void FidoNumberMap::Remove(int32_t n) {
 int32_t FidoNumberMap::High() const {
   for (size_t i = bits_.size(); i-- > 0;) {
     if (bits_[i] != 0) return static_cast<int32_t>(i * 8 + 7 - std::countl_zero(bits_[i]));
+  }
+  return 0;
+}
+
+int32_t FidoNumberMap::Low() const {
+  for (size_t i = 0; i < bits_.size(); ++i) {
+    if (bits_[i] != 0) return static_cast<int32_t>(i * 8 + std::countr_zero(bits_[i]));
   }
   return 0;
 }

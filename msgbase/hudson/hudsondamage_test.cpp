@@ -2,9 +2,12 @@
 // over, and bases made of arbitrary bytes. Only crashes and hangs are faults.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 
 #include "msgbase/core/byteflip.h"
+#include "msgbase/core/byteimage.h"
+#include "msgbase/core/msgbuilder.h"
 #include "msgbase/core/testdir.h"
 #include "msgbase/hudson/hudsonexercise.h"
 #include "msgbase/hudson/hudsonfixture.h"
@@ -31,7 +34,7 @@ void WriteGoodBase(const std::string& dir) {
             .Deleted = n % 9 == 0});
   }
   fx.Write(dir);
-  WriteWholeFile(dir + "/ECHOMAIL.BBS", std::vector<uint8_t>{1, 0, 5, 0, 39, 0});
+  WriteWholeFile(BaseFile(dir, "ECHOMAIL.BBS"), std::vector<uint8_t>{1, 0, 5, 0, 39, 0});
   WriteWholeFile(dir + "/LastRead.Bbs", std::vector<uint8_t>(800, 3));
 }
 
@@ -61,6 +64,117 @@ TEST(HudsonDamageTest, ArbitraryBytesNeverCrashOrHang) {
     TestDir dir;
     WriteBaseFromBytes(dir.Path(), bytes.data(), bytes.size());
     ExerciseBase(dir.Path());
+  }
+}
+
+std::map<std::string, std::vector<uint8_t>> Snapshot(const std::string& dir) {
+  std::map<std::string, std::vector<uint8_t>> files;
+  for (const std::string& name : FileNames(dir)) files[name] = ReadWholeFile(dir + "/" + name);
+  return files;
+}
+
+std::vector<uint8_t> RandomBytes(std::mt19937& random, size_t size) {
+  std::vector<uint8_t> bytes(size);
+  for (uint8_t& b : bytes) b = static_cast<uint8_t>(random());
+  return bytes;
+}
+
+// Files with the names of a Hudson base but other contents: random sizes,
+// the right sizes with random bytes, or plausible counters beside index
+// records outside the boards. The open says so and nothing is changed.
+TEST(HudsonDamageTest, GarbageFilesAreNoHudsonBase) {
+  std::mt19937 random(1995);
+  for (int round = 0; round < 60; ++round) {
+    TestDir dir;
+    const size_t records = 1 + random() % 40;
+    const size_t sizes[] = {406, 3 * records, 36 * records, 187 * records, 256 * records};
+    for (size_t i = 0; i < 5; ++i) {
+      size_t size = round % 3 == 0 ? random() % 3000 : sizes[i];
+      std::vector<uint8_t> bytes = RandomBytes(random, size);
+      if (round % 3 == 2 && i == 0) bytes.assign(406, 0);  // counters of an empty base
+      if (round % 3 == 2 && i == 1) {
+        for (size_t r = 0; r < records; ++r) bytes[3 * r + 2] = static_cast<uint8_t>(201 + r);
+      }
+      WriteWholeFile(dir.File(kFiles[i]), bytes);
+    }
+    const auto before = Snapshot(dir.Path());
+    THudsonMsgBase base;
+    base.AssignPath(BoardPath(1, dir.Path()));
+    EXPECT_EQ(base.CheckFiles(), 2) << round;
+    EXPECT_EQ(base.OpenBase(), HudsonErrDamaged) << round;
+    EXPECT_EQ(base.CreateBase(0, 0), HudsonErrDamaged) << round;
+    EXPECT_EQ(Snapshot(dir.Path()), before) << round;
+  }
+}
+
+// A save cut short between its writes leaves the three parallel files with
+// different record counts. The base opens with the records all three hold,
+// and the next save takes the place of the rest.
+TEST(HudsonDamageTest, ATornSaveOpensWithTheCommonRecordsAndIsWrittenOver) {
+  const struct {
+    const char* what;
+    size_t hdr, toIdx, idx;  // bytes of the cut save's records in each file
+    std::vector<int32_t> walk;
+    int32_t next;
+  } cases[] = {
+      {"header only", 187, 0, 0, {1, 2, 3}, 4},
+      {"header and recipient", 187, 36, 0, {1, 2, 3}, 4},
+      {"header and half a recipient", 187, 18, 0, {1, 2, 3}, 4},
+      {"index only", 0, 0, 3, {1, 2, 3}, 4},
+      {"all three, counters not yet", 187, 36, 3, {1, 2, 3, 4}, 5},
+  };
+  for (const auto& c : cases) {
+    TestDir dir;
+    {
+      THudsonMsgBase base;
+      base.AssignPath(BoardPath(1, dir.Path()));
+      ASSERT_EQ(base.OpenBase(), 0);
+      for (int i = 1; i <= 3; ++i) {
+        TestMessage m;
+        m.Subject = "Nr. " + std::to_string(i);
+        ASSERT_EQ(Post(base, m), 0);
+      }
+      base.CloseBase();
+    }
+    // The records of message 4, as far as the cut save wrote them.
+    std::vector<uint8_t> hdr = ReadWholeFile(dir.File("msghdr.bbs"));
+    std::vector<uint8_t> torn(hdr.end() - 187, hdr.end());
+    torn[0] = 4;
+    const std::vector<uint8_t> toIdx = ByteImage(36).Counted(0, 35, "Zerrissen").Bytes();
+    const std::vector<uint8_t> idx = {4, 0, 1};
+    auto append = [&](const char* name, const std::vector<uint8_t>& record, size_t bytes) {
+      std::vector<uint8_t> file = ReadWholeFile(dir.File(name));
+      file.insert(file.end(), record.begin(), record.begin() + static_cast<long>(bytes));
+      WriteWholeFile(dir.File(name), file);
+    };
+    append("msghdr.bbs", torn, c.hdr);
+    append("msgtoidx.bbs", toIdx, c.toIdx);
+    append("msgidx.bbs", idx, c.idx);
+
+    THudsonMsgBase base;
+    base.AssignPath(BoardPath(1, dir.Path()));
+    ASSERT_EQ(base.OpenBase(), 0) << c.what;
+    EXPECT_EQ(WalkNumbers(base), c.walk) << c.what;
+    EXPECT_EQ(PersonalNumbers(base, "Zerrissen", ""),
+              c.walk.size() == 4 ? std::vector<int32_t>{4} : std::vector<int32_t>{})
+        << c.what;
+    TestMessage m;
+    m.Subject = "danach";
+    ASSERT_EQ(Post(base, m), 0) << c.what;
+    base.ReadHeader();
+    EXPECT_EQ(base.GetMsgNumber(), c.next) << c.what;
+    EXPECT_EQ(base.GetMsgPosition(), c.next - 1) << c.what;
+    base.CloseBase();
+
+    THudsonMsgBase after;
+    after.AssignPath(BoardPath(1, dir.Path()));
+    EXPECT_EQ(after.CheckFiles(), 0) << c.what;
+    ASSERT_EQ(after.OpenBase(), 0) << c.what;
+    std::vector<int32_t> walk = c.walk;
+    walk.push_back(c.next);
+    EXPECT_EQ(WalkNumbers(after), walk) << c.what;
+    after.SeekFrom(c.next);
+    EXPECT_EQ(ReadCurrentMessage(after).Subject, "danach") << c.what;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "msgbase/core/byteimage.h"
+#include "msgbase/core/fileio.h"
 #include "msgbase/core/testdir.h"
 
 HudsonFixture& HudsonFixture::Add(const FixtureMessage& m) {
@@ -63,7 +64,7 @@ void HudsonFixture::Write(const std::string& dir) const {
 }
 
 InfoFields ReadInfo(const std::string& dir) {
-  std::vector<uint8_t> b = ReadWholeFile(dir + "/MSGINFO.BBS");
+  std::vector<uint8_t> b = ReadWholeFile(BaseFile(dir, "MSGINFO.BBS"));
   InfoFields f;
   f.Low = GetU16At(b, 0);
   f.High = GetU16At(b, 2);
@@ -73,21 +74,21 @@ InfoFields ReadInfo(const std::string& dir) {
 }
 
 std::vector<IdxRecord> ReadIdx(const std::string& dir) {
-  std::vector<uint8_t> b = ReadWholeFile(dir + "/MSGIDX.BBS");
+  std::vector<uint8_t> b = ReadWholeFile(BaseFile(dir, "MSGIDX.BBS"));
   std::vector<IdxRecord> out;
   for (size_t i = 0; i + 3 <= b.size(); i += 3) out.push_back({GetU16At(b, i), b[i + 2]});
   return out;
 }
 
 std::vector<std::string> ReadToIdx(const std::string& dir) {
-  std::vector<uint8_t> b = ReadWholeFile(dir + "/MSGTOIDX.BBS");
+  std::vector<uint8_t> b = ReadWholeFile(BaseFile(dir, "MSGTOIDX.BBS"));
   std::vector<std::string> out;
   for (size_t i = 0; i + 36 <= b.size(); i += 36) out.push_back(GetCountedAt(b, i, 35));
   return out;
 }
 
 std::vector<std::vector<uint8_t>> ReadHeaders(const std::string& dir) {
-  std::vector<uint8_t> b = ReadWholeFile(dir + "/MSGHDR.BBS");
+  std::vector<uint8_t> b = ReadWholeFile(BaseFile(dir, "MSGHDR.BBS"));
   std::vector<std::vector<uint8_t>> out;
   for (size_t i = 0; i + 187 <= b.size(); i += 187) {
     out.emplace_back(b.begin() + static_cast<long>(i), b.begin() + static_cast<long>(i + 187));
@@ -103,13 +104,17 @@ std::vector<uint16_t> ReadWords(const std::string& path) {
 }
 
 std::string ReadStoredText(const std::string& dir, const std::vector<uint8_t>& header) {
-  std::vector<uint8_t> txt = ReadWholeFile(dir + "/MSGTXT.BBS");
+  std::vector<uint8_t> txt = ReadWholeFile(BaseFile(dir, "MSGTXT.BBS"));
   size_t start = GetU16At(header, 8), count = GetU16At(header, 10);
   std::string text;
   for (size_t k = start; k < start + count && (k + 1) * 256 <= txt.size(); ++k) {
     text += GetCountedAt(txt, k * 256, 255);
   }
   return text;
+}
+
+std::string BaseFile(const std::string& dir, const std::string& name) {
+  return ResolvePathCase(dir + "/" + name);
 }
 
 std::string BoardPath(int board, const std::string& dir) {

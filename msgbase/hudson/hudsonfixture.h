@@ -44,7 +44,8 @@ class HudsonFixture {
   std::vector<FixtureMessage> messages_;
 };
 
-// Fields of the files in a directory, read for assertions.
+// Fields of the files in a directory, read for assertions; the files are
+// found in any letter case.
 struct InfoFields {
   uint16_t Low = 0, High = 0, Total = 0;
   uint16_t Board[201] = {};
@@ -61,6 +62,10 @@ std::vector<std::vector<uint8_t>> ReadHeaders(const std::string& dir);
 std::vector<uint16_t> ReadWords(const std::string& path);
 // The message text of a header, from the blocks it names.
 std::string ReadStoredText(const std::string& dir, const std::vector<uint8_t>& header);
+
+// A file of the base in the directory, in the spelling it has there (the
+// name as given when it does not exist).
+std::string BaseFile(const std::string& dir, const std::string& name);
 
 // The location argument of a board in a directory: "005/dir".
 std::string BoardPath(int board, const std::string& dir);

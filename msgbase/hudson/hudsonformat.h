@@ -10,8 +10,10 @@
 
 namespace hudson {
 
-// File names as this program creates them; existing files are found in any
-// letter case.
+// File names in their traditional spelling. Existing files are found in any
+// letter case; a new base is made in lower case (as the Linux programs of
+// this format open it), and a file added to an existing base follows the
+// case of its MSGINFO.BBS (see THudsonMsgBase::FilePath).
 inline constexpr const char* kInfoName = "MSGINFO.BBS";
 inline constexpr const char* kIdxName = "MSGIDX.BBS";
 inline constexpr const char* kToIdxName = "MSGTOIDX.BBS";
@@ -30,8 +32,10 @@ inline constexpr uint32_t kTxtSize = 256;
 inline constexpr uint32_t kLastReadSize = 400;
 inline constexpr uint32_t kExportSize = 2;
 
-// The lock: the first byte after the counters record.
+// The lock: the two bytes after the counters record. Some programs lock
+// the first of them, others the second; holding both excludes either kind.
 inline constexpr uint32_t kLockOffset = 406;
+inline constexpr uint32_t kLockLength = 2;
 
 inline constexpr int kBoards = 200;
 inline constexpr uint16_t kDeletedNumber = 0xFFFF;

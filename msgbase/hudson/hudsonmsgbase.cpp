@@ -4,6 +4,7 @@
 #include "msgbase/hudson/hudsonmsgbase.h"
 
 #include "msgbase/core/bytes.h"
+#include "msgbase/core/namecase.h"
 #include "msgbase/core/text.h"
 
 using namespace hudson;
@@ -18,7 +19,23 @@ void THudsonMsgBase::AssignPath(const std::string& path) {
   S.Board = StrToIntDef0(path.substr(0, 3));
   // The whole rest is the directory: cutting it would open another one.
   S.Directory = AddBackslash(path.size() > 3 ? path.substr(3) : std::string());
-  AssignFiles();
+  S.CaseKnown = false;
+}
+
+NameCase THudsonMsgBase::BaseCase() {
+  if (!S.CaseKnown) {
+    NameCase found = NameCase::Lower;
+    if (!ExistingNameCase(S.Directory + InCase(kInfoName, NameCase::Lower), &found)) {
+      return NameCase::Lower;  // a new base
+    }
+    S.Case = found;
+    S.CaseKnown = true;
+  }
+  return S.Case;
+}
+
+std::string THudsonMsgBase::FilePath(const std::string& name) {
+  return S.Directory + InCase(name, BaseCase());
 }
 
 void THudsonMsgBase::AssignFiles() {
@@ -30,78 +47,36 @@ void THudsonMsgBase::AssignFiles() {
 }
 
 uint8_t THudsonMsgBase::CheckFiles() {
-  uint8_t status = FileExists(FilePath(kInfoName)) ? 0 : 1;
-  for (const char* name : {kHdrName, kTxtName, kIdxName, kToIdxName}) {
-    bool exists = FileExists(FilePath(name));
-    if ((!exists && status == 0) || (exists && status == 1)) status = 2;
+  switch (Inspect()) {
+    case BaseState::Consistent:
+      return 0;
+    case BaseState::Missing:
+      return 1;
+    default:
+      return 2;
   }
-  if (status == 0 && FileSizeByName(FilePath(kInfoName)) != static_cast<int32_t>(kInfoSize)) {
-    status = 2;
-  }
-  if (status == 0) {
-    int32_t headers = FileSizeByName(FilePath(kHdrName)) / static_cast<int32_t>(kHdrSize);
-    if (FileSizeByName(FilePath(kIdxName)) / static_cast<int32_t>(kIdxSize) != headers ||
-        FileSizeByName(FilePath(kToIdxName)) / static_cast<int32_t>(kToIdxSize) != headers) {
-      status = 2;
-    }
-  }
-  return status;
 }
 
-bool THudsonMsgBase::BaseExists() { return CheckFiles() != 1; }
+bool THudsonMsgBase::BaseExists() { return Inspect() != BaseState::Missing; }
 
 uint16_t THudsonMsgBase::CreateBase(uint16_t /*maxMsgs*/, uint16_t /*keepDays*/) {
   if (!ValidBoard(S.Board)) return HudsonErrBadBoard;
   // The files hold every board of the directory: an existing base is kept,
   // never emptied, and a damaged one is left for repair.
-  switch (CheckFiles()) {
-    case 0: return 0;
-    case 2: return HudsonErrDamaged;
-    default: break;
-  }
-  if (!ForceDirectory(S.Directory)) return HudsonErrCounters;
-
-  struct NewFile {
-    const char* Name;
-    uint32_t RecordSize;
-  };
-  const NewFile files[] = {{kIdxName, kIdxSize}, {kToIdxName, kToIdxSize}, {kHdrName, kHdrSize},
-                           {kTxtName, kTxtSize}, {kInfoName, kInfoSize}};
-  uint16_t result = 0;
-  std::vector<std::string> created;
-  for (const NewFile& f : files) {
-    DosFile file;
-    file.Assign(FilePath(f.Name));
-    result = RewriteRetry(file, f.RecordSize);
-    if (result != 0) break;
-    created.push_back(file.Path());
-    if (f.RecordSize == kInfoSize) {
-      Counters counters = EmptyCounters();
-      result = WriteRecords(file, counters.data(), 1);
-    }
-    uint16_t closed = CloseFile(file);
-    if (result == 0) result = closed;
-    if (result != 0) break;
-  }
-  // A half-made base would refuse to open; take back what was made.
-  if (result != 0) {
-    for (const std::string& path : created) EraseFile(path);
-  }
-  return result;
+  BaseState state = Inspect();
+  return state == BaseState::Consistent ? 0 : Settle(state);
 }
 
 uint16_t THudsonMsgBase::OpenBase() {
   if (!ValidBoard(S.Board)) return HudsonErrBadBoard;
   CloseAll();
-  switch (CheckFiles()) {
-    case 1:
-      if (uint16_t r = CreateBase(0, 0)) return r;
-      break;
-    case 2:
-      return HudsonErrDamaged;
-    default:
-      break;
+  // Sizes seen without the lock may be those of a save or a creation that
+  // is running: only what is still seen under the lock counts.
+  BaseState state = Inspect();
+  if (state != BaseState::Consistent) {
+    if (uint16_t r = Settle(state)) return r;
   }
+  AssignFiles();
   uint16_t result = 0;
   struct OpenFile {
     DosFile* File;
@@ -162,10 +137,10 @@ uint16_t THudsonMsgBase::WriteCounters() { return WriteRecordsAt(S.Info, 0, S.Co
 bool THudsonMsgBase::LockBase() {
   if (S.Locked) return true;
   if (!S.Open) return false;
-  if (LockRegionRetry(S.Info, kLockOffset, 1) != 0) return false;
+  if (LockRegionRetry(S.Info, kLockOffset, kLockLength) != 0) return false;
   // Counters older than the file must never be written back under the lock.
   if (ReadCounters() != 0) {
-    UnlockRegion(S.Info, kLockOffset, 1);
+    UnlockRegion(S.Info, kLockOffset, kLockLength);
     return false;
   }
   S.Locked = true;
@@ -173,14 +148,14 @@ bool THudsonMsgBase::LockBase() {
 }
 
 void THudsonMsgBase::ReleaseLock() {
-  if (S.Locked) UnlockRegion(S.Info, kLockOffset, 1);
+  if (S.Locked) UnlockRegion(S.Info, kLockOffset, kLockLength);
   S.Locked = false;
 }
 
 bool THudsonMsgBase::UnlockBase() {
   if (!S.Locked) return true;
   WriteCounters();  // not reported, as the lock must go in any case
-  bool ok = UnlockRegion(S.Info, kLockOffset, 1) == 0;
+  bool ok = UnlockRegion(S.Info, kLockOffset, kLockLength) == 0;
   S.Locked = false;
   return ok;
 }
@@ -217,14 +192,14 @@ int32_t THudsonMsgBase::GetHighMsgNumber() { return GetU16(S.Counters.data() + i
 int32_t THudsonMsgBase::CountMessages() {
   if (!ValidBoard(S.Board)) return 0;
   uint8_t word[2] = {0, 0};
-  if (ReadFileAt(S.Directory + "MsgInfo.Bbs", word, 2, info::BoardCount(S.Board)) != 0) return 0;
+  if (ReadFileAt(FilePath(kInfoName), word, 2, info::BoardCount(S.Board)) != 0) return 0;
   return GetU16(word);
 }
 
 void THudsonMsgBase::GetHighestPerBoard(std::array<uint16_t, kBoards>& highest) {
   highest.fill(0);
   DosFile file;
-  file.Assign(S.Directory + "MsgIdx.Bbs");
+  file.Assign(FilePath(kIdxName));
   file.SetMode(OpenAccess::ReadOnly);
   if (ResetRetry(file, kIdxSize) != 0) return;
   std::vector<uint8_t> chunk(static_cast<size_t>(kIndexChunk) * kIdxSize);

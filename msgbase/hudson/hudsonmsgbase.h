@@ -2,10 +2,20 @@
 // MSGINFO.BBS, MSGIDX.BBS, MSGTOIDX.BBS, MSGHDR.BBS and MSGTXT.BBS in one
 // directory hold the messages of up to 200 boards; tossers and bulletin-board
 // programs use them at the same time, so every file is opened shared and the
-// counters in MSGINFO.BBS change only under the one-byte lock at offset 406.
+// counters in MSGINFO.BBS change only under the lock of its bytes 406 and
+// 407.
 //
 // The path argument is the board number in three digits, then the directory
 // ("005/var/spool/fido/hudson").
+//
+// Opening while another program saves or creates: sizes of MSGHDR.BBS,
+// MSGIDX.BBS and MSGTOIDX.BBS that do not agree are looked at again under
+// the lock. A base still being made is finished there (never emptying a file
+// another program has just made). Record counts that differ by one under the
+// lock are a save that was cut short: the base opens with the records all
+// three files hold, and the next save writes over the rest. Anything else,
+// and files that have the right sizes but counters or index records no base
+// can have, is HudsonErrDamaged.
 #pragma once
 
 #include <array>
@@ -15,13 +25,16 @@
 
 #include "msgbase/core/attributeslots.h"
 #include "msgbase/core/fileio.h"
+#include "msgbase/core/namecase.h"
 #include "msgbase/hudson/hudsonformat.h"
 
-// Result codes of this format besides the operating system's.
+// Result codes of this format besides the operating system's. OpenBase
+// gives HudsonErrLock too, when files that disagree cannot be looked at
+// again because another program keeps the lock past the retries.
 inline constexpr uint16_t HudsonErrCounters = 1;       // counters unreadable, or no directory
 inline constexpr uint16_t HudsonErrLock = DosErrAccessDenied;  // lock not taken or not released
 inline constexpr uint16_t HudsonErrTextFull = 99;      // MSGTXT.BBS (or MSGHDR.BBS) is full
-inline constexpr uint16_t HudsonErrDamaged = 5000;     // the five files do not fit together
+inline constexpr uint16_t HudsonErrDamaged = 5000;     // damaged, or not a Hudson base
 inline constexpr uint16_t HudsonErrBadBoard = 5001;    // board outside 1..200
 inline constexpr uint16_t HudsonErrTextTooLong = 5002; // text beyond 64 blocks
 inline constexpr uint16_t HudsonErrNoNumber = 5003;    // no number left below 65535
@@ -95,7 +108,8 @@ class THudsonMsgBase : public TAttributeSlots<THudsonMsgBase> {
   // Operations of this format, after those of every format.
   virtual uint16_t SeekFilesToEnd();                                        // 90
   virtual uint16_t SeekRecord(int32_t record);                              // 91
-  // 0 consistent, 1 no base (none of the five files), 2 damaged.
+  // 0 consistent, 1 no base (none of the five files), 2 not consistent:
+  // damaged, a save cut short, or a base still being made.
   virtual uint8_t CheckFiles();                                             // 92
   virtual uint16_t AppendExportRecord(const std::string& fileName, int32_t position);  // 93
   virtual int32_t GetIndexRecordCount();                                    // 94
@@ -113,9 +127,21 @@ class THudsonMsgBase : public TAttributeSlots<THudsonMsgBase> {
     uint32_t Char = 1;
   };
 
+  // What the five files are, by their sizes and a look at their contents.
+  enum class BaseState {
+    Consistent,
+    Missing,     // none of the five files
+    Unfinished,  // MSGINFO.BBS empty, the others missing or empty: being made
+    Torn,        // the record counts differ by one: a save cut short
+    Damaged,
+  };
+
   struct State {
     int Board = 0;
     std::string Directory;  // with a trailing "/" unless empty
+    // The letter case of the base's names, once MSGINFO.BBS is seen.
+    NameCase Case = NameCase::Lower;
+    bool CaseKnown = false;
     DosFile Info, Txt, Hdr, ToIdx, Idx;
     bool Open = false;
     bool Locked = false;
@@ -160,8 +186,15 @@ class THudsonMsgBase : public TAttributeSlots<THudsonMsgBase> {
     bool PersonalFound = false;
   };
 
-  std::string FilePath(const char* name) const { return S.Directory + name; }
+  // A file of the base under a traditional name, in the case of the base's
+  // MSGINFO.BBS (lower case for a new base).
+  std::string FilePath(const std::string& name);
+  NameCase BaseCase();
   void AssignFiles();
+  BaseState Inspect();
+  bool PlausibleContents(int64_t records, int64_t longest);
+  uint16_t Settle(BaseState seen);
+  uint16_t FinishCreation(DosFile& info);
   void CloseAll();
   uint16_t ReadCounters();
   uint16_t WriteCounters();
@@ -178,6 +211,7 @@ class THudsonMsgBase : public TAttributeSlots<THudsonMsgBase> {
   void SearchForward(bool acceptEqual);
   void UpdatePosition();
 
+  void EndAtZeroByte();
   void NormaliseReadCursor(TextCursor& c) const;
   bool ReadCursorValid(const TextCursor& c) const;
   uint8_t& WriteByte(uint32_t block, uint32_t index);

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
 #include "msgbase/factory.h"
 #include "msgbase/core/faultfs.h"
+#include "msgbase/core/faultloop.h"
 #include "msgbase/core/locktesting.h"
 #include "msgbase/core/testdir.h"
 #include "msgbase/hudson/hudsonfixture.h"
@@ -26,7 +28,7 @@ void SaveSimple(TMsgBase& base, uint8_t mailType = MailTypeLocal) {
   base.AppendLine("Hello");
 }
 
-TEST(HudsonOpenTest, OpeningAnEmptyDirectoryCreatesTheFiveFiles) {
+TEST(HudsonOpenTest, OpeningAnEmptyDirectoryCreatesTheFiveFilesInLowerCase) {
   TestDir dir;
   const std::string sub = dir.Path() + "/new/base";
   THudsonMsgBase base;
@@ -34,12 +36,13 @@ TEST(HudsonOpenTest, OpeningAnEmptyDirectoryCreatesTheFiveFiles) {
   EXPECT_FALSE(base.BaseExists());
   ASSERT_EQ(base.OpenBase(), 0);
   EXPECT_TRUE(base.BaseExists());
-  std::vector<uint8_t> info = ReadWholeFile(sub + "/MSGINFO.BBS");
+  // The spelling the Linux programs of this format open.
+  EXPECT_EQ(FileNames(sub), (std::vector<std::string>{"msghdr.bbs", "msgidx.bbs", "msginfo.bbs",
+                                                      "msgtoidx.bbs", "msgtxt.bbs"}));
   std::vector<uint8_t> expected(406, 0);
   expected[0] = 1;
-  EXPECT_EQ(info, expected);
-  for (const char* name : {"MSGIDX.BBS", "MSGTOIDX.BBS", "MSGHDR.BBS", "MSGTXT.BBS"}) {
-    ASSERT_TRUE(PathExists(sub + "/" + name)) << name;
+  EXPECT_EQ(ReadWholeFile(sub + "/msginfo.bbs"), expected);
+  for (const char* name : {"msgidx.bbs", "msgtoidx.bbs", "msghdr.bbs", "msgtxt.bbs"}) {
     EXPECT_TRUE(ReadWholeFile(sub + "/" + name).empty()) << name;
   }
   EXPECT_EQ(base.GetLowMsgNumber(), 1);
@@ -79,41 +82,65 @@ TEST(HudsonOpenTest, BoardNumberAndDirectoryFromThePath) {
 
 TEST(HudsonOpenTest, LongDirectoryIsNotCut) {
   TestDir dir;
-  std::string deep = dir.Path() + "/" + std::string(60, 'd') + "/" + std::string(40, 'e');
+  std::string deep = dir.Path();
+  for (char c : {'d', 'e', 'f'}) deep += "/" + std::string(100, c);  // past 255 in all
   THudsonMsgBase base;
   base.AssignPath(BoardPath(3, deep));
   ASSERT_EQ(base.OpenBase(), 0);
-  EXPECT_TRUE(PathExists(deep + "/MSGINFO.BBS"));
+  EXPECT_TRUE(PathExists(deep + "/msginfo.bbs"));
+  SaveSimple(base);
+  ASSERT_EQ(base.SaveMessage(), 0);
   base.CloseBase();
+  THudsonMsgBase again;
+  again.AssignPath(BoardPath(3, deep));
+  ASSERT_EQ(again.OpenBase(), 0);
+  EXPECT_EQ(again.CountMessages(), 1);
+  // A directory the system cannot make gives the format's code for it.
+  THudsonMsgBase tooLong;
+  tooLong.AssignPath(BoardPath(3, dir.Path() + "/" + std::string(300, 'x')));
+  EXPECT_EQ(tooLong.OpenBase(), HudsonErrCounters);
 }
 
-TEST(HudsonOpenTest, FilesAreFoundInAnyLetterCase) {
-  TestDir dir;
-  HudsonFixture fx;
-  fx.Add({.Number = 1, .Board = 2});
-  fx.Write(dir.Path());
-  for (const char* name : kFive) {
-    std::string lower = name;
-    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    std::filesystem::rename(dir.File(name), dir.File(lower));
+TEST(HudsonOpenTest, FilesAreFoundInAnyCaseAndAddedOnesFollowMsgInfo) {
+  // The spelling of the five files; the files a save and the last-read
+  // pointer add in the case of MSGINFO.BBS (mixed: their traditional names).
+  struct Case {
+    const char* info;
+    const char* hdr;
+    std::vector<std::string> added;
+  };
+  const Case cases[] = {
+      {"msginfo.bbs", "msghdr.bbs", {"echomail.bbs", "lastread.bbs", "netmail.bbs"}},
+      {"MSGINFO.BBS", "MSGHDR.BBS", {"ECHOMAIL.BBS", "LASTREAD.BBS", "NETMAIL.BBS"}},
+      {"MsgInfo.Bbs", "msghdr.bbs", {"ECHOMAIL.BBS", "LastRead.Bbs", "NETMAIL.BBS"}},
+  };
+  for (const Case& c : cases) {
+    TestDir dir;
+    HudsonFixture fx;
+    fx.Add({.Number = 1, .Board = 2});
+    fx.Write(dir.Path());
+    std::filesystem::rename(dir.File("MSGINFO.BBS"), dir.File(c.info));
+    std::filesystem::rename(dir.File("MSGHDR.BBS"), dir.File(c.hdr));
+    std::vector<std::string> expected = FileNames(dir.Path());
+    expected.insert(expected.end(), c.added.begin(), c.added.end());
+    std::sort(expected.begin(), expected.end());
+
+    THudsonMsgBase base;
+    base.AssignPath(BoardPath(2, dir.Path()));
+    EXPECT_EQ(base.CheckFiles(), 0) << c.info;
+    ASSERT_EQ(base.OpenBase(), 0) << c.info;
+    EXPECT_EQ(base.CountMessages(), 1) << c.info;
+    base.SeekFrom(1);
+    EXPECT_TRUE(base.Found()) << c.info;
+    for (uint8_t type : {MailTypeEcho, MailTypeNet}) {
+      SaveSimple(base, type);
+      base.PutEcho(true);
+      ASSERT_EQ(base.SaveMessage(), 0) << c.info;
+    }
+    base.PutLastRead(0, 2);
+    base.CloseBase();
+    EXPECT_EQ(FileNames(dir.Path()), expected) << c.info;
   }
-  THudsonMsgBase base;
-  base.AssignPath(BoardPath(2, dir.Path()));
-  EXPECT_EQ(base.CheckFiles(), 0);
-  ASSERT_EQ(base.OpenBase(), 0);
-  EXPECT_EQ(base.CountMessages(), 1);
-  base.SeekFrom(1);
-  EXPECT_TRUE(base.Found());
-  SaveSimple(base, MailTypeEcho);
-  base.PutEcho(true);
-  ASSERT_EQ(base.SaveMessage(), 0);
-  base.PutLastRead(0, 2);
-  base.CloseBase();
-  // Nothing was created beside the existing files but the two new ones,
-  // which take the format's spelling.
-  EXPECT_EQ(FileNames(dir.Path()),
-            (std::vector<std::string>{"ECHOMAIL.BBS", "LastRead.Bbs", "msghdr.bbs", "msgidx.bbs",
-                                      "msginfo.bbs", "msgtoidx.bbs", "msgtxt.bbs"}));
 }
 
 TEST(HudsonOpenTest, CheckFilesRejectsDamagedBasesWith5000) {
@@ -122,21 +149,26 @@ TEST(HudsonOpenTest, CheckFilesRejectsDamagedBasesWith5000) {
     std::function<void(const std::string&)> damage;
   };
   const Case cases[] = {
-      {"MSGHDR.BBS missing", [](const std::string& d) { std::filesystem::remove(d + "/MSGHDR.BBS"); }},
-      {"MSGTXT.BBS missing", [](const std::string& d) { std::filesystem::remove(d + "/MSGTXT.BBS"); }},
+      {"MSGHDR.BBS missing",
+       [](const std::string& d) { std::filesystem::remove(BaseFile(d, "MSGHDR.BBS")); }},
+      {"MSGTXT.BBS missing",
+       [](const std::string& d) { std::filesystem::remove(BaseFile(d, "MSGTXT.BBS")); }},
       {"only MSGIDX.BBS left",
        [](const std::string& d) {
          for (const char* n : kFive) {
            if (std::string(n) != "MSGIDX.BBS") std::filesystem::remove(d + "/" + n);
          }
        }},
-      {"MSGINFO.BBS too short", [](const std::string& d) { std::filesystem::resize_file(d + "/MSGINFO.BBS", 405); }},
-      {"MSGINFO.BBS too long", [](const std::string& d) { std::filesystem::resize_file(d + "/MSGINFO.BBS", 407); }},
-      {"MSGIDX.BBS one record short", [](const std::string& d) { std::filesystem::resize_file(d + "/MSGIDX.BBS", 3); }},
-      {"MSGTOIDX.BBS one record long",
-       [](const std::string& d) { std::filesystem::resize_file(d + "/MSGTOIDX.BBS", 3 * 36); }},
-      {"MSGHDR.BBS one record short",
-       [](const std::string& d) { std::filesystem::resize_file(d + "/MSGHDR.BBS", 187 + 100); }},
+      {"MSGINFO.BBS too short",
+       [](const std::string& d) { std::filesystem::resize_file(BaseFile(d, "MSGINFO.BBS"), 405); }},
+      {"MSGINFO.BBS too long",
+       [](const std::string& d) { std::filesystem::resize_file(BaseFile(d, "MSGINFO.BBS"), 407); }},
+      {"MSGIDX.BBS two records short",
+       [](const std::string& d) { std::filesystem::resize_file(d + "/MSGIDX.BBS", 0); }},
+      {"MSGTOIDX.BBS two records long",
+       [](const std::string& d) { std::filesystem::resize_file(d + "/MSGTOIDX.BBS", 4 * 36); }},
+      {"MSGINFO.BBS empty beside messages",
+       [](const std::string& d) { std::filesystem::resize_file(d + "/MSGINFO.BBS", 0); }},
   };
   for (const Case& c : cases) {
     TestDir dir;
@@ -175,26 +207,81 @@ TEST(HudsonOpenTest, CreateBaseKeepsAnExistingBase) {
   HudsonFixture fx;
   fx.Add({.Number = 1, .Board = 4});
   fx.Write(dir.Path());
-  std::vector<uint8_t> before = ReadWholeFile(dir.File("MSGHDR.BBS"));
+  std::vector<uint8_t> before = ReadWholeFile(BaseFile(dir.Path(), "MSGHDR.BBS"));
   THudsonMsgBase base;
   base.AssignPath(BoardPath(9, dir.Path()));
   EXPECT_EQ(base.CreateBase(0, 0), 0);
-  EXPECT_EQ(ReadWholeFile(dir.File("MSGHDR.BBS")), before);
+  EXPECT_EQ(ReadWholeFile(BaseFile(dir.Path(), "MSGHDR.BBS")), before);
   EXPECT_EQ(ReadInfo(dir.Path()).Board[4], 1);
 }
 
-TEST(HudsonOpenTest, FailedCreationLeavesNoHalfBase) {
+// Whatever file operation fails while a base is made, the creation reports
+// it and the next open finishes the base (another program may hold its
+// files open by then, so nothing is taken back).
+TEST(HudsonOpenTest, ACreationCutShortIsFinishedByTheNextOpen) {
+  struct Scene {
+    TestDir dir;
+    THudsonMsgBase base;
+    uint16_t result = 0;
+    Scene() { base.AssignPath(BoardPath(1, dir.Path())); }
+  };
+  std::vector<uint8_t> counters(406, 0);
+  counters[0] = 1;
+  int total = ForEachFault<Scene>(
+      FaultPlan{.Error = 39}, [](Scene& s) { s.result = s.base.OpenBase(); },
+      [&](Scene& s, const FaultStep& step) {
+        const std::string context = "operation " + std::to_string(step.N);
+        if (step.Clean()) {
+          EXPECT_EQ(s.result, 0);
+        }
+        s.base.CloseBase();
+        THudsonMsgBase again;
+        again.AssignPath(BoardPath(1, s.dir.Path()));
+        ASSERT_EQ(again.OpenBase(), 0) << context << " code " << s.result;
+        EXPECT_EQ(again.CheckFiles(), 0) << context;
+        EXPECT_EQ(ReadWholeFile(s.dir.File("msginfo.bbs")), counters) << context;
+        SaveSimple(again);
+        EXPECT_EQ(again.SaveMessage(), 0) << context;
+        EXPECT_EQ(again.GetMsgNumber(), 1) << context;
+      });
+  EXPECT_GT(total, 8);
+}
+
+// A base that is only half made (by a program that stopped) is finished
+// under the lock; one whose MSGINFO.BBS is empty beside messages is not.
+TEST(HudsonOpenTest, AnEmptyMsgInfoIsFinishedOnlyBesideEmptyFiles) {
+  struct Case {
+    const char* what;
+    std::vector<const char*> emptyFiles;
+    uint16_t result;
+  };
+  const Case cases[] = {
+      {"nothing else", {}, 0},
+      {"two empty files", {"msgidx.bbs", "msgtxt.bbs"}, 0},
+      {"all four empty", {"msgidx.bbs", "msgtoidx.bbs", "msghdr.bbs", "msgtxt.bbs"}, 0},
+  };
+  for (const Case& c : cases) {
+    TestDir dir;
+    WriteWholeFile(dir.File("msginfo.bbs"), std::vector<uint8_t>());
+    for (const char* name : c.emptyFiles) WriteWholeFile(dir.File(name), std::vector<uint8_t>());
+    THudsonMsgBase base;
+    base.AssignPath(BoardPath(3, dir.Path()));
+    EXPECT_TRUE(base.BaseExists()) << c.what;
+    EXPECT_EQ(base.CheckFiles(), 2) << c.what;
+    ASSERT_EQ(base.OpenBase(), c.result) << c.what;
+    EXPECT_EQ(ReadWholeFile(dir.File("msginfo.bbs")).size(), 406u) << c.what;
+    EXPECT_EQ(FileNames(dir.Path()).size(), 5u) << c.what;
+  }
   TestDir dir;
-  FaultInjectingFileSystem fs;
-  ScopedFileSystem use(&fs);
-  fs.FailAt(1, 39, FsOp::Write);  // the counters cannot be written
+  HudsonFixture fx;
+  fx.Add({.Number = 1});
+  fx.Write(dir.Path());
+  WriteWholeFile(dir.File("MSGINFO.BBS"), std::vector<uint8_t>());
   THudsonMsgBase base;
   base.AssignPath(BoardPath(1, dir.Path()));
-  EXPECT_EQ(base.OpenBase(), 39);
-  fs.ClearFault();
-  EXPECT_FALSE(base.BaseExists());
-  EXPECT_EQ(base.OpenBase(), 0);
-  base.CloseBase();
+  EXPECT_EQ(base.OpenBase(), HudsonErrDamaged);
+  EXPECT_EQ(base.CreateBase(0, 0), HudsonErrDamaged);
+  EXPECT_TRUE(ReadWholeFile(dir.File("MSGINFO.BBS")).empty());
 }
 
 TEST(HudsonOpenTest, OpenErrorsAreReportedAndLeaveNothingOpen) {
@@ -206,9 +293,18 @@ TEST(HudsonOpenTest, OpenErrorsAreReportedAndLeaveNothingOpen) {
   ScopedFileSystem use(&fs);
   THudsonMsgBase base;
   base.AssignPath(BoardPath(1, dir.Path()));
-  fs.FailAt(3, 2, FsOp::Open);
-  EXPECT_EQ(base.OpenBase(), 2);
-  fs.FailAt(1, 30, FsOp::Read);  // the counters
+  // The five files are opened last, the counters read last.
+  ASSERT_EQ(base.OpenBase(), 0);
+  const int opens = fs.Count(FsOp::Open), reads = fs.Count(FsOp::Read);
+  base.CloseBase();
+  for (int last = 0; last < 5; ++last) {
+    fs.ResetCounts();
+    fs.FailAt(opens - last, 2, FsOp::Open);
+    EXPECT_EQ(base.OpenBase(), 2) << last;
+    EXPECT_FALSE(base.LockBase());
+  }
+  fs.ResetCounts();
+  fs.FailAt(reads, 30, FsOp::Read);
   EXPECT_EQ(base.OpenBase(), HudsonErrCounters);
   EXPECT_FALSE(base.LockBase());
   fs.ClearFault();
@@ -262,35 +358,73 @@ TEST(HudsonLockTest, SaveWaitsForALockHeldByAnotherHandle) {
   EXPECT_EQ(ReadIdx(dir.Path()).size(), 1u);
 }
 
-TEST(HudsonLockTest, SaveFailsWith5WhileAnotherProcessHoldsByte406) {
-  TestDir dir;
-  {
-    THudsonMsgBase create;
-    create.AssignPath(BoardPath(1, dir.Path()));
-    ASSERT_EQ(create.OpenBase(), 0);
-    create.CloseBase();
+// Programs lock byte 406 or byte 407 of MSGINFO.BBS: a save waits for
+// either and then fails with 5, writing nothing; other bytes are not the
+// base lock.
+TEST(HudsonLockTest, SaveWaitsForAnotherProcessHoldingByte406Or407) {
+  const struct {
+    int64_t offset;
+    bool excludes;
+  } cases[] = {{406, true}, {407, true}, {405, false}, {408, false}};
+  for (const auto& c : cases) {
+    TestDir dir;
+    {
+      THudsonMsgBase create;
+      create.AssignPath(BoardPath(1, dir.Path()));
+      ASSERT_EQ(create.OpenBase(), 0);
+      create.CloseBase();
+    }
+    // A tosser of its own, holding one byte.
+    ForeignLock tosser(dir.File("msginfo.bbs"), c.offset);
+    ASSERT_TRUE(tosser.Held());
+    std::vector<std::vector<uint8_t>> before;
+    for (const char* n : kFive) before.push_back(ReadWholeFile(BaseFile(dir.Path(), n)));
+
+    THudsonMsgBase base;
+    base.AssignPath(BoardPath(1, dir.Path()));
+    ASSERT_EQ(base.OpenBase(), 0) << c.offset;
+    CountingPump pump;
+    SaveSimple(base, MailTypeEcho);
+    base.PutEcho(true);
+    if (!c.excludes) {
+      EXPECT_EQ(base.SaveMessage(), 0) << c.offset;
+      EXPECT_EQ(pump.calls, 0) << c.offset;
+      continue;
+    }
+    EXPECT_EQ(base.SaveMessage(), HudsonErrLock) << c.offset;
+    EXPECT_EQ(pump.calls, ShareRetries) << c.offset;
+    EXPECT_EQ(base.DeleteMessage(), HudsonErrLock) << c.offset;
+    for (size_t i = 0; i < 5; ++i) {
+      EXPECT_EQ(ReadWholeFile(BaseFile(dir.Path(), kFive[i])), before[i]) << kFive[i];
+    }
+    EXPECT_FALSE(PathExists(BaseFile(dir.Path(), "ECHOMAIL.BBS")));
+
+    tosser.Release();
+    EXPECT_EQ(base.SaveMessage(), 0) << c.offset;
+    base.CloseBase();
   }
-  // A tosser of its own, holding the counters' lock byte.
-  ForeignLock tosser(dir.File("MSGINFO.BBS"), 406);
-  ASSERT_TRUE(tosser.Held());
-  std::vector<std::vector<uint8_t>> before;
-  for (const char* n : kFive) before.push_back(ReadWholeFile(dir.File(n)));
+}
 
-  THudsonMsgBase base;
-  base.AssignPath(BoardPath(1, dir.Path()));
-  ASSERT_EQ(base.OpenBase(), 0);
-  CountingPump pump;
-  SaveSimple(base, MailTypeEcho);
-  base.PutEcho(true);
-  EXPECT_EQ(base.SaveMessage(), HudsonErrLock);
-  EXPECT_EQ(pump.calls, ShareRetries);
-  EXPECT_EQ(base.DeleteMessage(), HudsonErrLock);
-  for (size_t i = 0; i < 5; ++i) EXPECT_EQ(ReadWholeFile(dir.File(kFive[i])), before[i]) << kFive[i];
-  EXPECT_FALSE(PathExists(dir.File("ECHOMAIL.BBS")));
-
-  tosser.Release();
-  EXPECT_EQ(base.SaveMessage(), 0);
-  base.CloseBase();
+// Sizes that do not agree are looked at again under the lock, so the open
+// waits while another program holds it; a consistent base opens at once.
+TEST(HudsonLockTest, OnlyAnOpenThatSeesDisagreeingSizesWaitsForTheLock) {
+  for (bool torn : {false, true}) {
+    TestDir dir;
+    HudsonFixture fx;
+    fx.Add({.Number = 1}).Add({.Number = 2});
+    if (torn) fx.Idx.resize(3);
+    fx.Write(dir.Path());
+    ForeignLock tosser(dir.File("MSGINFO.BBS"), 407);
+    ASSERT_TRUE(tosser.Held());
+    CountingPump pump;
+    THudsonMsgBase base;
+    base.AssignPath(BoardPath(1, dir.Path()));
+    EXPECT_EQ(base.OpenBase(), torn ? HudsonErrLock : 0) << torn;
+    EXPECT_EQ(pump.calls, torn ? ShareRetries : 0) << torn;
+    tosser.Release();
+    EXPECT_EQ(base.OpenBase(), 0) << torn;
+    base.CloseBase();
+  }
 }
 
 TEST(HudsonLockTest, LockIsGivenUpWhenTheCountersCannotBeReread) {

@@ -1,5 +1,7 @@
 // Mail for the user: the search over MSGTOIDX.BBS (100 records at a time)
 // and the last-read numbers in LastRead.Bbs, one 400-byte record per user.
+#include <algorithm>
+
 #include "msgbase/core/bytes.h"
 #include "msgbase/core/text.h"
 #include "msgbase/hudson/hudsonmsgbase.h"
@@ -31,8 +33,12 @@ void THudsonMsgBase::FindPersonalNext() {
       S.PersonalCursor = 1;
       S.PersonalCount = 0;
       S.PersonalChunk.resize(static_cast<size_t>(kToIdxChunk) * kToIdxSize);
+      // As for seeking, only records all three parallel files hold.
+      uint32_t wanted = static_cast<uint32_t>(
+          std::clamp<int64_t>(StoredRecords() - S.PersonalBase, 0, kToIdxChunk));
       uint32_t got = 0;
-      if (ReadRecordsAt(S.ToIdx, S.PersonalBase, S.PersonalChunk.data(), kToIdxChunk, &got) == 0) {
+      if (wanted > 0 &&
+          ReadRecordsAt(S.ToIdx, S.PersonalBase, S.PersonalChunk.data(), wanted, &got) == 0) {
         S.PersonalCount = got;
       }
     }

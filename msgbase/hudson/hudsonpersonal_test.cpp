@@ -52,7 +52,7 @@ TEST(HudsonLastReadTest, RecordsPerUserAndWordsPerBoard) {
   EXPECT_EQ(board7.GetLastRead(0), 0);  // no file
 
   board7.PutLastRead(3, 0x10042);
-  std::vector<uint8_t> file = ReadWholeFile(dir.File("LastRead.Bbs"));
+  std::vector<uint8_t> file = ReadWholeFile(BaseFile(dir.Path(), "LastRead.Bbs"));
   ASSERT_EQ(file.size(), 1600u);
   std::vector<uint8_t> expected(1600, 0);
   expected[3 * 400 + 12] = 0x42;  // board 7: the seventh word, low 16 bits
@@ -67,7 +67,7 @@ TEST(HudsonLastReadTest, RecordsPerUserAndWordsPerBoard) {
   board7.PutLastRead(0, 9);
   EXPECT_EQ(board200.GetLastRead(0), 513);
   EXPECT_EQ(board7.GetLastRead(0), 9);
-  EXPECT_EQ(ReadWholeFile(dir.File("LastRead.Bbs")).size(), 1600u);
+  EXPECT_EQ(ReadWholeFile(BaseFile(dir.Path(), "LastRead.Bbs")).size(), 1600u);
   std::array<uint8_t, 400> record;
   board7.ReadLastReadRecord(0, record);
   EXPECT_EQ(record[398], 513 & 0xFF);
@@ -76,7 +76,7 @@ TEST(HudsonLastReadTest, RecordsPerUserAndWordsPerBoard) {
   EXPECT_EQ(record, (std::array<uint8_t, 400>{}));
 
   board7.PutLastRead(-2, 5);  // no such user: nothing written
-  EXPECT_EQ(ReadWholeFile(dir.File("LastRead.Bbs")).size(), 1600u);
+  EXPECT_EQ(ReadWholeFile(BaseFile(dir.Path(), "LastRead.Bbs")).size(), 1600u);
 }
 
 TEST(HudsonLastReadTest, ShortFileCountsAsZeroAndIsExtendedForWriting) {

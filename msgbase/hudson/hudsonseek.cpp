@@ -1,5 +1,6 @@
 // Seeking: MSGIDX.BBS is walked through a window of 250 records, and only
-// the live records of this board count. Numbers are compared as unsigned
+// the live records of this board that the three parallel files all hold
+// count. Numbers are compared as unsigned
 // 16-bit values against a reference that may lie outside that range (the
 // argument of SeekFrom).
 #include <algorithm>
@@ -11,6 +12,9 @@ using namespace hudson;
 
 void THudsonMsgBase::ReadChunk(uint32_t records) {
   S.ChunkCount = 0;
+  // Only records that all three parallel files hold are messages: beyond
+  // them lies a save that is running or was cut short.
+  records = static_cast<uint32_t>(std::clamp<int64_t>(StoredRecords() - S.ChunkBase, 0, records));
   if (records == 0) return;
   S.Chunk.resize(static_cast<size_t>(records) * kIdxSize);
   uint32_t got = 0;

@@ -1,5 +1,5 @@
 // Message text: reading the blocks of the current message from MSGTXT.BBS
-// and walking them by character or by display line, and appending to the
+// (up to a zero byte) and walking them by character or by display line, and appending to the
 // text of a new message (64 blocks of 255 characters at most).
 #include <algorithm>
 
@@ -26,6 +26,21 @@ void THudsonMsgBase::RewindText() {
   if (ReadRecords(S.Txt, S.ReadText.data(), count, &got) != 0) got = 0;
   S.ReadBlocks = got;
   S.ReadText.resize(static_cast<size_t>(got) * kTxtSize);
+  EndAtZeroByte();
+}
+
+// Some writers count a closing zero byte in the text: a zero byte ends the
+// text, in every block it might lie in.
+void THudsonMsgBase::EndAtZeroByte() {
+  for (uint32_t block = 0; block < S.ReadBlocks; ++block) {
+    uint8_t* b = S.ReadText.data() + static_cast<size_t>(block) * kTxtSize;
+    const uint8_t* zero = std::find(b + 1, b + 1 + b[0], uint8_t{0});
+    if (zero != b + 1 + b[0]) {
+      b[0] = static_cast<uint8_t>(zero - (b + 1));
+      S.ReadBlocks = block + 1;
+      return;
+    }
+  }
 }
 
 bool THudsonMsgBase::ReadCursorValid(const TextCursor& c) const {
@@ -59,7 +74,7 @@ std::string THudsonMsgBase::NextTextLine(uint16_t width) {
   if (!ReadCursorValid(c)) S.TextEnded = true;
   bool wasWrapped = LineWrapped;
   LineWrapped = true;
-  LineCollector line(width, wasWrapped);
+  LineCollector line(width, wasWrapped, TextCharset);
   TextCursor afterBlank = c;
   bool crMet = false;
   while (ReadCursorValid(c) && !line.Full() && !crMet) {

@@ -56,6 +56,29 @@ TEST_F(HudsonTextTest, CharactersRunAcrossBlocks) {
   EXPECT_EQ(base.NextTextChar(), 'a');
 }
 
+// Some writers count a closing zero byte in the text length: the text ends
+// at the first zero byte, in whichever block it lies.
+TEST_F(HudsonTextTest, AZeroByteEndsTheText) {
+  using namespace std::string_literals;
+  const std::string a255(255, 'a');
+  const struct {
+    std::string stored, text;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"Hallo\rWelt\r\0"s, "Hallo\rWelt\r", {"Hallo", "Welt"}},
+      {"eins\0zwei\r"s, "eins", {"eins"}},
+      {a255 + "\0Rest\r"s, a255, {a255}},
+      {"ab\0"s + std::string(252, 'x') + "weiter\r", "ab", {"ab"}},
+      {"\0nichts"s, "", {}},
+  };
+  for (const auto& c : cases) {
+    Open({.Number = 1, .Text = c.stored});
+    EXPECT_EQ(AllChars(), c.text);
+    base.RewindText();
+    EXPECT_EQ(AllLines(300), c.lines);
+  }
+}
+
 TEST_F(HudsonTextTest, LinesEndAtCrAndSkipLineFeedsAndSoftReturns) {
   Open({.Number = 1, .Text = "First\r\nSec\x8Dond\r\r\x01PID: x\rLast"});
   EXPECT_EQ(base.NextTextLine(79), "First");

@@ -16,8 +16,9 @@ uint16_t Raised(uint16_t value) {
 }
 uint16_t Lowered(uint16_t value) { return value == 0 ? value : static_cast<uint16_t>(value - 1); }
 
-void TruncateRecords(DosFile& file, int64_t records) {
-  if (SeekFile(file, records) == 0) TruncateFile(file);
+uint16_t TruncateRecords(DosFile& file, int64_t records) {
+  uint16_t r = SeekFile(file, records);
+  return r != 0 ? r : TruncateFile(file);
 }
 
 void TruncateByName(const std::string& path, uint32_t recordSize, int64_t records) {
@@ -58,7 +59,7 @@ uint16_t THudsonMsgBase::WriteMessageRecords(const Header& header, const std::st
 uint16_t THudsonMsgBase::AppendExport(const std::string& fileName, int32_t position,
                                       int64_t* oldRecords) {
   DosFile file;
-  file.Assign(S.Directory + fileName);
+  file.Assign(FilePath(fileName));
   if (uint16_t r = OpenOrCreateRetry(file, kExportSize)) return r;
   int64_t records = FileSizeRecords(file);
   uint16_t result = records < 0 ? DosErrReadFault : SeekFile(file, records);
@@ -108,35 +109,53 @@ uint16_t THudsonMsgBase::SaveMessage() {
     return error;
   };
 
-  // Sizes under the lock: nobody else appends now.
+  // Sizes under the lock: nobody else appends now. Records that only some
+  // of the three parallel files hold are a save cut short; this message
+  // takes their place.
   const int64_t txtBlocks = FileSizeRecords(S.Txt);
-  const int64_t hdrRecords = FileSizeRecords(S.Hdr);
-  const int64_t toIdxRecords = FileSizeRecords(S.ToIdx);
-  const int64_t idxRecords = FileSizeRecords(S.Idx);
-  if (txtBlocks < 0 || hdrRecords < 0 || toIdxRecords < 0 || idxRecords < 0) {
-    return giveUp(DosErrReadFault);
-  }
+  const int64_t records = StoredRecords();
+  if (txtBlocks < 0 || records < 0) return giveUp(DosErrReadFault);
   // The start block and the export lists hold 16-bit record numbers.
-  if (txtBlocks > kMaxTextBlocks || hdrRecords > 0xFFFF) return giveUp(HudsonErrTextFull);
-  // 0xFFFF marks a deleted index record, so 65534 is the last number to give.
-  if (GetU16(S.Counters.data() + info::kHighMsg) >= kDeletedNumber - 1) {
-    return giveUp(HudsonErrNoNumber);
+  if (txtBlocks > kMaxTextBlocks || records > 0xFFFF) return giveUp(HudsonErrTextFull);
+  // A message of a cut save may have its number without the counters.
+  uint16_t high = GetU16(S.Counters.data() + info::kHighMsg);
+  if (records > 0) {
+    Header last{};
+    uint32_t got = 0;
+    if (uint16_t r = ReadRecordsAt(S.Hdr, records - 1, last.data(), 1, &got)) return giveUp(r);
+    if (got == 1) high = std::max(high, GetU16(last.data() + hdr::kNumber));
   }
-  if (uint16_t r = SeekFilesToEnd()) return giveUp(r);
+  // 0xFFFF marks a deleted index record, so 65534 is the last number to give.
+  if (high >= kDeletedNumber - 1) return giveUp(HudsonErrNoNumber);
+  struct Parallel {
+    DosFile* File;
+    uint32_t RecordSize;
+  };
+  const Parallel parallel[] = {{&S.Hdr, kHdrSize}, {&S.ToIdx, kToIdxSize}, {&S.Idx, kIdxSize}};
+  for (const Parallel& p : parallel) {
+    if (FileSizeBytes(*p.File) != records * p.RecordSize) {
+      if (uint16_t r = TruncateRecords(*p.File, records)) return giveUp(r);
+    }
+    if (uint16_t r = SeekFile(*p.File, records)) return giveUp(r);
+  }
+  if (uint16_t r = SeekFile(S.Txt, txtBlocks)) return giveUp(r);
 
   const Counters before = S.Counters;
-  const int64_t newPosition = hdrRecords;
+  const int64_t newPosition = records;
   PutU16(h.data() + hdr::kStartBlock, static_cast<uint16_t>(txtBlocks));
-  uint16_t number = static_cast<uint16_t>(GetU16(S.Counters.data() + info::kHighMsg) + 1);
+  uint16_t number = static_cast<uint16_t>(high + 1);
   PutU16(S.Counters.data() + info::kHighMsg, number);
   PutU16(h.data() + hdr::kNumber, number);
   PutU16(S.Counters.data() + info::kTotal, Raised(GetU16(S.Counters.data() + info::kTotal)));
   SetBoardCount(S.Counters, S.Board, Raised(BoardCount(S.Counters, S.Board)));
 
-  uint16_t error =
-      WriteMessageRecords(h, GetPascalString(h.data() + hdr::kTo, hdr::kNameCap), number);
+  // The text first: a reader that finds the index record finds the whole
+  // message, and a crash before the three records leaves only unused blocks.
   const uint32_t blocks = GetU16(h.data() + hdr::kNumBlocks);
-  if (error == 0) error = WriteRecords(S.Txt, S.WriteText.data(), blocks);
+  uint16_t error = WriteRecords(S.Txt, S.WriteText.data(), blocks);
+  if (error == 0) {
+    error = WriteMessageRecords(h, GetPascalString(h.data() + hdr::kTo, hdr::kNameCap), number);
+  }
 
   const char* list = S.MailType == MailTypeEcho  ? kEchoMailName
                      : S.MailType == MailTypeNet ? kNetMailName
@@ -149,11 +168,9 @@ uint16_t THudsonMsgBase::SaveMessage() {
 
   if (error != 0) {
     // Take the message back out of every file it reached.
-    TruncateRecords(S.Hdr, hdrRecords);
-    TruncateRecords(S.ToIdx, toIdxRecords);
-    TruncateRecords(S.Idx, idxRecords);
+    for (const Parallel& p : parallel) TruncateRecords(*p.File, records);
     TruncateRecords(S.Txt, txtBlocks);
-    if (listRecords >= 0) TruncateByName(S.Directory + list, kExportSize, listRecords);
+    if (listRecords >= 0) TruncateByName(FilePath(list), kExportSize, listRecords);
     S.Counters = before;
     WriteCounters();
     return giveUp(error);

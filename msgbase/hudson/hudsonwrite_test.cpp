@@ -54,11 +54,13 @@ void ExpectConsistent(const std::string& dir, const std::string& context) {
   EXPECT_EQ(info.High, high) << context;
   EXPECT_EQ(info.Total, total) << context;
   for (auto [board, count] : boards) EXPECT_EQ(info.Board[board], count) << context;
-  if (PathExists(dir + "/ECHOMAIL.BBS")) {
-    for (uint16_t pos : ReadWords(dir + "/ECHOMAIL.BBS")) EXPECT_LT(pos, idx.size()) << context;
+  if (PathExists(BaseFile(dir, "ECHOMAIL.BBS"))) {
+    for (uint16_t pos : ReadWords(BaseFile(dir, "ECHOMAIL.BBS"))) {
+      EXPECT_LT(pos, idx.size()) << context;
+    }
   }
   std::vector<std::vector<uint8_t>> headers = ReadHeaders(dir);
-  std::vector<uint8_t> txt = ReadWholeFile(dir + "/MSGTXT.BBS");
+  std::vector<uint8_t> txt = ReadWholeFile(BaseFile(dir, "MSGTXT.BBS"));
   for (const auto& h : headers) {
     EXPECT_LE((GetU16At(h, 8) + GetU16At(h, 10)) * 256u, txt.size()) << context;
   }
@@ -150,7 +152,7 @@ TEST(HudsonSaveTest, TextOf255CharactersTakesTwoBlocks) {
   base.AppendText(std::string(255, 'z'));
   ASSERT_EQ(base.SaveMessage(), 0);
   base.CloseBase();
-  std::vector<uint8_t> txt = ReadWholeFile(dir.File("MSGTXT.BBS"));
+  std::vector<uint8_t> txt = ReadWholeFile(BaseFile(dir.Path(), "MSGTXT.BBS"));
   ASSERT_EQ(txt.size(), 512u);
   EXPECT_EQ(txt[0], 255);
   EXPECT_EQ(txt[255], 'z');
@@ -327,14 +329,14 @@ TEST(HudsonSaveTest, FullBasesRefuseAndWriteNothing) {
     HudsonFixture fx;
     fx.Add({.Number = 1});
     fx.Write(dir.Path());
-    std::filesystem::resize_file(dir.File("MSGTXT.BBS"), (65280 + 1) * 256);
+    std::filesystem::resize_file(BaseFile(dir.Path(), "MSGTXT.BBS"), (65280 + 1) * 256);
     THudsonMsgBase base;
     base.AssignPath(BoardPath(1, dir.Path()));
     ASSERT_EQ(base.OpenBase(), 0);
-    auto sizes = std::filesystem::file_size(dir.File("MSGHDR.BBS"));
+    auto sizes = std::filesystem::file_size(BaseFile(dir.Path(), "MSGHDR.BBS"));
     Compose(base, MailTypeLocal);
     EXPECT_EQ(base.SaveMessage(), HudsonErrTextFull);
-    EXPECT_EQ(std::filesystem::file_size(dir.File("MSGHDR.BBS")), sizes);
+    EXPECT_EQ(std::filesystem::file_size(BaseFile(dir.Path(), "MSGHDR.BBS")), sizes);
     EXPECT_EQ(ReadInfo(dir.Path()).High, 1);
   }
 }
@@ -396,7 +398,7 @@ TEST_F(HudsonChangeTest, DeleteWithoutACurrentMessageChangesNothing) {
 
 TEST_F(HudsonChangeTest, DeleteKeepsTheCallersLockAndFreesItsOwn) {
   DosFile probe;
-  probe.Assign(dir.File("MSGINFO.BBS"));
+  probe.Assign(BaseFile(dir.Path(), "MSGINFO.BBS"));
   ASSERT_EQ(ResetRetry(probe, 1), 0);
 
   base.SeekFrom(2);
@@ -482,7 +484,7 @@ struct FaultScene {
 // The second message on board 2, an export list, an echomail composed.
 struct SaveScene : FaultScene {
   SaveScene() : FaultScene(2) {
-    WriteWholeFile(dir.File("ECHOMAIL.BBS"), std::vector<uint8_t>{1, 0});
+    WriteWholeFile(BaseFile(dir.Path(), "ECHOMAIL.BBS"), std::vector<uint8_t>{1, 0});
     EXPECT_EQ(base.OpenBase(), 0);
     Compose(base, MailTypeEcho, std::string(600, 'e'));
     base.PutEcho(true);
@@ -516,7 +518,8 @@ TEST(HudsonFaultTest, AnErrorAnywhereInASaveLeavesAConsistentBase) {
           size_t records = ReadIdx(dir).size();
           if (s.result != 0 && s.result != HudsonErrLock) {
             EXPECT_EQ(records, 2u) << context << " code " << s.result;
-            EXPECT_EQ(ReadWords(s.dir.File("ECHOMAIL.BBS")), std::vector<uint16_t>{1}) << context;
+            EXPECT_EQ(ReadWords(BaseFile(s.dir.Path(), "ECHOMAIL.BBS")), std::vector<uint16_t>{1})
+                << context;
           }
           // The next save gets the next number.
           THudsonMsgBase again;

@@ -2,6 +2,7 @@
 // the message cursor.
 #include <algorithm>
 #include <climits>
+#include <optional>
 
 #include "msgbase/core/bytes.h"
 #include "msgbase/jam/jammsgbase.h"
@@ -28,7 +29,7 @@ void CloseIfOpen(DosFile& file, uint16_t* firstError) {
 TJamMsgBase::TJamMsgBase() = default;
 TJamMsgBase::~TJamMsgBase() = default;
 
-void TJamMsgBase::AssignPath(const std::string& path) { S.BasePath = path.substr(0, 124); }
+void TJamMsgBase::AssignPath(const std::string& path) { S.BasePath = path; }
 
 bool TJamMsgBase::BaseExists() { return FileExists(FileName(jam::kHeaderExt)); }
 
@@ -58,6 +59,11 @@ uint16_t TJamMsgBase::OpenBase() {
       // Messages would be appended inside the base header and overwritten
       // when it is written back.
       result = JamErrBadBaseHeader;
+    }
+    // Files of another kind, or random bytes, are no base whose counts and
+    // numbers could be shown.
+    if (result == 0 && GetU32(S.BaseHeader.data() + jam::kBhSignature) != jam::kSignature) {
+      result = JamErrNotJam;
     }
   }
   if (result == 0) result = ResetRetry(S.TextFile, 1);
@@ -171,15 +177,26 @@ uint16_t TJamMsgBase::PositionIndexWindow(int64_t number, IndexEntry* entry, boo
   return 0;
 }
 
-bool TJamMsgBase::CountsAsDeleted(const IndexEntry& entry) {
-  if (!entry.Deleted()) return false;
-  if ((entry.HeaderOffset & 0x80000000u) != 0) return true;
+std::optional<bool> TJamMsgBase::HeaderDeleted(uint32_t offset) {
   std::array<uint8_t, jam::kMsgHeaderSize> fixed{};
   uint32_t got = 0;
-  uint16_t r =
-      ReadRecordsAt(S.HeaderFile, entry.HeaderOffset, fixed.data(), jam::kMsgHeaderSize, &got);
-  if (r != 0 || got < jam::kMsgHeaderSize) return true;
+  uint16_t r = ReadRecordsAt(S.HeaderFile, offset, fixed.data(), jam::kMsgHeaderSize, &got);
+  if (r != 0 || got < jam::kMsgHeaderSize) return std::nullopt;
   return (GetU32(fixed.data() + jam::kMhAttributes) & jam::kAttrDeleted) != 0;
+}
+
+// A header that cannot be read does not save a record marked deleted.
+bool TJamMsgBase::IndexMarksDeleted(const IndexEntry& entry) {
+  if (!entry.Deleted()) return false;
+  if ((entry.HeaderOffset & 0x80000000u) != 0) return true;
+  return HeaderDeleted(entry.HeaderOffset).value_or(true);
+}
+
+// Tools that thin a base (crashmaint) mark only the header; its index
+// record still points at it.
+bool TJamMsgBase::CountsAsDeleted(const IndexEntry& entry) {
+  if (entry.Deleted()) return IndexMarksDeleted(entry);
+  return HeaderDeleted(entry.HeaderOffset).value_or(false);
 }
 
 void TJamMsgBase::SeekFrom(int32_t number) {

@@ -226,9 +226,10 @@ TEST(JamDamageTest, ReadErrorsEndWalksAndTexts) {
   base->SeekFrom(2);
   base->ReadHeader();
   fs.FailAt(1, 30, FsOp::Read, true);
-  // The control lines, then the text ends where it cannot be read.
-  EXPECT_EQ(TextLines(*base, 79), (std::vector<std::string>{"\x01MSGID: 2:240/5 1001",
-                                                             "\x01SEEN-BY: 240/5 2411/8", ""}));
+  // The control lines, then the text ends where it cannot be read; the
+  // SEEN-BY line follows it.
+  EXPECT_EQ(TextLines(*base, 79),
+            (std::vector<std::string>{"\x01MSGID: 2:240/5 1001", "SEEN-BY: 240/5 2411/8"}));
   base->SeekFrom(590);  // outside the index window read before
   EXPECT_FALSE(base->Found());
   base->PutMsgPosition(599);

@@ -19,7 +19,9 @@ inline constexpr const char* kTextExt = ".jdt";
 inline constexpr const char* kIndexExt = ".jdx";
 inline constexpr const char* kLastReadExt = ".jlr";
 
-// Base header at offset 0 of the header file.
+// Base header at offset 0 of the header file, which begins with the
+// signature "JAM" and a zero byte, as does every message header.
+inline constexpr uint32_t kSignature = 0x004D414A;
 inline constexpr size_t kBaseHeaderSize = 1024;
 inline constexpr size_t kBhSignature = 0;
 inline constexpr size_t kBhDateCreated = 4;
@@ -93,6 +95,7 @@ enum SubfieldId : uint16_t {
   kSfSeenBy = 2001,
   kSfPath = 2002,
   kSfFlags = 2003,
+  kSfTzutc = 2004,
 };
 
 // Attribute bits of the Attributes field.
@@ -101,7 +104,10 @@ inline constexpr uint32_t kAttrPrivate = 0x00000004;
 inline constexpr uint32_t kAttrReceived = 0x00000008;
 inline constexpr uint32_t kAttrSent = 0x00000010;
 inline constexpr uint32_t kAttrKillSent = 0x00000020;
+inline constexpr uint32_t kAttrHold = 0x00000080;
 inline constexpr uint32_t kAttrCrash = 0x00000100;
+inline constexpr uint32_t kAttrImmediate = 0x00000200;
+inline constexpr uint32_t kAttrDirect = 0x00000400;
 inline constexpr uint32_t kAttrFileRequest = 0x00001000;
 inline constexpr uint32_t kAttrFileAttach = 0x00002000;
 inline constexpr uint32_t kAttrReceiptRequest = 0x00010000;

@@ -2,19 +2,35 @@
 // message headers with their subfields), base.jdt (texts), base.jdx (one
 // index record per message number) and base.jlr (last-read records).
 //
-// Message numbers are positions in the index: record p belongs to number
-// BaseMsgNum + p. Changes are made under a one-byte lock at offset 0 of the
-// header file; the base header is re-read when the lock is taken and written
-// back before the outermost lock is released.
+// The path is the base path without extension, taken whole (echo bases are
+// named after dotted tags: "de.test.jam"); the files are found in any letter
+// case, and a last-read file added to an existing base takes the spelling
+// of its header file.
 //
-// Reading lives in jamread.cpp (headers, subfields, text), jamcursor.cpp
-// (files, lock, index window, positioning), jamlastread.cpp and
-// jampersonal.cpp; writing in jamcompose.cpp (the new message) and
+// Message numbers are positions in the index: record p belongs to number
+// BaseMsgNum + p. A message is deleted when its index record says so or its
+// header has the Deleted attribute (other tools mark only the header).
+// Changes are made under a one-byte lock at offset 0 of the header file; the
+// base header is re-read when the lock is taken and written back before the
+// outermost lock is released.
+//
+// A message's text is read as its control lines (from the subfields), the
+// text of the text file up to its end or a zero byte, then its SEEN-BY and
+// PATH lines (from their subfields), where packets carry them.
+//
+// Last-read records: the reader's own under user key 0; where the user's
+// name is given (PutUserName) and a record keyed by its CRC exists, as other
+// JAM readers keep them, that one is read and updated too.
+//
+// Reading lives in jamread.cpp (headers, subfields), jamtext.cpp (the text),
+// jamcursor.cpp (files, lock, index window, positioning), jamlastread.cpp
+// and jampersonal.cpp; writing in jamcompose.cpp (the new message) and
 // jamwrite.cpp (save, delete, rewrite, create).
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,7 +44,9 @@ inline constexpr uint16_t JamErrLockFailed = DosErrAccessDenied;  // the base lo
 inline constexpr uint16_t JamErrBadBaseHeader = 11;  // the header file cannot hold the base header
 inline constexpr uint16_t JamErrNoHeader = DosErrReadFault;  // a header outside the header file
 inline constexpr uint16_t JamErrBaseFull = DosErrDiskFull;   // past what the 32-bit fields address
-inline constexpr uint16_t JamErrExists = DosErrFileExists;   // CreateBase where a base exists
+// OpenBase: the header file does not begin with the JAM signature: the files
+// are not a JAM base (or one damaged past reading).
+inline constexpr uint16_t JamErrNotJam = 1001;
 
 class TJamMsgBase : public TAttributeSlots<TJamMsgBase> {
  public:
@@ -95,6 +113,11 @@ class TJamMsgBase : public TAttributeSlots<TJamMsgBase> {
   void PutLastRead(int32_t user, int32_t number) override;
   int32_t GetTextPos() override;
   void PutTextPos(int32_t position) override;
+  void PutUserName(const std::string& name) override;
+  // Hold, direct and immediate are bits of the header (jamdelivery.cpp).
+  void PutDeliveryRequest(const DeliveryRequest& request) override;
+  DeliveryRequest GetDeliveryRequest() override;
+  std::string GetHeaderKludges() override;
 
  private:
   struct IndexEntry {
@@ -121,10 +144,16 @@ class TJamMsgBase : public TAttributeSlots<TJamMsgBase> {
   // when the record exists. The result is the error of reading the window.
   uint16_t PositionIndexWindow(int64_t number, IndexEntry* entry, bool* have);
   void ForgetIndexWindow() { S.IndexCount = 0; }
-  // Whether the message of an index record is deleted. A record marked
+  // Whether an index record marks its message deleted. A record marked
   // only by its recipient CRC may belong to a message without recipient
   // name (whose CRC is that same value): its header decides.
+  bool IndexMarksDeleted(const IndexEntry& entry);
+  // Whether the message of an index record is deleted: marked so by the
+  // record or by the Deleted attribute of its header.
   bool CountsAsDeleted(const IndexEntry& entry);
+  // The Deleted attribute of the header at the offset; none when the
+  // header cannot be read.
+  std::optional<bool> HeaderDeleted(uint32_t offset);
   // Takes or releases the base lock with an error code (0 = done).
   uint16_t AcquireLock();
   uint16_t ReleaseLock();
@@ -148,15 +177,34 @@ class TJamMsgBase : public TAttributeSlots<TJamMsgBase> {
   void ClearHeaderState();
   void ParseSubfields(const std::vector<uint8_t>& area);
   void ForgetTextWindow() { S.TextWindowLen = 0; }
-  bool TextLoaded() const;
   uint16_t WriteFixedHeaderAt(uint32_t offset);
+
+  // The text (jamtext.cpp).
+  // The end of a text whose length runs past the end of the text file: the
+  // nearest text of another header behind its offset, else the file end.
+  int64_t TextBound(int64_t offset, int64_t fileSize);
+  bool InBody(int64_t pos) const { return pos >= S.TextOffset && pos <= S.TextEnd; }
+  bool InTrailer(int64_t pos) const {
+    return pos >= S.TrailerStart &&
+           pos < static_cast<int64_t>(S.TrailerStart) + static_cast<int64_t>(S.Trailer.size());
+  }
+  // Makes the text window hold the byte at pos; false when it cannot.
+  bool LoadTextWindow(int64_t pos);
+  // Moves from the text to the lines after it (their leading CR only when
+  // the text did not end with one).
+  void EnterTrailer();
+  // At a zero byte, or a byte that cannot be read, the text ends: reading
+  // goes on with the lines after it.
+  void SettleOnTextEnd();
 
   // Composing (jamcompose.cpp).
   void AddSubfield(uint16_t id, const std::string& data);
 
-  // Last-read records (jamlastread.cpp): finds the record of the user,
-  // *index = -1 when there is none.
-  uint16_t FindLastReadRecord(DosFile& file, uint32_t user, int64_t* index);
+  // Last-read records (jamlastread.cpp): finds the record whose field (at
+  // offset field of the record) holds key, *index = -1 when there is none.
+  uint16_t FindLastReadRecord(DosFile& file, size_t field, uint32_t key, int64_t* index);
+  // The record of the user's name, where PutUserName gave one.
+  uint16_t FindNameRecord(DosFile& file, int64_t* index);
 
   struct State {
     std::string BasePath;
@@ -183,6 +231,9 @@ class TJamMsgBase : public TAttributeSlots<TJamMsgBase> {
     // Control lines of the message read last, each ended by CR; read before
     // the text.
     std::string Kludges;
+    // Its SEEN-BY and PATH lines, each ended by CR, behind a CR; read after
+    // the text.
+    std::string Trailer;
 
     int64_t CurMsgNum = 0;
 
@@ -190,10 +241,13 @@ class TJamMsgBase : public TAttributeSlots<TJamMsgBase> {
     int64_t IndexStart = 0;
     uint32_t IndexCount = 0;
 
-    // Reading the text: positions in the text file, negative inside Kludges.
+    // Reading the text: positions in the text file, negative inside
+    // Kludges, from TrailerStart on inside Trailer.
     int32_t TextPos = 0;
     int32_t TextOffset = 0;
     int32_t TextEnd = -1;  // last byte of the text
+    int32_t TrailerStart = 0;
+    bool LastWasCr = true;  // the byte read last ended a line
     std::vector<uint8_t> TextWindow;
     int64_t TextWindowStart = 0;
     size_t TextWindowLen = 0;
@@ -208,6 +262,9 @@ class TJamMsgBase : public TAttributeSlots<TJamMsgBase> {
     std::string SearchName2;
     uint32_t SearchCrc1 = 0;
     uint32_t SearchCrc2 = 0;
+
+    // The user whose last-read record other readers key by name.
+    std::string UserName;
 
     uint16_t LastResult = 0;
   };

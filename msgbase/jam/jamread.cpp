@@ -1,5 +1,6 @@
-// Reading a message: the header with its subfields, the getters, and the
-// text, control lines first, then the body from the text file.
+// Reading a message: the header with its subfields and the getters; the
+// subfields give the control lines read before the text and the SEEN-BY and
+// PATH lines read after it (jamtext.cpp).
 #include <algorithm>
 #include <climits>
 
@@ -15,10 +16,6 @@ namespace {
 // One read gives the fixed header and this many bytes of subfields, enough
 // for nearly every message; longer areas are read on.
 constexpr size_t kFirstSubfieldRead = 4000;
-// The text window: bytes read from the text file, starting a little before
-// the reading position.
-constexpr size_t kTextWindowSize = 4001;
-constexpr int64_t kTextWindowBack = 80;
 // Longest data taken into a control line and into an address.
 constexpr size_t kKludgeDataMax = 240;
 constexpr size_t kAddressTextMax = 128;
@@ -81,18 +78,23 @@ void TJamMsgBase::ClearHeaderState() {
   S.OrigAddr = FidoAddress{};
   S.DestAddr = FidoAddress{};
   S.Kludges.clear();
+  S.Trailer.clear();
   S.TextOffset = 0;
   S.TextEnd = -1;
   S.TextPos = 0;
 }
 
 void TJamMsgBase::ParseSubfields(const std::vector<uint8_t>& area) {
-  auto kludge = [this](const char* prefix, const std::string& data) {
-    S.Kludges += '\x01';
-    S.Kludges += prefix;
-    S.Kludges += CutText(data, kKludgeDataMax);
-    S.Kludges += '\r';
+  auto line = [](std::string* lines, const char* prefix, const std::string& data) {
+    *lines += prefix;
+    *lines += CutText(data, kKludgeDataMax);
+    *lines += '\r';
   };
+  auto kludge = [&](const char* prefix, const std::string& data) {
+    S.Kludges += '\x01';
+    line(&S.Kludges, prefix, data);
+  };
+  std::string trailer;
   jam::ForEachSubfield(area, [&](uint16_t id, const std::string& data) {
     switch (id) {
       case jam::kSfOrigAddress:
@@ -116,15 +118,20 @@ void TJamMsgBase::ParseSubfields(const std::vector<uint8_t>& area) {
       case jam::kSfPid: kludge("PID: ", data); break;
       case jam::kSfTrace: kludge("Via ", data); break;
       case jam::kSfKludge: kludge("", data); break;
-      case jam::kSfSeenBy: kludge("SEEN-BY: ", data); break;
-      case jam::kSfPath: kludge("PATH: ", data); break;
       case jam::kSfFlags: kludge("FLAGS: ", data); break;
+      case jam::kSfTzutc: kludge("TZUTC: ", data); break;
+      // SEEN-BY and PATH stand after the text, as in a packet.
+      case jam::kSfSeenBy: line(&trailer, "SEEN-BY: ", data); break;
+      case jam::kSfPath: line(&trailer, "\x01PATH: ", data); break;
       default: break;
     }
   });
-  // The text cursor counts the control lines as negative positions.
+  if (!trailer.empty()) S.Trailer = "\r" + trailer;
+  // The text cursor counts the control lines as negative positions, and the
+  // lines after the text from behind its last byte.
   constexpr size_t kKludgeTotalMax = INT32_MAX / 2;
   if (S.Kludges.size() > kKludgeTotalMax) S.Kludges.resize(kKludgeTotalMax);
+  if (S.Trailer.size() > kKludgeTotalMax) S.Trailer.resize(kKludgeTotalMax);
 }
 
 uint16_t TJamMsgBase::LoadCurrentHeader(IndexEntry* entryOut) {
@@ -153,97 +160,11 @@ void TJamMsgBase::ReadHeader() {
   S.LastResult = LoadCurrentHeader(nullptr);
 }
 
-void TJamMsgBase::RewindText() {
-  LineWrapped = false;
-  ForgetTextWindow();
-  // Only the part of the text that lies inside the text file is read.
-  const int64_t offset = Field(jam::kMhTextOffset);
-  int64_t end = offset + static_cast<int64_t>(Field(jam::kMhTextLength));
-  const int64_t fileSize = S.TextFile.IsOpen() ? FileSizeBytes(S.TextFile) : -1;
-  end = std::min(end, std::max<int64_t>(fileSize, 0));
-  if (offset > INT32_MAX - 1 || end > INT32_MAX || end < offset) {
-    S.TextOffset = 0;
-    S.TextEnd = -1;
-  } else {
-    S.TextOffset = static_cast<int32_t>(offset);
-    S.TextEnd = static_cast<int32_t>(end - 1);
-  }
-  S.TextPos = S.Kludges.empty() ? S.TextOffset : -static_cast<int32_t>(S.Kludges.size());
-}
-
-bool TJamMsgBase::TextEnded() {
-  if (S.TextPos < 0) return false;
-  return S.TextPos < S.TextOffset || S.TextPos > S.TextEnd;
-}
-
-uint8_t TJamMsgBase::NextTextChar() {
-  if (S.TextPos < 0) {
-    const size_t back = static_cast<size_t>(-static_cast<int64_t>(S.TextPos));
-    const uint8_t c = static_cast<uint8_t>(S.Kludges[S.Kludges.size() - back]);
-    if (++S.TextPos == 0) S.TextPos = S.TextOffset;
-    return c;
-  }
-  if (S.TextPos < S.TextOffset || S.TextPos > S.TextEnd) return 0;
-  const int64_t pos = S.TextPos;
-  if (pos < S.TextWindowStart || pos >= S.TextWindowStart + static_cast<int64_t>(S.TextWindowLen)) {
-    S.TextWindow.resize(kTextWindowSize);
-    S.TextWindowLen = 0;
-    S.TextWindowStart = std::max<int64_t>(pos - kTextWindowBack, 0);
-    uint32_t got = 0;
-    S.LastResult =
-        ReadRecordsAt(S.TextFile, S.TextWindowStart, S.TextWindow.data(), kTextWindowSize, &got);
-    S.TextWindowLen = S.LastResult == 0 ? got : 0;
-    if (pos >= S.TextWindowStart + static_cast<int64_t>(S.TextWindowLen)) {
-      // Unreadable, or the file became shorter: the text ends here.
-      S.TextPos = S.TextEnd + 1;
-      return 0;
-    }
-  }
-  ++S.TextPos;
-  return S.TextWindow[static_cast<size_t>(pos - S.TextWindowStart)];
-}
-
-std::string TJamMsgBase::NextTextLine(uint16_t width) {
-  if (TextEnded()) return std::string();
-  LineCollector line(width, LineWrapped);
-  LineWrapped = true;
-  int32_t afterBlank = S.TextPos;
-  bool endedByCr = false;
-  // The end test comes before each character, so the last byte of the text
-  // ends up in a line and nothing is read ahead.
-  while (!endedByCr && !line.Full() && !TextEnded()) {
-    switch (line.Take(NextTextChar())) {
-      case LineCollector::Took::Cr:
-        endedByCr = true;
-        LineWrapped = false;
-        break;
-      case LineCollector::Took::Blank:
-        afterBlank = S.TextPos;
-        break;
-      default:
-        break;
-    }
-  }
-  if (!endedByCr && line.Full() && !TextEnded() && line.HasBlank()) {
-    line.CutAtLastBlank();
-    S.TextPos = afterBlank;
-  }
-  return line.Line();
-}
-
-int32_t TJamMsgBase::GetTextPos() { return S.TextPos; }
-
-void TJamMsgBase::PutTextPos(int32_t position) {
-  // A position before the control lines starts at their first byte.
-  if (position < 0 && -static_cast<int64_t>(position) > static_cast<int64_t>(S.Kludges.size())) {
-    position = S.Kludges.empty() ? S.TextOffset : -static_cast<int32_t>(S.Kludges.size());
-  }
-  S.TextPos = position;
-}
-
 std::string TJamMsgBase::GetFromName() { return S.FromName; }
 std::string TJamMsgBase::GetToName() { return S.ToName; }
 std::string TJamMsgBase::GetSubject() { return S.Subject; }
+// The control lines of the subfields, as the text gives them first.
+std::string TJamMsgBase::GetHeaderKludges() { return S.Kludges; }
 uint16_t TJamMsgBase::GetCost() { return static_cast<uint16_t>(Field(jam::kMhCost)); }
 std::string TJamMsgBase::GetDateText() { return S.DateText; }
 std::string TJamMsgBase::GetTimeText() { return S.TimeText; }

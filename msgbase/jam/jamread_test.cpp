@@ -205,13 +205,14 @@ TEST(JamReadHeaderTest, SubfieldsBecomeNamesAddressesAndControlLines) {
   EXPECT_EQ(TextLines(*base, 79), (std::vector<std::string>{
                                       "\x01MSGID: 2:240/5 1a2b3c4d",
                                       "\x01PID: Varnel 0.35",
-                                      "\x01SEEN-BY: 240/5 2411/8",
                                       "\x01TZUTC: 0100",
                                       "\x01REPLY: 2:2411/8 deadbeef",
                                       "\x01Via 2:240/5 @20240101",
-                                      "\x01PATH: 240/5",
-                                      "\x01" "FLAGS: DIR",
+                                      "\x01"
+                                      "FLAGS: DIR",
                                       "Hallo",
+                                      "SEEN-BY: 240/5 2411/8",  // after the text, as in a packet
+                                      "\x01PATH: 240/5",
                                   }));
   base->RewindText();
   EXPECT_EQ(base->NextVisibleLine(79), "Hallo");
@@ -245,8 +246,9 @@ TEST(JamReadHeaderTest, AttributeBitsAndTheirGetters) {
   f.Write(dir.File("b"));
   auto base = OpenJam(dir.File("b"));
   ASSERT_NE(base, nullptr);
+  // Positioned without seeking: a seek passes over the deleted ones.
   for (size_t i = 0; i < std::size(cases); ++i) {
-    base->SeekFrom(static_cast<int32_t>(i + 1));
+    base->PutMsgPosition(static_cast<int32_t>(i + 1));
     base->ReadHeader();
     for (size_t j = 0; j < std::size(cases); ++j) {
       const bool set = cases[j].getter(*base);
@@ -255,7 +257,7 @@ TEST(JamReadHeaderTest, AttributeBitsAndTheirGetters) {
     EXPECT_FALSE(base->GetIsReceiptFlag());
     EXPECT_TRUE(base->GetEchoedFlag());
   }
-  base->SeekFrom(static_cast<int32_t>(std::size(cases) + 1));
+  base->PutMsgPosition(static_cast<int32_t>(std::size(cases) + 1));
   base->ReadHeader();
   EXPECT_FALSE(base->GetIsReceiptFlag());  // no bit carries it
 }
@@ -327,8 +329,8 @@ TEST(JamReadHeaderTest, LongAndManyControlLinesAreKept) {
   std::vector<std::string> lines = TextLines(*base, 1000);
   ASSERT_EQ(lines.size(), 202u);
   EXPECT_EQ(lines[0], "\x01" + std::string(240, 'k'));
-  EXPECT_EQ(lines[200], "\x01SEEN-BY: " + std::string(70, '9'));
-  EXPECT_EQ(lines[201], "x");
+  EXPECT_EQ(lines[1], "x");
+  EXPECT_EQ(lines[201], "SEEN-BY: " + std::string(70, '9'));
 }
 
 TEST(JamTextTest, LinesOfTheFormatsWordWrap) {

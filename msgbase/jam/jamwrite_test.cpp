@@ -68,7 +68,7 @@ TEST(JamCreateTest, AnExistingBaseIsLeftAlone) {
   const std::vector<uint8_t> before = ReadWholeFile(dir.File("b.jhr"));
   TJamMsgBase base;
   base.AssignPath(dir.File("B"));
-  EXPECT_EQ(base.CreateBase(0, 0), 80);
+  EXPECT_EQ(base.CreateBase(0, 0), 0);
   EXPECT_EQ(ReadWholeFile(dir.File("b.jhr")), before);
   EXPECT_EQ(FileNames(dir.Path()).size(), 4u);
 }
@@ -427,7 +427,7 @@ TEST(JamDeleteTest, AHeaderMarkedDeletedGetsItsIndexRecordWithoutRecounting) {
   f.Write(dir.File("b"));
   auto base = OpenJam(dir.File("b"));
   ASSERT_NE(base, nullptr);
-  base->SeekFrom(2);
+  base->PutMsgPosition(2);  // seeks pass over it: its header says deleted
   EXPECT_EQ(base->DeleteMessage(), 0);
   EXPECT_EQ(base->CountMessages(), 1);
   const std::vector<uint8_t> jdx = ReadWholeFile(dir.File("b.jdx"));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "msgbase/core/siblingfile.h"
 #include "msgbase/core/text.h"
 #include "msgbase/squish/squishmsgbase.h"
 
@@ -35,8 +36,23 @@ void TSquishMsgBase::AssignPath(const std::string& path) {
 uint16_t TSquishMsgBase::OpenBase() {
   if (OpenIndexFile() != 0) return SquishErrNoIndexFile;
   uint16_t result = OpenDataFile();
+  if (result == 0) result = CheckFirstFrame();
   LoadIndex();
   return result;
+}
+
+// The base header names where the frames begin; a Squish frame carries its
+// id there. Files of another kind, or random bytes, have none, and their
+// counts and ids are never shown as messages.
+uint16_t TSquishMsgBase::CheckFirstFrame() {
+  uint32_t first = S.Base.U32(kBeginFrame);
+  if (first == 0) first = S.Base.U32(kFreeFrame);
+  if (first == 0) return 0;
+  FrameHeader header;
+  if (ReadFrameHeader(header, first) != 0 || header.FrameId != kFrameId) {
+    return S.LastError = SquishErrNotSquish;
+  }
+  return 0;
 }
 
 uint16_t TSquishMsgBase::CloseBase() {
@@ -239,22 +255,30 @@ int32_t TSquishMsgBase::CountMessages() {
   return static_cast<int32_t>(std::min<uint32_t>(GetU32(header + kNumMsg), INT32_MAX));
 }
 
+// A last-read file made beside an existing base takes the spelling of its
+// data file, so that the tosser and other readers find it.
+std::string TSquishMsgBase::LastReadFileName() const {
+  return SiblingFileName(S.BasePath, ".sqd", ".sql");
+}
+
 int32_t TSquishMsgBase::GetLastRead(int32_t user) {
   if (user < 0) return 0;
+  const std::string name = LastReadFileName();
   int64_t offset = 4 * static_cast<int64_t>(user);
-  if (FileSizeByName(FileName(".sql")) < offset + 4) return 0;
+  if (FileSizeByName(name) < offset + 4) return 0;
   uint8_t bytes[4];
-  if (ReadFileAt(FileName(".sql"), bytes, 4, offset) != 0) return 0;
+  if (ReadFileAt(name, bytes, 4, offset) != 0) return 0;
   return GetI32(bytes);
 }
 
 void TSquishMsgBase::PutLastRead(int32_t user, int32_t number) {
   if (user < 0) return;
+  const std::string name = LastReadFileName();
   int64_t offset = 4 * static_cast<int64_t>(user);
-  if (FileSizeByName(FileName(".sql")) < offset + 4) {
-    if (ExtendFile(FileName(".sql"), offset + 4) != 0) return;
+  if (FileSizeByName(name) < offset + 4) {
+    if (ExtendFile(name, offset + 4) != 0) return;
   }
   uint8_t bytes[4];
   PutI32(bytes, number);
-  WriteFileAt(FileName(".sql"), bytes, 4, offset);
+  WriteFileAt(name, bytes, 4, offset);
 }

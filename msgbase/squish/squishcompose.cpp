@@ -1,6 +1,6 @@
 // Composing a Squish message in memory: header fields, attributes and the
-// text, which grows as long as the caller writes (control lines included;
-// the control area of the frame stays empty).
+// text, which grows as long as the caller writes (its control lines go into
+// the frame's control area when it is saved).
 #include <new>
 
 #include "msgbase/core/text.h"

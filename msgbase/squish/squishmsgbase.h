@@ -6,7 +6,14 @@
 // index change only under the lock on byte 0 of the .sqd file.
 //
 // The path argument is the base path without extension
-// ("/var/spool/fido/squish/netmail"); the files are found in any letter case.
+// ("/var/spool/fido/squish/netmail"); a typed .sqd, .sqi or .sql is cut,
+// nothing else (echo bases carry dotted tags: "de.test.squish"). The files
+// are found in any letter case; a last-read file added to an existing base
+// takes the spelling of its data file.
+//
+// A message's kludges live in its frame's control area, ^A-separated.
+// Reading gives them as control lines (^A, field, CR) before the text;
+// saving moves the control lines of the composed text there.
 #pragma once
 
 #include <array>
@@ -23,12 +30,14 @@ inline constexpr uint16_t SquishErrLocked = DosErrAccessDenied;  // lock not tak
 inline constexpr uint16_t SquishErrNoIndexFile = 100;  // OpenBase: the .sqi file did not open
 inline constexpr uint16_t SquishErrShortRead = 100;    // a read ended at the end of the file
 inline constexpr uint16_t SquishErrBaseOpen = 176;     // CreateBase on an open base
-inline constexpr uint16_t SquishErrBaseExists = DosErrFileExists;  // CreateBase: a .sqd exists
 inline constexpr uint16_t SquishErrIndexSeek = 300;    // seeking or cutting the index file
 inline constexpr uint16_t SquishErrNoIndex = 999;      // no index in memory (or no memory)
 inline constexpr uint16_t SquishErrBadHeader = 1001;   // base header length or frame size unusable
 inline constexpr uint16_t SquishErrDamagedFrame = 1002;  // a frame to change is not sound
 inline constexpr uint16_t SquishErrBaseFull = 1003;  // the data file would pass 4 GB
+// OpenBase: no Squish frame id where the base header says the frames begin:
+// the files are not a Squish base (or one damaged past reading).
+inline constexpr uint16_t SquishErrNotSquish = 1004;
 
 class TSquishMsgBase : public TAttributeSlots<TSquishMsgBase> {
  public:
@@ -91,6 +100,7 @@ class TSquishMsgBase : public TAttributeSlots<TSquishMsgBase> {
   int32_t GetDisplayNumber() override;
   int32_t GetTextPos() override;
   void PutTextPos(int32_t position) override;
+  std::string GetHeaderKludges() override;
 
   // Operations of this format, after those of every format. The file steps
   // return their error code (0 = success) and also keep it in LastError.
@@ -189,12 +199,14 @@ class TSquishMsgBase : public TAttributeSlots<TSquishMsgBase> {
     int64_t CurPos = 0;  // 1-based position in Index; 0 before the first
 
     // Text: while composing, the bytes stored (TextPos of them); while
-    // reading, the control area and text of the frame, TextPos the 1-based
-    // position of the next byte.
+    // reading, the control area's fields as control lines, then the text of
+    // the frame, TextPos the 1-based position of the next byte.
     std::vector<uint8_t> TextBuf;
     int64_t TextPos = 0;
     bool EndOfText = false;
     bool ComposeFailed = false;  // a character could not be stored
+    // The new message's control area and text as stored in its frame.
+    std::vector<uint8_t> FrameText;
     std::string DateText, TimeText;
 
     std::string SearchName1, SearchName2;
@@ -202,6 +214,8 @@ class TSquishMsgBase : public TAttributeSlots<TSquishMsgBase> {
   };
 
   std::string FileName(const char* extension) const { return S.BasePath + extension; }
+  std::string LastReadFileName() const;
+  uint16_t CheckFirstFrame();
   int64_t DataSize();
   void CheckBaseHeader();
   uint16_t ReadIndexEntries();

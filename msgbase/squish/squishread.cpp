@@ -1,5 +1,5 @@
 // Reading a Squish base: positioning over the in-memory index, frame and
-// message headers, the text after the control area, attributes and the
+// message headers, the control lines and the text, attributes and the
 // personal-mail search. Every offset and length from the files is checked
 // against the data file before use.
 #include <algorithm>
@@ -7,6 +7,7 @@
 
 #include "msgbase/core/datetime.h"
 #include "msgbase/core/text.h"
+#include "msgbase/squish/squishcontrol.h"
 #include "msgbase/squish/squishmsgbase.h"
 
 using namespace squish;
@@ -45,11 +46,13 @@ uint16_t TSquishMsgBase::ReadLinkedFrame(uint32_t offset, bool wantFree, FrameHe
   return 0;
 }
 
+// The control area and the text after the message header: the control
+// area's fields come first, as control lines, then the text.
 uint16_t TSquishMsgBase::ReadMsgText(uint32_t frameOffset) {
   S.TextBuf.clear();
   S.EndOfText = false;
   LineWrapped = false;
-  S.TextPos = static_cast<int64_t>(S.Frame.ControlLength) + 1;  // the control area is skipped
+  S.TextPos = 1;
   uint32_t msgLength = S.Frame.MsgLength;
   if (frameOffset < S.BaseHeaderLength || msgLength < kMsgHeaderSize ||
       msgLength > S.Frame.FrameLength) {
@@ -60,18 +63,41 @@ uint16_t TSquishMsgBase::ReadMsgText(uint32_t frameOffset) {
   uint64_t wanted = msgLength - kMsgHeaderSize;
   uint64_t present = size > start ? static_cast<uint64_t>(size - start) : 0;
   uint32_t count = static_cast<uint32_t>(std::min(wanted, present));
+  std::vector<uint8_t> stored;
   try {
-    S.TextBuf.resize(count);
+    stored.resize(count);
   } catch (const std::bad_alloc&) {
     return S.LastError = SquishErrNoIndex;
   }
-  uint16_t r = count == 0 ? 0 : ReadAt(S.Data, start, S.TextBuf.data(), count);
-  if (r != 0 && r != SquishErrShortRead) {
+  uint16_t r = count == 0 ? 0 : ReadAt(S.Data, start, stored.data(), count);
+  if (r != 0 && r != SquishErrShortRead) return r;
+  const size_t control = static_cast<size_t>(std::min<uint64_t>(S.Frame.ControlLength, count));
+  try {
+    S.TextBuf = ControlAreaLines(stored.data(), control);
+    S.TextBuf.insert(S.TextBuf.end(), stored.begin() + static_cast<std::ptrdiff_t>(control),
+                     stored.end());
+  } catch (const std::bad_alloc&) {
     S.TextBuf.clear();
-    return r;
+    return S.LastError = SquishErrNoIndex;
   }
   // A text cut short by the end of the file keeps the bytes it has.
   return S.LastError = count < wanted ? SquishErrShortRead : r;
+}
+
+// The control area alone, read from behind the message header; a damaged
+// frame gives none. The error of the last file step stays as it was.
+std::string TSquishMsgBase::GetHeaderKludges() {
+  constexpr uint32_t kControlMax = 64 * 1024;
+  const uint32_t msgLength = S.Frame.MsgLength;
+  if (!S.HeaderLoaded || msgLength < kMsgHeaderSize || msgLength > S.Frame.FrameLength) return {};
+  const uint32_t length = std::min(
+      {S.Frame.ControlLength, msgLength - static_cast<uint32_t>(kMsgHeaderSize), kControlMax});
+  std::vector<uint8_t> area(length);
+  uint32_t got = 0;
+  const int64_t start = static_cast<int64_t>(S.CurFrameOffset) + S.FrameHeaderSize + kMsgHeaderSize;
+  if (length == 0 || ReadRecordsAt(S.Data, start, area.data(), length, &got) != 0) return {};
+  const std::vector<uint8_t> lines = ControlAreaLines(area.data(), got);
+  return std::string(lines.begin(), lines.end());
 }
 
 void TSquishMsgBase::ResetTextPos() { S.TextPos = 0; }
@@ -94,7 +120,11 @@ int32_t TSquishMsgBase::GetTextPos() {
   return static_cast<int32_t>(std::clamp<int64_t>(S.TextPos, INT32_MIN, INT32_MAX));
 }
 
-void TSquishMsgBase::PutTextPos(int32_t position) { S.TextPos = position; }
+// Reading goes on from the position, also after the text had ended.
+void TSquishMsgBase::PutTextPos(int32_t position) {
+  S.TextPos = position;
+  S.EndOfText = false;
+}
 
 // Seeking. Without the lock the index is re-read on every SeekFrom, so a
 // walk sees what the tosser stored meanwhile; under this object's lock the

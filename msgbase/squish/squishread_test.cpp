@@ -111,6 +111,28 @@ TEST_F(SquishRead, BaseHeaderLengthAndFrameHeaderSize) {
   }
 }
 
+// The control area's fields come first, as control lines; text positions
+// count through them.
+TEST_F(SquishRead, TheControlAreaGivesControlLinesBeforeTheText) {
+  Builder f;
+  Message m;
+  m.Control =
+      "\x01MSGID: 2:240/5 1\x01"
+      "CHRS: LATIN-1 2";
+  m.Text = "eins\rzwei\r";
+  f.AddMessage(m);
+  f.Write(base);
+  auto b = Open();
+  b->SeekFrom(1);
+  b->ReadHeader();
+  const std::vector<std::string> lines = {"\x01MSGID: 2:240/5 1",
+                                          "\x01"
+                                          "CHRS: LATIN-1 2",
+                                          "eins", "zwei", ""};
+  EXPECT_EQ(Lines(*b, 79), lines);
+  EXPECT_EQ(LinesFromTheirPositions(*b, 79), lines);
+}
+
 TEST_F(SquishRead, LargerFrameHeaderSizeMovesTheMessageHeader) {
   Builder f(40);
   Message m;
@@ -134,8 +156,9 @@ TEST_F(SquishRead, FilesAreFoundInAnyLetterCase) {
   EXPECT_EQ(Walk(*b), (std::vector<int32_t>{1}));
   EXPECT_EQ(b->CountMessages(), 1);
   b->PutLastRead(0, 1);
-  EXPECT_TRUE(PathExists(dir.File("netmail.sql")));  // a new file: lower-case extension
-  ASSERT_EQ(EraseFile(dir.File("netmail.sql")), 0);
+  // A new file takes the spelling of the base's data file.
+  EXPECT_EQ(FileNames(dir.Path()),
+            (std::vector<std::string>{"NETMAIL.SQD", "NETMAIL.SQI", "NETMAIL.SQL"}));
   WriteWholeFile(dir.File("NETMAIL.SQL"), std::vector<uint8_t>{9, 0, 0, 0});
   EXPECT_EQ(b->GetLastRead(0), 9);  // an existing file keeps its spelling
   b->PutLastRead(0, 4);

@@ -13,6 +13,7 @@
 
 #include "msgbase/core/datetime.h"
 #include "msgbase/core/text.h"
+#include "msgbase/squish/squishcontrol.h"
 #include "msgbase/squish/squishmsgbase.h"
 
 using namespace squish;
@@ -33,12 +34,11 @@ uint16_t TSquishMsgBase::WriteMsgHeader(uint32_t frameOffset) {
   return WriteAt(int64_t{frameOffset} + S.FrameHeaderSize, S.Msg.Bytes.data(), kMsgHeaderSize);
 }
 
+// The new message's control area and text, as SaveMessage prepared them.
 uint16_t TSquishMsgBase::WriteMsgText(uint32_t frameOffset) {
   if (frameOffset < S.BaseHeaderLength) return S.LastError = SquishErrDamagedFrame;
-  size_t count =
-      std::min<size_t>(static_cast<size_t>(std::max<int64_t>(S.TextPos, 0)), S.TextBuf.size());
-  return WriteAt(int64_t{frameOffset} + S.FrameHeaderSize + kMsgHeaderSize, S.TextBuf.data(),
-                 static_cast<uint32_t>(count));
+  return WriteAt(int64_t{frameOffset} + S.FrameHeaderSize + kMsgHeaderSize, S.FrameText.data(),
+                 static_cast<uint32_t>(S.FrameText.size()));
 }
 
 // Takes a frame out of its chain by linking its neighbours to each other.
@@ -173,9 +173,19 @@ uint16_t TSquishMsgBase::SaveLocked() {
   if (!S.BaseValid) return S.LastError = S.BaseError;
   if (!S.IndexValid) return S.LastError = S.IndexError;
   if (S.ComposeFailed) return S.LastError = SquishErrNoIndex;
-  uint64_t textLength =
-      std::min<uint64_t>(static_cast<uint64_t>(std::max<int64_t>(S.TextPos, 0)), S.TextBuf.size());
-  uint64_t needed = textLength + kMsgHeaderSize;
+  // The control lines of the text go into the frame's control area.
+  size_t textLength =
+      std::min<size_t>(static_cast<size_t>(std::max<int64_t>(S.TextPos, 0)), S.TextBuf.size());
+  uint32_t controlLength = 0;
+  try {
+    SplitText split = SplitControlLines(S.TextBuf.data(), textLength);
+    controlLength = static_cast<uint32_t>(std::min<size_t>(split.Control.size(), UINT32_MAX));
+    S.FrameText = std::move(split.Control);
+    S.FrameText.insert(S.FrameText.end(), split.Text.begin(), split.Text.end());
+  } catch (const std::bad_alloc&) {
+    return S.LastError = SquishErrNoIndex;
+  }
+  uint64_t needed = uint64_t{S.FrameText.size()} + kMsgHeaderSize;
   uint32_t highest = S.HighestId;
   if (needed > UINT32_MAX || highest == UINT32_MAX) return S.LastError = SquishErrBaseFull;
   // The id continues the base's count; it never repeats one in use.
@@ -214,6 +224,7 @@ uint16_t TSquishMsgBase::SaveLocked() {
   frame.PrevFrame = last;
   frame.FrameLength = append ? static_cast<uint32_t>(needed) : length;
   frame.MsgLength = static_cast<uint32_t>(needed);
+  frame.ControlLength = controlLength;
   frame.FrameType = kFrameMessage;
   S.Frame = frame;
   // The frame header last: until it is written, a reused frame still reads
@@ -344,7 +355,8 @@ void TSquishMsgBase::RewriteHeader() {
 // message in it.
 uint16_t TSquishMsgBase::CreateBase(uint16_t maxMsgs, uint16_t keepDays) {
   if (S.Data.IsOpen()) return SquishErrBaseOpen;
-  if (FileExists(FileName(".sqd"))) return SquishErrBaseExists;
+  // An existing base is kept as it is: creating it is done.
+  if (FileExists(FileName(".sqd"))) return 0;
   size_t slash = S.BasePath.rfind('/');
   if (slash != std::string::npos && slash > 0) ForceDirectory(S.BasePath.substr(0, slash + 1));
   BaseHeader header;
@@ -355,9 +367,13 @@ uint16_t TSquishMsgBase::CreateBase(uint16_t maxMsgs, uint16_t keepDays) {
   header.SetU32(kMaxMsg, maxMsgs);
   header.SetU16(kKeepDays, keepDays);
   header.SetU32(kEndFrame, kStandardBaseHeaderLength);
-  uint16_t result =
-      WriteFileAt(FileName(".sqd"), header.Bytes.data(), kStandardBaseHeaderLength, 0);
+  // The index and last-read files first, never emptied (another program may
+  // be creating the base at this moment); then the data file whole in one
+  // step: the base exists from then on, complete, and a second creator
+  // finds it there.
   WriteFileAt(FileName(".sqi"), nullptr, 0, 0);
   WriteFileAt(FileName(".sql"), nullptr, 0, 0);
-  return result;
+  const uint16_t result =
+      CreateWholeFile(FileName(".sqd"), header.Bytes.data(), kStandardBaseHeaderLength);
+  return result == DosErrFileExists ? 0 : result;
 }

@@ -79,14 +79,14 @@ TEST_F(SquishWrite, CreateBaseWritesAnEmptyHeader) {
   EXPECT_TRUE(b.BaseExists());
 }
 
-TEST_F(SquishWrite, CreateBaseRefusesAnOpenOrExistingBase) {
+TEST_F(SquishWrite, CreateBaseRefusesAnOpenBaseAndKeepsAnExistingOne) {
   auto open = Create();
   EXPECT_EQ(open->CreateBase(0, 0), SquishErrBaseOpen);
   ASSERT_EQ(Post(*open, "Hallo\r"), 0);
   std::vector<uint8_t> before = Sqd();
   TSquishMsgBase other;
   other.AssignPath(base + ".SQD");
-  EXPECT_EQ(other.CreateBase(0, 0), SquishErrBaseExists);
+  EXPECT_EQ(other.CreateBase(0, 0), 0);  // kept as it is
   EXPECT_EQ(Sqd(), before);
   // The base path is cut to 77 characters in the header, never the files.
   std::string longBase = dir.File(std::string(90, 'x'));
@@ -442,6 +442,48 @@ TEST_F(SquishWrite, LongTextIsStoredWhole) {
   std::string back;
   while (!r->TextEnded()) back += r->NextTextLine(200) + "\r";
   EXPECT_EQ(back, text + "\r");
+}
+
+// A message composed as the editor does it, with its PID line first and
+// kludges handed over apart: the frame holds them in its control area as
+// hpt writes them, and reading gives them back first.
+TEST_F(SquishWrite, KludgesLieInTheControlArea) {
+  auto b = Create();
+  b->StartNewMessage();
+  b->PutToName("Sysop");
+  b->PutDateText("03-07-96");
+  b->PutTimeText("14:30");
+  b->AppendLine("\x01PID: Varnel 0.35");
+  b->AppendKludge("\x01MSGID: 2:240/5 1a2b3c4d");
+  b->AppendKludge(
+      "\x01"
+      "CHRS: CP850 2");
+  b->AppendLine("Hallo");
+  b->AppendLine("--- Varnel");
+  ASSERT_EQ(b->SaveMessage(), 0);
+  b->CloseBase();
+
+  const std::string control =
+      "\x01PID: Varnel 0.35\x01MSGID: 2:240/5 1a2b3c4d\x01"
+      "CHRS: CP850 2";
+  const std::string text("Hallo\r--- Varnel\r\0", 18);
+  const std::vector<uint8_t> sqd = Sqd();
+  const Frame f = ReadFrame(sqd, 256);
+  EXPECT_EQ(f.ControlLength, control.size());
+  EXPECT_EQ(f.MsgLength, 238 + control.size() + text.size());
+  EXPECT_EQ(sqd.size(), 256 + 28 + f.MsgLength);
+  const size_t at = 256 + 28 + 238;
+  EXPECT_EQ(std::string(sqd.begin() + at, sqd.begin() + at + control.size()), control);
+  EXPECT_EQ(std::string(sqd.begin() + at + control.size(), sqd.end()), text);
+
+  auto r = Open();
+  r->SeekFrom(1);
+  r->ReadHeader();
+  EXPECT_EQ(TextLines(*r, 79),
+            (std::vector<std::string>{"\x01PID: Varnel 0.35", "\x01MSGID: 2:240/5 1a2b3c4d",
+                                      "\x01"
+                                      "CHRS: CP850 2",
+                                      "Hallo", "--- Varnel", ""}));
 }
 
 }  // namespace
