@@ -15,6 +15,7 @@
 #include <functional>
 #include <future>
 
+#include "msgbase/jam/jamlayout.h"
 #include "reader/bolddelegate.h"
 #include "reader/messagelistmodel.h"
 #include "reader/unreadtest.h"
@@ -203,6 +204,25 @@ TEST_F(UnreadCountTest, F5CountsEveryAreaAnewInEveryWindow) {
   Post(b, 1, "Erika Muster", ++posted);
   Program().AreaForm->AreaNeuEinlesen->trigger();
   EXPECT_TRUE(EntryBecomes(2, QString("Zwei   %1/%1").arg(posted)));
+}
+
+TEST_F(UnreadCountTest, TheCountsReadTheUsersOwnPointerWhereAnotherReaderKeepsOneByName) {
+  // Another JAM reader keeps the user's pointer in a record of the name's
+  // CRC; the program's own record is behind it.
+  ASSERT_TRUE(Ini().SetUserName("Erika Muster").Ok());
+  const std::string id = Id('J', "jam");
+  Post(id, 5);
+  SetLastRead(id, 1);
+  {
+    std::unique_ptr<TMsgBase> base = CreateMsgBase('J');
+    base->AssignPath(AreaIdLocation(id));
+    ASSERT_EQ(base->OpenBase(), 0);
+    base->PutLastRead(static_cast<int32_t>(jam::NameCrc("Erika Muster")), 4);
+    base->CloseBase();
+  }
+  Add("Jam", kFormats[2], id);
+  StartProgram();
+  EXPECT_EQ(Entry(1), "Jam   1/5");
 }
 
 TEST_F(UnreadCountTest, TheCountsKeepToTheirAreasWhenTheListChanges) {
