@@ -47,8 +47,9 @@ void TPersoenlichForm::Fill(const std::vector<PersonalMessage>& mail) {
     const int32_t k = AreaNumberOf(message, areas);
     auto* row = new QTreeWidgetItem(PostList);
     row->setText(0, k == 0 ? QString() : FromUtf8(areas[static_cast<size_t>(k - 1)].Name));
-    row->setText(1, FromCp1252(message.Hit.From));
-    row->setText(2, FromCp1252(message.Hit.Subject));
+    const Charset charset = message.Hit.TextCharset;
+    row->setText(1, FromCharset(charset, message.Hit.From));
+    row->setText(2, FromCharset(charset, message.Hit.Subject));
     row->setText(3, FromCp1252(message.Hit.Date) + " " + FromCp1252(message.Hit.Time));
   }
   // Widths from the font, not from every row: the list may be long.

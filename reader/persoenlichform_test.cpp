@@ -80,6 +80,21 @@ TEST_F(PersonalMailTest, ADoubleClickOpensTheMessageInItsArea) {
   EXPECT_TRUE(Ui.Messages().empty());
 }
 
+TEST_F(PersonalMailTest, NamesAndSubjectsShowInTheAreasCharset) {
+  // Zwei is kept in CP437: "Grüße" and "Jürgen" as its bytes.
+  ASSERT_TRUE(Areas().WriteCharsetSetting(2, {"CP437", false}).Ok());
+  SampleMessage m;
+  m.To = kUser;
+  m.From = "J\x81rgen";
+  m.Subject = "Gr\x81\xE1" "e";
+  ASSERT_EQ(PostSample(zwei, m), 2);
+  StartProgram();
+  ASSERT_NE(Window(), nullptr);
+  ASSERT_EQ(Window()->PostList->topLevelItemCount(), 4);
+  EXPECT_EQ(Row(3)[1], QString::fromUtf8("Jürgen"));
+  EXPECT_EQ(Row(3)[2], QString::fromUtf8("Grüße"));
+}
+
 TEST_F(PersonalMailTest, NoWindowWhenSwitchedOffWithoutANameOrWithoutMail) {
   struct Case {
     const char* what;

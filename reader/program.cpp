@@ -13,6 +13,7 @@
 #include "platform/widgets.h"
 #include "reader/attributform.h"
 #include "reader/infobox.h"
+#include "reader/charsets.h"
 #include "reader/mainform.h"
 #include "reader/messageform.h"
 #include "reader/persoenlichform.h"
@@ -191,7 +192,8 @@ void TProgram::LookForPersonalMail() {
   const std::vector<std::string> ids =
       AreaForm != nullptr ? AreaForm->AreaIds() : std::vector<std::string>();
   for (size_t i = 0; i < ids.size(); ++i) {
-    if (!ids[i].empty()) areas.push_back({static_cast<int32_t>(i + 1), ids[i]});
+    const auto n = static_cast<int32_t>(i + 1);
+    if (!ids[i].empty()) areas.push_back({n, ids[i], AreaCharsets(*this, n)});
   }
   connect(Unread.get(), &TUnreadCounter::personalFound, this, &TProgram::ShowPersonalMail,
           Qt::UniqueConnection);

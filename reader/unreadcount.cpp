@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "msgbase/core/fileio.h"
+#include "msgbase/core/messagetext.h"
 #include "msgbase/core/msgbase.h"
 #include "msgbase/factory.h"
 
@@ -87,7 +88,8 @@ int32_t FirstMessageAbove(TMsgBase& base, int32_t after) {
   return number > after ? number : 0;
 }
 
-std::vector<PersonalHit> FindUnreadPersonal(TMsgBase& base, const std::string& name) {
+std::vector<PersonalHit> FindUnreadPersonal(TMsgBase& base, const std::string& name,
+                                            const CharsetChoice& charsets) {
   std::vector<PersonalHit> hits;
   const int32_t lastRead = base.GetLastRead(0);
   // Nothing unread, nothing to search.
@@ -105,6 +107,7 @@ std::vector<PersonalHit> FindUnreadPersonal(TMsgBase& base, const std::string& n
     hit.Subject = base.GetSubject();
     hit.Date = base.GetDateText();
     hit.Time = base.GetTimeText();
+    hit.TextCharset = HeaderCharset(base, charsets);
     hits.push_back(std::move(hit));
   }
   return hits;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "msgbase/core/charsetkludge.h"
+
 class TMsgBase;
 
 // "Unread" is what lies above the area's last-read pointer.
@@ -25,19 +27,22 @@ AreaCount CountAreaMessages(TMsgBase& base);
 // The number of the first message above `after` (0 when there is none).
 int32_t FirstMessageAbove(TMsgBase& base, int32_t after);
 
-// One unread message to the user, its texts as stored (Windows-1252).
+// One unread message to the user, its texts as stored, in the message's
+// charset.
 struct PersonalHit {
   int32_t Number = 0;
   std::string From;
   std::string Subject;
   std::string Date;  // MM-DD-YY
   std::string Time;  // HH:MM
+  Charset TextCharset = kDefaultCharset;
 };
 
 // The messages of an open base above its last-read pointer that are
 // addressed to name (any letter case) and not marked received, in the
-// order of the base.
-std::vector<PersonalHit> FindUnreadPersonal(TMsgBase& base, const std::string& name);
+// order of the base; their charset by the area's setting.
+std::vector<PersonalHit> FindUnreadPersonal(TMsgBase& base, const std::string& name,
+                                            const CharsetChoice& charsets = {});
 
 // The files of the base an AreaId names that exist now, and the directory
 // where the format's new files appear, by their real spelling: what a file

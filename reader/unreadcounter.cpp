@@ -53,7 +53,7 @@ struct TUnreadCounter::Worker {
   bool AddCount(const std::string& areaId, const std::string& userName) {
     std::lock_guard<std::mutex> hold(mutex_);
     if (stop_ || !waiting_.insert(areaId).second) return false;
-    jobs_.push_back(Job{false, areaId, 0, userName});
+    jobs_.push_back(Job{false, areaId, 0, userName, {}});
     Begin();
     return true;
   }
@@ -61,7 +61,7 @@ struct TUnreadCounter::Worker {
   bool AddPersonal(const PersonalArea& area, const std::string& name) {
     std::lock_guard<std::mutex> hold(mutex_);
     if (stop_) return false;
-    jobs_.push_back(Job{true, area.AreaId, area.Number, name});
+    jobs_.push_back(Job{true, area.AreaId, area.Number, name, area.Charsets});
     Begin();
     return true;
   }
@@ -114,6 +114,7 @@ struct TUnreadCounter::Worker {
     // The user: whose last-read pointer is read, and in a personal search
     // whom the mail is for.
     std::string Name;
+    CharsetChoice Charsets;  // personal search: how the area's messages are read
   };
 
   // With the mutex held: a thread more, up to the pool's size.
@@ -192,7 +193,7 @@ struct TUnreadCounter::Worker {
     if (stopping_) return found;
     std::unique_ptr<TMsgBase> base = OpenBaseQuietly(job.AreaId, create_, job.Name);
     if (!base) return found;
-    for (PersonalHit& hit : FindUnreadPersonal(*base, job.Name)) {
+    for (PersonalHit& hit : FindUnreadPersonal(*base, job.Name, job.Charsets)) {
       found.push_back(PersonalMessage{job.Number, job.AreaId, std::move(hit)});
     }
     base->CloseBase();

@@ -29,6 +29,7 @@ class QFileSystemWatcher;
 struct PersonalArea {
   int32_t Number = 0;  // in the area file
   std::string AreaId;
+  CharsetChoice Charsets;  // how its messages are read
 };
 
 // One message found: where it is and what the window lists of it
