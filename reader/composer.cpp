@@ -316,6 +316,16 @@ bool TComposer::MayClose() {
   return true;
 }
 
+QString TComposer::DraftText() const {
+  if (!form_.InEditMode()) return {};
+  const Typed typed = Now();
+  QString recipient = typed.To;
+  if (!typed.Address.trimmed().isEmpty()) recipient += " (" + typed.Address.trimmed() + ")";
+  return QString::fromUtf8("Area: %1\nAn: %2\nBetreff: %3\n\n%4\n")
+      .arg(FromUtf8(program_.Areas().Name(TargetArea())), recipient, typed.Subject,
+           typed.Text.join('\n'));
+}
+
 QString TComposer::OriginText() const {
   const QString origin = FromUtf8(program_.Areas().Origin(TargetArea())).trimmed();
   return origin.isEmpty() ? FromUtf8(program_.Ini().UserName()) : origin;

@@ -63,6 +63,10 @@ class TComposer {
   // Before the program ends: true when it may (not composing, or the user
   // threw the composition away); false keeps the composition as it was.
   bool MayClose();
+  // The composition as a plain text (area, recipient, subject, then the
+  // text) for keeping it when the program must end without asking; empty
+  // when not composing.
+  QString DraftText() const;
 
   // The kind of area the composition goes into; in view mode, the open
   // area's.
