@@ -341,7 +341,7 @@ bool TComposer::Save() {
     if (!CheckFiles() || !ConfirmUnstored()) return false;
   }
   Charset charset;
-  if (!ChooseCharset(&charset)) return false;
+  if (!ChooseCharset(&charset) || !ConfirmFieldsFit(charset)) return false;
   std::unique_ptr<TMsgBase> base =
       OpenAreaBaseOf(program_, TargetArea(), TargetAreaId(), AreaBaseUse::Command, &f);
   if (!base) return false;
@@ -430,6 +430,37 @@ bool TComposer::ChooseCharset(Charset* charset) const {
   }
   *charset = Charset::Utf8;
   return true;
+}
+
+bool TComposer::ConfirmFieldsFit(Charset charset) const {
+  const TMainForm& f = form_;
+  const std::string areaId = TargetAreaId();
+  const char letter = areaId.empty() ? '\0' : areaId[0];
+  struct Field {
+    const char* What;
+    QString Text;
+    size_t Capacity;
+  };
+  const Field fields[] = {
+      {"Der Absender", f.VonNameLabel->text(), NameCapacity(letter)},
+      {"Der Empfänger", f.AnNameLabel->text(), NameCapacity(letter)},
+      {"Der Betreff", f.SubjektLabel->text(), SubjectCapacity(letter)},
+  };
+  QStringList cut;
+  for (const Field& field : fields) {
+    const std::string bytes = ToCharset(charset, field.Text);
+    if (field.Capacity == 0 || bytes.size() <= field.Capacity) continue;
+    const std::string kept = charset == Charset::Utf8 ? CutUtf8(bytes, field.Capacity)
+                                                       : bytes.substr(0, field.Capacity);
+    cut << QString::fromUtf8("%1 ist länger, als diese Area speichert; es bleibt nur:\n„%2“")
+               .arg(QString::fromUtf8(field.What), FromCharset(charset, kept));
+  }
+  if (cut.isEmpty()) return true;
+  const int answer = program_.Ui.Confirm(
+      &form_, cut.join("\n\n") + QString::fromUtf8("\n\nSo gekürzt speichern?"));
+  if (answer == mrYes) return true;
+  form_.SubjektEdit->setFocus();
+  return false;
 }
 
 void TComposer::PutHeaderTexts(TMsgBase& base, Charset charset) const {

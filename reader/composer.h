@@ -131,6 +131,9 @@ class TComposer {
   // the user wants that for characters the area's cannot hold; false when
   // the user goes back to editing.
   bool ChooseCharset(Charset* charset) const;
+  // Names and subject longer than the target format keeps are stored cut
+  // only when the user agrees; false sends the user back to editing.
+  bool ConfirmFieldsFit(Charset charset) const;
   // Every text of the composition that is stored, as typed.
   QStringList StoredTexts() const;
   // Names and subject in the charset, a UTF-8 one cut at a character to
