@@ -450,8 +450,8 @@ bool TComposer::ConfirmFieldsFit(Charset charset) const {
   for (const Field& field : fields) {
     const std::string bytes = ToCharset(charset, field.Text);
     if (field.Capacity == 0 || bytes.size() <= field.Capacity) continue;
-    const std::string kept = charset == Charset::Utf8 ? CutUtf8(bytes, field.Capacity)
-                                                       : bytes.substr(0, field.Capacity);
+    const std::string kept =
+        charset == Charset::Utf8 ? CutUtf8(bytes, field.Capacity) : bytes.substr(0, field.Capacity);
     cut << QString::fromUtf8("%1 ist länger, als diese Area speichert; es bleibt nur:\n„%2“")
                .arg(QString::fromUtf8(field.What), FromCharset(charset, kept));
   }
