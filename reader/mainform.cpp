@@ -382,6 +382,8 @@ bool TMainForm::event(QEvent* event) {
   return QMainWindow::event(event);
 }
 
+QString TMainForm::UnsavedComposition() const { return composer_->DraftText(); }
+
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
   // A key reaches the program's window first, then its focused control:
   // taking it at the window sees every key exactly once.

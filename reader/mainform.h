@@ -203,6 +203,8 @@ class TMainForm : public QMainWindow {
   void EnterEditMode();
   void LeaveEditMode();
   bool InEditMode() const { return editMode_; }
+  // What is being composed, as a plain text; empty in view mode.
+  QString UnsavedComposition() const;
   // The toolbar buttons and menu entries that view mode enables and edit
   // mode disables (those that need a message only while one is shown).
   QList<QToolButton*> ViewModeButtons() const;

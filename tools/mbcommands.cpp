@@ -460,7 +460,7 @@ int CmdPost(CommandContext& c) {
   const std::time_t written = std::time(nullptr);
   // A text that brings its own MSGID line keeps it alone.
   const bool ownMsgId = std::any_of(bytes.begin() + 3, bytes.end(), [](const std::string& line) {
-    return KludgeValue(line, "MSGID").has_value();
+    return !line.empty() && line.front() == '\x01' && KludgeValue(line, "MSGID").has_value();
   });
   if (!ownMsgId) {
     uint32_t serial = 0;
