@@ -322,6 +322,8 @@ class AreaFile {
   // and written in one (a key at its default is removed, and an unchanged
   // setting writes nothing).
   AreaCharsetSetting CharsetSetting(int32_t n) const;
+  // Those of areas 1 .. count, the file read once.
+  std::vector<AreaCharsetSetting> CharsetSettings(int32_t count) const;
   IniResult WriteCharsetSetting(int32_t n, const AreaCharsetSetting& setting);
 
   // The section describes an area: its BaseType is not empty.

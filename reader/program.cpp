@@ -13,7 +13,7 @@
 #include "platform/widgets.h"
 #include "reader/attributform.h"
 #include "reader/infobox.h"
-#include "reader/charsets.h"
+#include "config/charsetchoice.h"
 #include "reader/mainform.h"
 #include "reader/messageform.h"
 #include "reader/persoenlichform.h"
@@ -191,9 +191,11 @@ void TProgram::LookForPersonalMail() {
   std::vector<PersonalArea> areas;
   const std::vector<std::string> ids =
       AreaForm != nullptr ? AreaForm->AreaIds() : std::vector<std::string>();
+  // Both files read once, not once per area.
+  const std::vector<CharsetChoice> charsets =
+      AreaCharsetChoices(ini, Areas(), static_cast<int32_t>(ids.size()));
   for (size_t i = 0; i < ids.size(); ++i) {
-    const auto n = static_cast<int32_t>(i + 1);
-    if (!ids[i].empty()) areas.push_back({n, ids[i], AreaCharsets(*this, n)});
+    if (!ids[i].empty()) areas.push_back({static_cast<int32_t>(i + 1), ids[i], charsets[i]});
   }
   connect(Unread.get(), &TUnreadCounter::personalFound, this, &TProgram::ShowPersonalMail,
           Qt::UniqueConnection);

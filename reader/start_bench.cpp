@@ -198,6 +198,10 @@ Run OneStart(const std::string& profile) {
       last = now;
     }
     run.LongestGap = longest / 1e6;
+    // What was in before the window was usable counts as in by then (small
+    // sets are counted before the first paint).
+    if (run.Counted == 0 && counted.size() == listed) run.Counted = run.Usable;
+    if (run.Personal == 0) run.Personal = run.Usable;
     for (const AreaRecord& area : areas) {
       run.CountedAreas += program.Unread->Find(area.Full) != nullptr ? 1 : 0;
     }
