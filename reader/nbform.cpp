@@ -23,11 +23,13 @@
 #include "platform/text1252.h"
 #include "platform/uiservices.h"
 #include "platform/widgets.h"
+#include "reader/areabase.h"
 #include "reader/charsets.h"
 #include "reader/erweitertpage.h"
 #include "reader/kurznamenpage.h"
 #include "reader/nodelistservice.h"
 #include "reader/program.h"
+#include "reader/unreadcounter.h"
 #include "reader/typinglimit.h"
 
 namespace {
@@ -245,6 +247,8 @@ void TNBForm::BitBtn2Click() {
   if (personal != ini.PersoenlichePost() && !Program.Check(ini.SetPersoenlichePost(personal), this))
     return;
   if (!WriteExtras(book)) return;
+  // Another name may have other last-read pointers.
+  if (Program.Unread) Program.Unread->SetUserName(BaseUserName(Program));
   done(mrOk);
 }
 

@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QToolButton>
 #include <QTreeView>
 #include <atomic>
@@ -18,6 +20,7 @@
 #include "msgbase/jam/jamlayout.h"
 #include "reader/bolddelegate.h"
 #include "reader/messagelistmodel.h"
+#include "reader/nbform.h"
 #include "reader/unreadtest.h"
 
 namespace {
@@ -223,6 +226,13 @@ TEST_F(UnreadCountTest, TheCountsReadTheUsersOwnPointerWhereAnotherReaderKeepsOn
   Add("Jam", kFormats[2], id);
   StartProgram();
   EXPECT_EQ(Entry(1), "Jam   1/5");
+  // Under another name in the settings, the program's own pointer counts.
+  Ui.AnswerModal([&](QDialog& d) {
+    static_cast<TNBForm&>(d).RName->setText("Hans Meier");
+    static_cast<TNBForm&>(d).BitBtn2->click();
+  });
+  Main().Einstellungen1Click();
+  EXPECT_TRUE(EntryBecomes(1, "Jam   4/5"));
 }
 
 TEST_F(UnreadCountTest, TheCountsKeepToTheirAreasWhenTheListChanges) {
