@@ -79,9 +79,7 @@ bool CreateMissingBase(TProgram& program, TMsgBase& base, const AreaRef& area, A
 
 }  // namespace
 
-std::string BaseUserName(TProgram& program) {
-  return ToCp1252(FromUtf8(program.Ini().UserName()));
-}
+std::string BaseUserName(TProgram& program) { return ToCp1252(FromUtf8(program.Ini().UserName())); }
 
 QString AreaTypeLetter(const std::string& areaId) {
   const QString id = FromUtf8(areaId);

@@ -29,8 +29,8 @@
 #include "reader/kurznamenpage.h"
 #include "reader/nodelistservice.h"
 #include "reader/program.h"
-#include "reader/unreadcounter.h"
 #include "reader/typinglimit.h"
+#include "reader/unreadcounter.h"
 
 namespace {
 

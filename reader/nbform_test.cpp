@@ -55,7 +55,8 @@ TEST_F(NBFormTest, PersonalMailAtStartIsShownAndStoredOnOkOnly) {
   // Default on; switched off and cancelled it stays on; with OK it is off.
   Open([](QDialog& d) {
     EXPECT_TRUE(Nb(d).ErweitertPage->PersoenlichePost->isChecked());
-    EXPECT_EQ(Nb(d).ErweitertPage->PersoenlichePost->text(), QString::fromUtf8("Persönliche Post beim Start"));
+    EXPECT_EQ(Nb(d).ErweitertPage->PersoenlichePost->text(),
+              QString::fromUtf8("Persönliche Post beim Start"));
     Nb(d).ErweitertPage->PersoenlichePost->setChecked(false);
     Nb(d).BitBtn1->click();
   });

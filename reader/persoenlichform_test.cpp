@@ -86,7 +86,7 @@ TEST_F(PersonalMailTest, NamesAndSubjectsShowInTheAreasCharset) {
   SampleMessage m;
   m.To = kUser;
   m.From = "J\x81rgen";
-  m.Subject = "Gr\x81\xE1" "e";
+  m.Subject = std::string("Gr\x81\xE1") + "e";
   ASSERT_EQ(PostSample(zwei, m), 2);
   StartProgram();
   ASSERT_NE(Window(), nullptr);

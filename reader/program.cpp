@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QProgressBar>
 
+#include "config/charsetchoice.h"
 #include "reader/areaform.h"
 #include "reader/areakonfigform.h"
 #include "reader/nbform.h"
@@ -13,7 +14,6 @@
 #include "platform/widgets.h"
 #include "reader/attributform.h"
 #include "reader/infobox.h"
-#include "config/charsetchoice.h"
 #include "reader/mainform.h"
 #include "reader/messageform.h"
 #include "reader/persoenlichform.h"
