@@ -18,6 +18,7 @@
 #include <future>
 
 #include "msgbase/jam/jamlayout.h"
+#include "platform/widgets.h"
 #include "reader/bolddelegate.h"
 #include "reader/messagelistmodel.h"
 #include "reader/nbform.h"
@@ -174,6 +175,8 @@ TEST_F(UnreadCountTest, WhatAnotherProcessWritesIsSeenThroughTheWatch) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return List().Count() == 3; }, 10000));
   EXPECT_TRUE(QTest::qWaitFor([&] { return UnreadRow(2); }, 10000));
   EXPECT_FALSE(UnreadRow(1));
+  // The main window counts the new message too, still showing message 2.
+  EXPECT_EQ(Main().NumPanel->Caption(), "2 von 3");
 
   // Another reader reads everything: nothing is unread, nothing bold.
   ASSERT_TRUE(InAnotherProcess([&] {
