@@ -92,6 +92,8 @@ uint16_t TSquishMsgBase::OpenIndexFile() {
 uint16_t TSquishMsgBase::CloseDataFile() {
   S.Locked = false;  // the lock goes with the handle
   S.BaseValid = false;
+  S.FrameBytesOffset = 0;
+  S.KnownDataSize = -1;
   return S.Data.IsOpen() ? CloseFile(S.Data) : 0;
 }
 
@@ -101,7 +103,14 @@ uint16_t TSquishMsgBase::CloseIndexFile() {
   return S.Idx.IsOpen() ? CloseFile(S.Idx) : 0;
 }
 
-int64_t TSquishMsgBase::DataSize() { return FileSizeBytes(S.Data); }
+int64_t TSquishMsgBase::DataSize() { return S.KnownDataSize = FileSizeBytes(S.Data); }
+
+// Files only grow while another program appends; one that shrank gives a
+// short read, which the callers take as the end of the file.
+int64_t TSquishMsgBase::DataEndWithin(int64_t end) {
+  if (S.KnownDataSize < 0 || end > S.KnownDataSize) DataSize();
+  return std::min(end, std::max<int64_t>(S.KnownDataSize, 0));
+}
 
 uint16_t TSquishMsgBase::ReadAt(DosFile& file, int64_t offset, void* buffer, uint32_t count) {
   uint32_t got = 0;
@@ -112,6 +121,8 @@ uint16_t TSquishMsgBase::ReadAt(DosFile& file, int64_t offset, void* buffer, uin
 }
 
 uint16_t TSquishMsgBase::WriteAt(int64_t offset, const void* buffer, uint32_t count) {
+  S.FrameBytesOffset = 0;
+  S.KnownDataSize = -1;
   uint16_t r = WriteRecordsAt(S.Data, offset, buffer, count);
   S.LastError = r;
   return r;
@@ -179,10 +190,9 @@ uint16_t TSquishMsgBase::ReadIndexEntries() {
   if (SeekFile(S.Idx, 0) != 0) return SquishErrIndexSeek;
   uint32_t got = 0;
   if (uint16_t r = ReadRecords(S.Idx, bytes.data(), static_cast<uint32_t>(count), &got)) return r;
+  S.Index.resize(got);
   for (uint32_t i = 0; i < got; ++i) {
-    IndexEntry e;
-    e.Decode(bytes.data() + static_cast<size_t>(i) * kIndexEntrySize);
-    S.Index.push_back(e);
+    S.Index[i].Decode(bytes.data() + static_cast<size_t>(i) * kIndexEntrySize);
   }
   return 0;
 }
