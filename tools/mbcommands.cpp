@@ -6,6 +6,7 @@
 #include <iostream>
 #include <iterator>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 #include "config/areaimport.h"
@@ -243,6 +244,71 @@ int CmdShow(CommandContext& c) {
   return Close(*base, kExitOk);
 }
 
+namespace {
+
+// The lines of export, built in a buffer kept from message to message: the
+// keys in their order, message bytes decoded and escaped as spans. Lines
+// go out in blocks of about kBlock bytes (one write for many messages).
+class ExportLines {
+ public:
+  explicit ExportLines(std::ostream& out) : out_(out) {}
+  ~ExportLines() { Flush(); }
+  void Start() {
+    if (line_.size() >= kBlock) Flush();
+    lineStart_ = line_.size();
+    line_ += '{';
+  }
+  void Number(const char* key, int64_t value) {
+    Key(key);
+    line_ += std::to_string(value);
+  }
+  // Message bytes (Windows-1252) as a JSON string.
+  void Text(const char* key, std::string_view bytes) {
+    Key(key);
+    utf8_.clear();
+    AppendCp1252AsUtf8(bytes, &utf8_);
+    AppendJsonString(utf8_, &line_);
+  }
+  // A text of our own that needs no escape (addresses, names of attributes).
+  void Plain(const char* key, std::string_view ascii) {
+    Key(key);
+    line_ += '"';
+    line_ += ascii;
+    line_ += '"';
+  }
+  void Names(const char* key, const std::vector<std::string>& names) {
+    Key(key);
+    line_ += '[';
+    for (size_t i = 0; i < names.size(); ++i) {
+      if (i > 0) line_ += ',';
+      line_ += '"';
+      line_ += names[i];
+      line_ += '"';
+    }
+    line_ += ']';
+  }
+  void End() { line_ += "}\n"; }
+  void Flush() {
+    out_.write(line_.data(), static_cast<std::streamsize>(line_.size()));
+    line_.clear();
+  }
+
+ private:
+  static constexpr size_t kBlock = 65536;
+  void Key(const char* key) {
+    if (line_.size() > lineStart_ + 1) line_ += ',';
+    line_ += '"';
+    line_ += key;
+    line_ += "\":";
+  }
+  std::ostream& out_;
+  std::string line_;
+  size_t lineStart_ = 0;
+  std::string utf8_;
+};
+
+}  // namespace
+
 int CmdExport(CommandContext& c) {
   bool ok;
   int32_t from = FromOption(c, &ok);
@@ -250,36 +316,36 @@ int CmdExport(CommandContext& c) {
   int status;
   auto base = OpenArea(c, true, &status);
   if (!base) return status;
+  ExportLines line(c.Out);
+  std::string text;
   for (base->SeekFrom(from); base->Found(); base->SeekNext()) {
     base->ReadHeader();
-    std::string attrs;
-    for (const std::string& name : SetAttributes(*base)) {
-      attrs += (attrs.empty() ? "\"" : ",\"") + name + "\"";
-    }
+    const std::vector<std::string> attrs = SetAttributes(*base);
     base->RewindText();
-    std::string text;
-    while (!base->TextEnded()) {
-      uint8_t ch = base->NextTextChar();
-      // Some formats end the text on reading its last byte, others on the
-      // read after it, which gives 0.
-      if (ch == 0 && base->TextEnded()) break;
-      text += static_cast<char>(ch);
-    }
+    base->ReadWholeText(&text);
     // orig as the header gives it; sender by the display's rule.
     FidoAddress orig;
     base->GetOrigAddr(orig);
     const SenderAddress sender = FindSenderAddressInText(orig, text);
-    c.Out << "{\"number\":" << base->GetMsgNumber() << ",\"display\":" << base->GetDisplayNumber()
-          << ",\"from\":" << JsonString(base->GetFromName())
-          << ",\"to\":" << JsonString(base->GetToName())
-          << ",\"subject\":" << JsonString(base->GetSubject()) << ",\"orig\":\"" << Orig(*base)
-          << "\",\"sender\":\"" << AddressToText(sender.Address) << "\",\"sender_source\":\""
-          << SenderSourceName(sender.Source) << "\",\"dest\":\"" << Dest(*base)
-          << "\",\"date\":" << JsonString(base->GetDateText())
-          << ",\"time\":" << JsonString(base->GetTimeText())
-          << ",\"replyto\":" << base->GetReplyTo() << ",\"replynext\":" << base->GetReplyNext()
-          << ",\"attrs\":[" << attrs << "],\"text\":" << JsonString(text) << "}\n";
+    line.Start();
+    line.Number("number", base->GetMsgNumber());
+    line.Number("display", base->GetDisplayNumber());
+    line.Text("from", base->GetFromName());
+    line.Text("to", base->GetToName());
+    line.Text("subject", base->GetSubject());
+    line.Plain("orig", AddressToText(orig));
+    line.Plain("sender", AddressToText(sender.Address));
+    line.Plain("sender_source", SenderSourceName(sender.Source));
+    line.Plain("dest", Dest(*base));
+    line.Text("date", base->GetDateText());
+    line.Text("time", base->GetTimeText());
+    line.Number("replyto", base->GetReplyTo());
+    line.Number("replynext", base->GetReplyNext());
+    line.Names("attrs", attrs);
+    line.Text("text", text);
+    line.End();
   }
+  line.Flush();
   return Close(*base, kExitOk);
 }
 

@@ -1,5 +1,7 @@
 #include "msgbase/core/cp1252.h"
 
+#include <cstring>
+
 namespace {
 
 // 0x80..0x9F; 0 marks the bytes without a character.
@@ -94,9 +96,28 @@ int CodePointToCp1252(uint32_t cp) {
 
 std::string Cp1252ToUtf8(const std::string& bytes) {
   std::string out;
-  out.reserve(bytes.size() + bytes.size() / 8);
-  for (char c : bytes) AppendUtf8(out, Cp1252ToCodePoint(static_cast<uint8_t>(c)));
+  AppendCp1252AsUtf8(bytes, &out);
   return out;
+}
+
+void AppendCp1252AsUtf8(std::string_view bytes, std::string* out) {
+  out->reserve(out->size() + bytes.size() + bytes.size() / 8);
+  const size_t n = bytes.size();
+  size_t i = 0;
+  while (i < n) {
+    // Runs of ASCII are the same in both; they are found eight bytes at a time.
+    size_t ascii = i;
+    while (ascii + 8 <= n) {
+      uint64_t word;
+      std::memcpy(&word, bytes.data() + ascii, 8);
+      if ((word & 0x8080808080808080u) != 0) break;
+      ascii += 8;
+    }
+    while (ascii < n && static_cast<uint8_t>(bytes[ascii]) < 0x80) ++ascii;
+    out->append(bytes.data() + i, ascii - i);
+    i = ascii;
+    if (i < n) AppendUtf8(*out, Cp1252ToCodePoint(static_cast<uint8_t>(bytes[i++])));
+  }
 }
 
 std::string Utf8ToCp1252(const std::string& utf8) {

@@ -5,10 +5,13 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // Every byte to its character; the five bytes without a character
 // (0x81, 0x8D, 0x8F, 0x90, 0x9D) to the C1 control of the same value.
 std::string Cp1252ToUtf8(const std::string& bytes);
+// The same, appended to out.
+void AppendCp1252AsUtf8(std::string_view bytes, std::string* out);
 // Characters without a Windows-1252 form become "?"; invalid UTF-8 bytes too.
 std::string Utf8ToCp1252(const std::string& utf8);
 // The Windows-1252 byte of one Unicode code point, or -1 when it has none.
