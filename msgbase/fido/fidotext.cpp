@@ -1,6 +1,7 @@
 // TFidoMsgBase: loading a message (ReadHeader), reading its text byte by
 // byte and line by line, and the addressing control lines in it.
 #include <algorithm>
+#include <cstring>
 
 #include "msgbase/core/fileio.h"
 #include "msgbase/core/text.h"
@@ -43,26 +44,27 @@ void TFidoMsgBase::ReadHeader() {
 
   const int32_t n = S.CurrentNumber;
   const bool isNumber = n >= FidoNumberMap::kLowest && n <= FidoNumberMap::kHighest;
-  const std::string path = isNumber ? MessagePath(n) : std::string();
-  if (isNumber && FileExists(path)) {
-    // A message file we may not write (another user's, a read-only share)
-    // is still read; attribute changes to it then write nothing.
-    S.MsgOpen = S.MsgFile->Open(path, OpenAccess::ReadWrite) ||
-                S.MsgFile->Open(path, OpenAccess::ReadOnly);
-    S.ReadError = S.MsgOpen ? 0 : FidoErrCannotOpen;
-  } else {
-    S.ReadError = FidoErrMessageMissing;
+  S.ReadError = FidoErrMessageMissing;
+  if (isNumber) {
+    // Opened straight away (the number map knows the file's name), with the
+    // window loaded from the first byte: every header field, and the text
+    // of nearly every message, come from that one read. A message file we
+    // may not write (another user's, a read-only share) is still read;
+    // attribute changes to it then write nothing.
+    const std::string path = MessagePath(n);
+    uint16_t error = S.MsgFile->OpenExisting(path, OpenAccess::ReadWrite);
+    if (error != 0 && error != DosErrFileNotFound && error != DosErrPathNotFound) {
+      error = S.MsgFile->OpenExisting(path, OpenAccess::ReadOnly);
+    }
+    S.MsgOpen = error == 0;
+    if (error != DosErrFileNotFound && error != DosErrPathNotFound) {
+      S.ReadError = S.MsgOpen ? 0 : FidoErrCannotOpen;
+    }
   }
-
-  // Load the window from the first byte before any field is read: a seek
-  // past the end of a file shorter than its header would otherwise take the
-  // unloaded window as the file's bytes. It also serves every header field
-  // from this one read.
-  if (S.MsgOpen) ReadByteAt(0);
 
   S.TextEndedFlag = false;
   S.TextStart = fido::kTextStart;
-  const int64_t size = S.MsgOpen ? std::max<int64_t>(S.MsgFile->FileSize(), 0) : 0;
+  const int64_t size = S.MsgOpen ? S.MsgFile->KnownSizeValue() : 0;
   S.TextLimit = size;
   S.DestAddr = {S.DefaultZone, ReadWordAt(fido::kDestNetOffset), ReadWordAt(fido::kDestNodeOffset), 0};
   S.OrigAddr = {S.DefaultZone, ReadWordAt(fido::kOrigNetOffset), ReadWordAt(fido::kOrigNodeOffset), 0};
@@ -76,11 +78,51 @@ void TFidoMsgBase::ReadHeader() {
   S.TextLimit = FindTextEnd(fido::kTextStart, size);
 
   // The addressing control lines may stand anywhere in the text.
-  while (!S.TextEndedFlag) ParseControlLine(NextTextLine(128));
+  if (MayHoldAddressLines()) {
+    while (!S.TextEndedFlag) ParseControlLine(NextTextLine(128));
+  }
 
   S.TextPos = fido::kTextStart;
   S.TextEndedFlag = false;
   LineWrapped = false;
+}
+
+// Whether a line of the text can begin with INTL, TOPT or FMPT, in any
+// letter case: only where one of them stands in the text (LF and soft CR
+// left out, as lines leave them out). Most texts hold none, and their
+// lines need not be read for the addresses.
+bool TFidoMsgBase::MayHoldAddressLines() {
+  // The four letters, lower case, in the order of the bytes.
+  auto word = [](const char* w) {
+    uint32_t v = 0;
+    std::memcpy(&v, w, 4);
+    return v;
+  };
+  static const uint32_t kIntl = word("intl"), kTopt = word("topt"), kFmpt = word("fmpt");
+  uint8_t block[fido::kWindowSize + 3];
+  size_t kept = 0;  // characters carried over from the block before
+  for (int64_t pos = fido::kTextStart; pos < S.TextLimit;) {
+    const auto want =
+        static_cast<uint32_t>(std::min<int64_t>(fido::kWindowSize, S.TextLimit - pos));
+    const uint32_t got = ReadBytesAt(pos, block + kept, want);
+    if (got == 0) break;
+    pos += got;
+    size_t n = kept + got;
+    // LF and soft CR go; letters are compared in lower case (setting bit 5
+    // makes only the upper-case letter equal to the lower-case one).
+    n = static_cast<size_t>(std::remove_if(block + kept, block + n,
+                                           [](uint8_t c) { return c == 10 || c == 141; }) -
+                            block);
+    for (size_t i = 0; i + 4 <= n; ++i) {
+      uint32_t v = 0;
+      std::memcpy(&v, block + i, 4);
+      v |= 0x20202020u;
+      if (v == kIntl || v == kTopt || v == kFmpt) return true;
+    }
+    kept = std::min<size_t>(n, 3);
+    std::memmove(block, block + n - kept, kept);
+  }
+  return false;
 }
 
 int64_t TFidoMsgBase::FindTextEnd(int64_t from, int64_t size) {
@@ -114,6 +156,22 @@ uint8_t TFidoMsgBase::NextTextChar() {
 }
 
 bool TFidoMsgBase::TextEnded() { return S.TextEndedFlag; }
+
+// The bytes up to the end of the text, or a zero byte, or the end of what
+// the file still holds, as NextTextChar gives them; mostly from the window
+// ReadHeader loaded.
+uint16_t TFidoMsgBase::ReadWholeText(std::string* text) {
+  text->clear();
+  if (!S.TextEndedFlag && S.TextPos < S.TextLimit && S.TextPos >= 0) {
+    text->resize(static_cast<size_t>(S.TextLimit - S.TextPos));
+    const uint32_t got = ReadBytesAt(S.TextPos, reinterpret_cast<uint8_t*>(text->data()),
+                                     static_cast<uint32_t>(text->size()));
+    text->resize(std::min<size_t>(got, text->find('\0')));
+    S.TextPos += static_cast<int64_t>(text->size());
+  }
+  S.TextEndedFlag = true;
+  return 0;
+}
 
 std::string TFidoMsgBase::NextTextLine(uint16_t width) {
   width = std::min(width, kWidestLine);
