@@ -277,43 +277,63 @@ void Open(benchmark::State& state, Case c) {
   });
 }
 
-// Every header (the fields of a message list line), and with texts every
-// text into memory as the export reads it.
-void Walk(benchmark::State& state, const Case& c, bool texts) {
-  WithBase(state, c, [&c, texts](benchmark::State& st, const Built& built) {
+// How a walk reads the texts.
+enum class Texts { None, Whole, ByChar };
+
+// The text of the current message into text: all at once, or byte by byte
+// through NextTextChar as callers did before the bulk read.
+void ReadText(TMsgBase& base, Texts how, std::string* text) {
+  base.RewindText();
+  if (how == Texts::Whole) {
+    base.ReadWholeText(text);
+    return;
+  }
+  text->clear();
+  while (!base.TextEnded()) {
+    uint8_t ch = base.NextTextChar();
+    if (ch == 0 && base.TextEnded()) break;
+    *text += static_cast<char>(ch);
+  }
+}
+
+// One walk over an open base: every header (the fields of a message list
+// line) and, as asked, every text into memory. The number of messages;
+// *bytes grows by the text bytes read.
+int WalkOnce(TMsgBase& base, Texts how, int64_t* bytes) {
+  int count = 0;
+  std::string text;
+  for (base.SeekFrom(1); base.Found(); base.SeekNext()) {
+    base.ReadHeader();
+    benchmark::DoNotOptimize(base.GetFromName());
+    benchmark::DoNotOptimize(base.GetToName());
+    benchmark::DoNotOptimize(base.GetSubject());
+    ++count;
+    if (how == Texts::None) continue;
+    ReadText(base, how, &text);
+    *bytes += static_cast<int64_t>(text.size());
+    benchmark::DoNotOptimize(text.data());
+  }
+  return count;
+}
+
+void Walk(benchmark::State& state, const Case& c, Texts how) {
+  WithBase(state, c, [&c, how](benchmark::State& st, const Built& built) {
     int64_t bytes = 0;
     for (auto _ : st) {
       auto base = OpenOrSkip(st, built.Id);
       if (!base) break;
-      int count = 0;
-      std::string text;
-      for (base->SeekFrom(1); base->Found(); base->SeekNext()) {
-        base->ReadHeader();
-        benchmark::DoNotOptimize(base->GetFromName());
-        benchmark::DoNotOptimize(base->GetToName());
-        benchmark::DoNotOptimize(base->GetSubject());
-        ++count;
-        if (!texts) continue;
-        base->RewindText();
-        text.clear();
-        while (!base->TextEnded()) {
-          uint8_t ch = base->NextTextChar();
-          if (ch == 0 && base->TextEnded()) break;
-          text += static_cast<char>(ch);
-        }
-        bytes += static_cast<int64_t>(text.size());
-        benchmark::DoNotOptimize(text.data());
-      }
+      const int count = WalkOnce(*base, how, &bytes);
       base->CloseBase();
       if (count != c.Count) st.SkipWithError("wrong count");
     }
     st.SetItemsProcessed(st.iterations() * c.Count);
-    if (texts) st.SetBytesProcessed(bytes);
+    if (how != Texts::None) st.SetBytesProcessed(bytes);
   });
 }
 
-void WalkHeaders(benchmark::State& state, Case c) { Walk(state, c, false); }
-void WalkTexts(benchmark::State& state, Case c) { Walk(state, c, true); }
+void WalkHeaders(benchmark::State& state, Case c) { Walk(state, c, Texts::None); }
+void WalkTexts(benchmark::State& state, Case c) { Walk(state, c, Texts::Whole); }
+void WalkTextsByChar(benchmark::State& state, Case c) { Walk(state, c, Texts::ByChar); }
 
 // Jumping to the middle of an open base and reading that header.
 void SeekMiddle(benchmark::State& state, Case c) {
@@ -394,6 +414,7 @@ void Register() {
   const std::pair<const char*, Fn> reads[] = {{"Open", Open},
                                               {"WalkHeaders", WalkHeaders},
                                               {"WalkTexts", WalkTexts},
+                                              {"WalkTextsByChar", WalkTextsByChar},
                                               {"SeekMiddle", SeekMiddle},
                                               {"Personal", Personal}};
   for (const Format& f : kFormats) {
@@ -437,12 +458,29 @@ int WriteBases(const std::string& dir, int count) {
   return 0;
 }
 
+// One walk over the base of an AreaId, every header and every text into
+// memory, as one process to time against cat of the base's files; prints
+// the messages and text bytes read.
+int WalkBase(const std::string& id) {
+  auto base = OpenArea(id);
+  if (!base) {
+    std::fprintf(stderr, "%s does not open\n", id.c_str());
+    return 1;
+  }
+  int64_t bytes = 0;
+  const int count = WalkOnce(*base, Texts::Whole, &bytes);
+  base->CloseBase();
+  std::printf("%d messages, %lld text bytes\n", count, static_cast<long long>(bytes));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc >= 3 && std::string(argv[1]) == "--write-bases") {
     return WriteBases(argv[2], argc >= 4 ? std::atoi(argv[3]) : 20000);
   }
+  if (argc == 3 && std::string(argv[1]) == "--walk") return WalkBase(argv[2]);
   benchmark::Initialize(&argc, argv);
   Register();
   benchmark::RunSpecifiedBenchmarks();

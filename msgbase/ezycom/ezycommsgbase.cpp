@@ -355,7 +355,7 @@ void TEzycomMsgBase::RewindText() {
   uint32_t got = 0;
   if (ReadRecordsAt(S.TextFile, start, S.Text.data(), count, &got) != 0) got = 0;
   S.Text.resize(got);
-  S.TextZero = static_cast<size_t>(std::find(S.Text.begin(), S.Text.end(), 0) - S.Text.begin());
+  S.TextZero = static_cast<size_t>(FindZero(S.Text.data(), S.Text.size()) - S.Text.data());
 }
 
 // The bytes NextTextChar gives from the position: up to the next zero byte.
@@ -365,8 +365,8 @@ bool TEzycomMsgBase::TextInMemory(std::string_view* rest) {
   const auto from = static_cast<size_t>(S.TextPos);
   size_t end = S.TextZero;
   if (end > S.Text.size() || from > end) {
-    end = static_cast<size_t>(std::find(S.Text.begin() + S.TextPos, S.Text.end(), 0) -
-                              S.Text.begin());
+    end = static_cast<size_t>(FindZero(S.Text.data() + from, S.Text.size() - from) -
+                              S.Text.data());
   }
   *rest = std::string_view(reinterpret_cast<const char*>(S.Text.data()) + from, end - from);
   return true;

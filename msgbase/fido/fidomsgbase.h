@@ -157,6 +157,7 @@ class TFidoMsgBase : public TAttributeSlots<TFidoMsgBase> {
     // A write to the new message's file failed: SaveMessage must not store
     // a message that lacks part of what the caller gave it.
     bool ComposeFailed = false;
+    std::string Scratch;  // the text, while ReadHeader looks for addressing lines
   };
 
   // Header and text access on whatever file MsgFile holds.

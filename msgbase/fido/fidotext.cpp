@@ -1,8 +1,9 @@
 // TFidoMsgBase: loading a message (ReadHeader), reading its text byte by
 // byte and line by line, and the addressing control lines in it.
 #include <algorithm>
-#include <cstring>
+#include <string_view>
 
+#include "msgbase/core/bytes.h"
 #include "msgbase/core/fileio.h"
 #include "msgbase/core/text.h"
 #include "msgbase/fido/fidomsgbase.h"
@@ -87,42 +88,54 @@ void TFidoMsgBase::ReadHeader() {
   LineWrapped = false;
 }
 
-// Whether a line of the text can begin with INTL, TOPT or FMPT, in any
-// letter case: only where one of them stands in the text (LF and soft CR
-// left out, as lines leave them out). Most texts hold none, and their
-// lines need not be read for the addresses.
-bool TFidoMsgBase::MayHoldAddressLines() {
-  // The four letters, lower case, in the order of the bytes.
-  auto word = [](const char* w) {
-    uint32_t v = 0;
-    std::memcpy(&v, w, 4);
-    return v;
-  };
-  static const uint32_t kIntl = word("intl"), kTopt = word("topt"), kFmpt = word("fmpt");
-  uint8_t block[fido::kWindowSize + 3];
-  size_t kept = 0;  // characters carried over from the block before
-  for (int64_t pos = fido::kTextStart; pos < S.TextLimit;) {
-    const auto want =
-        static_cast<uint32_t>(std::min<int64_t>(fido::kWindowSize, S.TextLimit - pos));
-    const uint32_t got = ReadBytesAt(pos, block + kept, want);
-    if (got == 0) break;
-    pos += got;
-    size_t n = kept + got;
-    // LF and soft CR go; letters are compared in lower case (setting bit 5
-    // makes only the upper-case letter equal to the lower-case one).
-    n = static_cast<size_t>(std::remove_if(block + kept, block + n,
-                                           [](uint8_t c) { return c == 10 || c == 141; }) -
-                            block);
-    for (size_t i = 0; i + 4 <= n; ++i) {
-      uint32_t v = 0;
-      std::memcpy(&v, block + i, 4);
-      v |= 0x20202020u;
-      if (v == kIntl || v == kTopt || v == kFmpt) return true;
-    }
-    kept = std::min<size_t>(n, 3);
-    std::memmove(block, block + n - kept, kept);
+namespace {
+
+// Whether a line showing these bytes (LF and soft CR are never shown)
+// begins, after one ^A, with INTL, TOPT or FMPT in any letter case.
+bool StartsWithAddressWord(std::string_view bytes) {
+  char word[4];
+  size_t n = 0;
+  bool first = true;
+  for (const char c : bytes) {
+    const auto b = static_cast<uint8_t>(c);
+    if (b == 10 || b == 141) continue;
+    const bool skip = first && b == 1;
+    first = false;
+    if (skip) continue;
+    word[n++] = static_cast<char>(LowerChar(c));
+    if (n == 4) break;
   }
-  return false;
+  const std::string_view w(word, n);
+  return w == "intl" || w == "topt" || w == "fmpt";
+}
+
+}  // namespace
+
+// Whether a line of the text can be an addressing line. Lines begin where
+// paragraphs begin, and inside a paragraph only when it is too long for one
+// line: the start of every short paragraph is looked at, every place of a
+// long one. Most texts hold no such line, and their lines need not be read
+// for the addresses.
+bool TFidoMsgBase::MayHoldAddressLines() {
+  const int64_t length = S.TextLimit - fido::kTextStart;
+  if (length <= 0) return false;
+  std::string& text = S.Scratch;
+  text.resize(static_cast<size_t>(length));
+  text.resize(ReadBytesAt(fido::kTextStart, reinterpret_cast<uint8_t*>(text.data()),
+                          static_cast<uint32_t>(length)));
+  // Shorter than a line can be: no wrap and no end of a block inside.
+  constexpr size_t kShort = 127;
+  std::string_view rest = text;
+  for (;;) {
+    const size_t cr = rest.find('\r');
+    const std::string_view paragraph = rest.substr(0, cr);
+    const size_t places = paragraph.size() < kShort ? 1 : paragraph.size();
+    for (size_t i = 0; i < places; ++i) {
+      if (StartsWithAddressWord(paragraph.substr(i))) return true;
+    }
+    if (cr == std::string_view::npos) return false;
+    rest.remove_prefix(cr + 1);
+  }
 }
 
 int64_t TFidoMsgBase::FindTextEnd(int64_t from, int64_t size) {
@@ -132,7 +145,7 @@ int64_t TFidoMsgBase::FindTextEnd(int64_t from, int64_t size) {
     uint32_t want = static_cast<uint32_t>(std::min<int64_t>(sizeof block, size - pos));
     uint32_t got = ReadBytesAt(pos, block, want);
     if (got == 0) return pos;  // shorter than it was: the text ends here
-    const uint8_t* zero = std::find(block, block + got, 0);
+    const uint8_t* zero = FindZero(block, got);
     if (zero != block + got) return pos + (zero - block);
     pos += got;
   }

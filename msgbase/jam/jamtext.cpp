@@ -197,7 +197,7 @@ uint16_t TJamMsgBase::ReadWholeText(std::string* text) {
         std::clamp<int64_t>(S.TextWindowStart + static_cast<int64_t>(S.TextWindowLen) - S.TextPos,
                             0, int64_t{S.TextEnd} - S.TextPos + 1);
     const uint8_t* begin = S.TextWindow.data() + from;
-    const uint8_t* end = std::find(begin, begin + available, uint8_t{0});
+    const uint8_t* end = FindZero(begin, static_cast<size_t>(available));
     text->append(reinterpret_cast<const char*>(begin), static_cast<size_t>(end - begin));
     if (end > begin) S.LastWasCr = end[-1] == 13;
     EnterTrailer();

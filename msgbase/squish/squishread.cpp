@@ -119,8 +119,8 @@ uint16_t TSquishMsgBase::ReadMsgText(uint32_t frameOffset) {
     S.TextBuf.clear();
     return S.LastError = SquishErrNoIndex;
   }
-  S.TextZero = static_cast<size_t>(std::find(S.TextBuf.begin(), S.TextBuf.end(), 0) -
-                                   S.TextBuf.begin());
+  S.TextZero =
+      static_cast<size_t>(FindZero(S.TextBuf.data(), S.TextBuf.size()) - S.TextBuf.data());
   // A text cut short by the end of the file keeps the bytes it has.
   return S.LastError = count < wanted ? SquishErrShortRead : r;
 }
@@ -139,9 +139,8 @@ bool TSquishMsgBase::TextInMemory(std::string_view* rest) {
   const size_t from = static_cast<size_t>(S.TextPos - 1);
   size_t end = S.TextZero;
   if (from > end) {
-    end = static_cast<size_t>(std::find(S.TextBuf.begin() + static_cast<std::ptrdiff_t>(from),
-                                        S.TextBuf.end(), 0) -
-                              S.TextBuf.begin());
+    end = static_cast<size_t>(FindZero(S.TextBuf.data() + from, S.TextBuf.size() - from) -
+                              S.TextBuf.data());
   }
   *rest = std::string_view(reinterpret_cast<const char*>(S.TextBuf.data()) + from, end - from);
   return true;
