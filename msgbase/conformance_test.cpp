@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <filesystem>
 #include <typeinfo>
 
+#include "msgbase/core/faultfs.h"
 #include "msgbase/core/msgbuilder.h"
 #include "msgbase/core/realbases.h"
 #include "msgbase/core/storedform.h"
@@ -488,6 +490,55 @@ TEST_P(Conformance, LastReadPointerRoundTrips) {
   EXPECT_EQ(base->GetLastRead(0), 2);
   base->PutLastRead(0, 3);
   EXPECT_EQ(Open()->GetLastRead(0), 3);
+}
+
+// A walk reading every header and every text at once asks the file system
+// for nothing per message beyond the reads the format needs: one read per
+// message, header blocks and index windows besides; for *.MSG opening and
+// closing its file too. Counted by kind of operation between a base of 40
+// and one of 240 messages of about 3 KB (a regression guard, not a timing).
+TEST_P(Conformance, AWalkAsksTheFileSystemOnlyForWhatItReads) {
+  using Counts = std::array<int, static_cast<size_t>(FsOp::Count_)>;
+  auto walk = [&](int messages) {
+    TestDir scratch;
+    const std::string id = FreshAreaId(GetParam(), scratch.Path());
+    {
+      std::unique_ptr<TMsgBase> base = OpenArea(id);
+      TestMessage m;
+      for (int i = 0; i < 30; ++i) m.Text += "Eine Zeile von etwa hundert Zeichen, wie sie in Briefen steht, und noch ein paar Worte dazu.\r";
+      for (int i = 0; i < messages; ++i) EXPECT_EQ(Post(*base, m), 0);
+      base->CloseBase();
+    }
+    FaultInjectingFileSystem fs;
+    ScopedFileSystem use(&fs);
+    std::unique_ptr<TMsgBase> base = OpenArea(id);
+    fs.ResetCounts();
+    std::string text;
+    int walked = 0;
+    for (base->SeekFrom(1); base->Found(); base->SeekNext()) {
+      base->ReadHeader();
+      (void)base->GetFromName();
+      (void)base->GetSubject();
+      base->RewindText();
+      base->ReadWholeText(&text);
+      ++walked;
+    }
+    EXPECT_EQ(walked, messages);
+    Counts counts;
+    for (size_t k = 0; k < counts.size(); ++k) counts[k] = fs.Count(static_cast<FsOp>(k));
+    base->CloseBase();
+    return counts;
+  };
+  const Counts few = walk(40), many = walk(240);
+  for (size_t k = 0; k < few.size(); ++k) {
+    const auto op = static_cast<FsOp>(k);
+    const double perMessage = (many[k] - few[k]) / 200.0;
+    double allowed = 0.02;  // not per message: a few per block of messages at most
+    if (op == FsOp::Read) allowed = 1.05;
+    if ((op == FsOp::Open || op == FsOp::Close) && GetParam().FilePerMessage) allowed = 1;
+    EXPECT_LE(perMessage, allowed) << "operations of kind " << k << ": " << few[k] << " for 40 messages, "
+                                   << many[k] << " for 240";
+  }
 }
 
 // The same on a copy of every base other programs wrote (*.MSG, Squish,
