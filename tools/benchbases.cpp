@@ -41,36 +41,20 @@ std::vector<int> Sizes(const Format& f) {
   return sizes;
 }
 
-namespace {
-
-// A small deterministic generator, so every run writes the same bases.
-class Words {
- public:
-  explicit Words(uint32_t seed) : state_(seed * 2654435761u + 1) {}
-  uint32_t Next(uint32_t below) {
-    state_ = state_ * 1103515245u + 12345u;
-    return (state_ >> 8) % below;
+std::string Words::Line(size_t width) {
+  static const char* const kWords[] = {
+      "der",        "die",      "und",     "Nachricht", "Point",    "Node",    "Netz",
+      "Tosser",     "Mailer",   "heute",   "gestern",   "wieder",   "nicht",   "mit",
+      "FidoNet",    "Echo",     "Area",    "Modem",     "Polling",  "Sysop",   "Uhr",
+      "vielleicht", "trotzdem", "Antwort", "Frage",     "Programm", "Version", "Fehler",
+      "schon",      "noch",     "immer",   "aber",      "also",     "Gruss",   "Zeit"};
+  std::string line;
+  while (line.size() < width) {
+    if (!line.empty()) line += ' ';
+    line += kWords[Next(sizeof kWords / sizeof kWords[0])];
   }
-  std::string Line(size_t width) {
-    static const char* const kWords[] = {
-        "der",        "die",      "und",     "Nachricht", "Point",    "Node",    "Netz",
-        "Tosser",     "Mailer",   "heute",   "gestern",   "wieder",   "nicht",   "mit",
-        "FidoNet",    "Echo",     "Area",    "Modem",     "Polling",  "Sysop",   "Uhr",
-        "vielleicht", "trotzdem", "Antwort", "Frage",     "Programm", "Version", "Fehler",
-        "schon",      "noch",     "immer",   "aber",      "also",     "Gruss",   "Zeit"};
-    std::string line;
-    while (line.size() < width) {
-      if (!line.empty()) line += ' ';
-      line += kWords[Next(sizeof kWords / sizeof kWords[0])];
-    }
-    return line;
-  }
-
- private:
-  uint32_t state_;
-};
-
-}  // namespace
+  return line;
+}
 
 uint16_t SaveOne(TMsgBase& base, int i) {
   Words w(static_cast<uint32_t>(i));

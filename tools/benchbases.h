@@ -36,6 +36,21 @@ int Largest(const Format& f);
 // The sizes the benchmarks use: 1 000, 10 000 and the largest.
 std::vector<int> Sizes(const Format& f);
 
+// A small deterministic generator, so every run writes the same bases.
+class Words {
+ public:
+  explicit Words(uint32_t seed) : state_(seed * 2654435761u + 1) {}
+  uint32_t Next(uint32_t below) {
+    state_ = state_ * 1103515245u + 12345u;
+    return (state_ >> 8) % below;
+  }
+  // Words of German mail, at least width characters.
+  std::string Line(size_t width);
+
+ private:
+  uint32_t state_;
+};
+
 // Saves message i (from 1) through the interface: about 3 KB of text.
 uint16_t SaveOne(TMsgBase& base, int i);
 

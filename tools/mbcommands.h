@@ -22,6 +22,9 @@ void ReportError(std::ostream& err, const std::string& text, int code = -1);
 
 // The profile the program would use, or the one --profile names.
 ProfileLocation CommandProfile(CommandContext& c);
+// The number of the profile's area that names the same base as the area
+// identifier; 0 when none does.
+int32_t ProfileAreaNumber(CommandContext& c, const std::string& areaId);
 
 // The base of the area identifier, assigned and (when open) opened; null
 // after reporting the error, with *status the exit status. Where the

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "msgbase/core/charset.h"
+#include "msgbase/core/charsetkludge.h"
 #include "tools/benchbases.h"
 
 namespace {
@@ -72,14 +74,15 @@ void Open(benchmark::State& state, Case c) {
   });
 }
 
-// How a walk reads the texts.
-enum class Texts { None, Whole, ByChar };
+// How a walk reads the texts: not at all, at once, byte by byte, or at
+// once and decoded as the export does.
+enum class Texts { None, Whole, ByChar, Decoded };
 
 // The text of the current message into text: all at once, or byte by byte
 // through NextTextChar as callers did before the bulk read.
 void ReadText(TMsgBase& base, Texts how, std::string* text) {
   base.RewindText();
-  if (how == Texts::Whole) {
+  if (how != Texts::ByChar) {
     base.ReadWholeText(text);
     return;
   }
@@ -96,17 +99,25 @@ void ReadText(TMsgBase& base, Texts how, std::string* text) {
 // *bytes grows by the text bytes read.
 int WalkOnce(TMsgBase& base, Texts how, int64_t* bytes) {
   int count = 0;
-  std::string text;
+  std::string text, from, to, subject, utf8;
   for (base.SeekFrom(1); base.Found(); base.SeekNext()) {
     base.ReadHeader();
-    benchmark::DoNotOptimize(base.GetFromName());
-    benchmark::DoNotOptimize(base.GetToName());
-    benchmark::DoNotOptimize(base.GetSubject());
+    from = base.GetFromName();
+    to = base.GetToName();
+    subject = base.GetSubject();
+    benchmark::DoNotOptimize(from.data());
     ++count;
     if (how == Texts::None) continue;
     ReadText(base, how, &text);
     *bytes += static_cast<int64_t>(text.size());
     benchmark::DoNotOptimize(text.data());
+    if (how != Texts::Decoded) continue;
+    const Charset charset = TextCharset(text, CharsetChoice{});
+    utf8.clear();
+    for (const std::string* field : {&from, &to, &subject, &text}) {
+      AppendDecoded(charset, *field, &utf8);
+    }
+    benchmark::DoNotOptimize(utf8.data());
   }
   return count;
 }
@@ -129,6 +140,23 @@ void Walk(benchmark::State& state, const Case& c, Texts how) {
 void WalkHeaders(benchmark::State& state, Case c) { Walk(state, c, Texts::None); }
 void WalkTexts(benchmark::State& state, Case c) { Walk(state, c, Texts::Whole); }
 void WalkTextsByChar(benchmark::State& state, Case c) { Walk(state, c, Texts::ByChar); }
+
+// WalkTexts with what varnel-mb export adds for the charsets: the charset
+// from each text's control lines, the text and the header's three fields
+// decoded to UTF-8.
+void WalkDecoded(benchmark::State& state, Case c) { Walk(state, c, Texts::Decoded); }
+
+// The converter alone on a 3 KB German or Russian text, one byte in
+// twenty outside ASCII: how fast each kind of charset decodes.
+void DecodeOnly(benchmark::State& state, Charset charset) {
+  std::string text;
+  Words words(7);
+  while (text.size() < 3000) text += words.Line(72) + "\r";
+  const std::string letters = charset == Charset::Utf8 ? "ä" : "\x84";
+  for (size_t i = 0; i + 20 < text.size(); i += 20) text.replace(i, 1, letters);
+  for (auto _ : state) benchmark::DoNotOptimize(DecodeText(charset, text));
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
 
 // Jumping to the middle of an open base and reading that header.
 void SeekMiddle(benchmark::State& state, Case c) {
@@ -205,11 +233,16 @@ void Delete(benchmark::State& state, Case c) {
 }
 
 void Register() {
+  for (Charset charset : {Charset::Cp1252, Charset::Cp850, Charset::Cp866, Charset::Utf8}) {
+    benchmark::RegisterBenchmark(("Decode/" + std::string(CharsetName(charset))).c_str(),
+                                 DecodeOnly, charset);
+  }
   using Fn = void (*)(benchmark::State&, Case);
   const std::pair<const char*, Fn> reads[] = {{"Open", Open},
                                               {"WalkHeaders", WalkHeaders},
                                               {"WalkTexts", WalkTexts},
                                               {"WalkTextsByChar", WalkTextsByChar},
+                                              {"WalkDecoded", WalkDecoded},
                                               {"SeekMiddle", SeekMiddle},
                                               {"Personal", Personal}};
   for (const Format& f : kFormats) {

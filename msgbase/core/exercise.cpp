@@ -15,12 +15,20 @@ bool ReadEverything(TMsgBase& base, const ExercisePlan& plan) {
   (void)base.GetNextSeeAlso();
   (void)base.GetDisplayNumber();
   (void)base.GetMsgPosition();
+  (void)base.GetHeaderKludges();
   bool ended = base.TextEnded();
   for (uint16_t width : {79, 1, 254}) {
     ended = TextLines(base, width, static_cast<size_t>(plan.MaxLines)).size() <
                 static_cast<size_t>(plan.MaxLines) &&
             ended;
   }
+  // The line rules of a UTF-8 text (counted in characters), then the
+  // default's again.
+  base.PutTextCharset(Charset::Utf8);
+  ended = TextLines(base, 79, static_cast<size_t>(plan.MaxLines)).size() <
+              static_cast<size_t>(plan.MaxLines) &&
+          ended;
+  base.PutTextCharset(kDefaultCharset);
   base.RewindText();
   for (int64_t lines = 0; !base.TextEnded(); ++lines) {
     if (lines > plan.MaxLines) return false;

@@ -13,11 +13,47 @@ void TMsgBase::PutNextSeeAlso(int32_t) {}
 void TMsgBase::PutEcho(bool) {}
 int32_t TMsgBase::GetDisplayNumber() { return GetMsgNumber(); }
 void TMsgBase::PutUserName(const std::string&) {}
+std::string TMsgBase::GetHeaderKludges() { return std::string(); }
+
+void TMsgBase::PutDeliveryRequest(const DeliveryRequest& request) {
+  if (request.Any()) AppendKludge(FlagsKludge(request));
+}
+DeliveryRequest TMsgBase::GetDeliveryRequest() { return {}; }
 
 LineCollector::LineCollector(uint16_t width, bool previousWrapped)
     : width_(width == 0 ? 1 : width), dropLeadingBlank_(previousWrapped) {}
 
+LineCollector::LineCollector(uint16_t width, bool previousWrapped, Charset charset)
+    : LineCollector(width, previousWrapped) {
+  softCrBreaks_ = SoftCrBreaksLine(charset);
+  countChars_ = charset == Charset::Utf8;
+}
+
 LineCollector::Took LineCollector::Take(uint8_t byte) {
+  if (byte == 141 && !softCrBreaks_) {
+    line_ += static_cast<char>(byte);
+    Count(byte);
+    return Took::Char;
+  }
+  const Took took = TakeByte(byte);
+  if (took == Took::Char || took == Took::Blank) Count(byte);
+  return took;
+}
+
+void LineCollector::Count(uint8_t byte) {
+  if (!countChars_) return;
+  if ((byte & 0xC0) == 0x80 && pending_ > 0) {
+    --pending_;
+    return;
+  }
+  ++chars_;
+  pending_ = (byte >= 0xF0 && byte <= 0xF4)   ? 3
+             : (byte >= 0xE0 && byte <= 0xEF) ? 2
+             : (byte >= 0xC2 && byte <= 0xDF) ? 1
+                                              : 0;
+}
+
+LineCollector::Took LineCollector::TakeByte(uint8_t byte) {
   switch (byte) {
     case 0:
       return Took::End;
@@ -40,9 +76,10 @@ LineCollector::Took LineCollector::Take(uint8_t byte) {
   }
 }
 
-WrappedLine WrapLine(std::string_view text, uint16_t width, bool previousWrapped) {
+WrappedLine WrapLine(std::string_view text, uint16_t width, bool previousWrapped,
+                     Charset charset) {
   WrappedLine result;
-  LineCollector collector(width, previousWrapped);
+  LineCollector collector(width, previousWrapped, charset);
   size_t afterBlank = 0;
   size_t i = 0;
   // As the default reads them: the byte after a full line is read before
@@ -100,14 +137,14 @@ std::string TMsgBase::NextTextLine(uint16_t width) {
   if (TextEnded()) return std::string();
   std::string_view rest;
   if (!TextInMemory(&rest)) return NextTextLineByChar(width);
-  WrappedLine line = WrapLine(rest, width, LineWrapped);
+  WrappedLine line = WrapLine(rest, width, LineWrapped, TextCharset);
   LineWrapped = !line.EndedByCr;
   SkipText(line.Next, line.TextEnded);
   return std::move(line.Line);
 }
 
 std::string TMsgBase::NextTextLineByChar(uint16_t width) {
-  LineCollector collector(width, LineWrapped);
+  LineCollector collector(width, LineWrapped, TextCharset);
   LineWrapped = true;
   int32_t resumeAfterBlank = GetTextPos();
   int32_t beforeLast = GetTextPos();

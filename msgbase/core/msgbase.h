@@ -28,6 +28,8 @@
 #include <string>
 #include <string_view>
 
+#include "msgbase/core/charset.h"
+#include "msgbase/core/delivery.h"
 #include "msgbase/core/types.h"
 
 // Mail types for PutMailType.
@@ -219,6 +221,27 @@ class TMsgBase {
   // read a text with one read.
   virtual uint16_t ReadWholeText(std::string* text);
 
+  // Beyond the slots, for netmail: the delivery requests that have no
+  // attribute (hold, direct, immediate). Of the new message: a format with
+  // bits for them (JAM) sets those; by default one ^AFLAGS control line
+  // names them, appended where it is called (nothing when none is asked).
+  virtual void PutDeliveryRequest(const DeliveryRequest& request);
+  // Of the current message, as the format's bits hold them; by default
+  // none (the FLAGS line among its control lines names them).
+  virtual DeliveryRequest GetDeliveryRequest();
+
+  // The charset of the text read from now on, for the rules NextTextLine
+  // applies: 0x8D is a soft line break only in CP1252, LATIN-1 and ASCII
+  // texts (elsewhere a character), and UTF-8 lines are counted and cut in
+  // characters. Readers set it before RewindText from the area's setting
+  // and again from the charset lines as they come (every format gives its
+  // control lines first); CP1252 until then.
+  void PutTextCharset(Charset charset) { TextCharset = charset; }
+  // The control lines the format keeps beside the header (JAM's subfields,
+  // Squish's control area), each as ^A, the line and a CR, read without
+  // the text; after ReadHeader. By default none (the text holds them).
+  virtual std::string GetHeaderKludges();
+
  protected:
   // Where a format holds the current text in memory: the rest of it from the
   // text position, the bytes ReadWholeText gives, without a copy (valid
@@ -232,6 +255,8 @@ class TMsgBase {
   // been read, TextEnded is true from now on.
   virtual void SkipText(size_t n, bool ended);
 
+  // What PutTextCharset set; the formats give it to their LineCollector.
+  Charset TextCharset = kDefaultCharset;
   // Set at the start of every NextTextLine, cleared when the line ends at a
   // carriage return; read through the slot LineWasWrapped.
   bool LineWrapped = false;
@@ -255,13 +280,25 @@ class LineCollector {
   enum class Took { Skipped, Char, Blank, DroppedBlank, Cr, End };
   Took Take(uint8_t byte);
 
-  bool Full() const { return line_.size() >= width_; }
+  bool Full() const { return (countChars_ ? chars_ : line_.size()) >= width_ && pending_ == 0; }
   bool HasBlank() const { return lastBlankEnd_ != 0; }
   const std::string& Line() const { return line_; }
   // Cuts the line after its last blank, which stays at its end.
   void CutAtLastBlank() { line_.resize(lastBlankEnd_); }
 
+  // The same with the rules of the text's charset: 0x8D a character where
+  // it breaks no line, UTF-8 counted in characters and full only at the end
+  // of one, so no line is cut inside a character.
+  LineCollector(uint16_t width, bool previousWrapped, Charset charset);
+
  private:
+  Took TakeByte(uint8_t byte);
+  void Count(uint8_t byte);
+
+  bool softCrBreaks_ = true;
+  bool countChars_ = false;
+  size_t chars_ = 0;
+  int pending_ = 0;  // continuation bytes still to come of the last character
   size_t width_;
   bool dropLeadingBlank_;
   std::string line_;
@@ -271,11 +308,12 @@ class LineCollector {
 // One line of the default word wrap taken from the front of a text held in
 // memory (the bytes NextTextChar would give): the line, its end and the
 // point where the next one starts are those of the default NextTextLine
-// reading the same bytes one by one.
+// reading the same bytes one by one, with the rules of the text's charset.
 struct WrappedLine {
   std::string Line;
   size_t Next = 0;  // where the next line starts in the text
   bool EndedByCr = false;
   bool TextEnded = false;  // the end of the text was read
 };
-WrappedLine WrapLine(std::string_view text, uint16_t width, bool previousWrapped);
+WrappedLine WrapLine(std::string_view text, uint16_t width, bool previousWrapped,
+                     Charset charset);

@@ -196,6 +196,38 @@ TEST(DefaultSlotsTest, NeutralDefaults) {
   EXPECT_FALSE(base.LineWasWrapped());
 }
 
+// The rules of the text's charset: 0x8D breaks no line where it is a
+// character, and UTF-8 lines are counted and cut in characters.
+TEST(DefaultWordWrapTest, TheCharsetDecidesOnSoftBreaksAndCharacters) {
+  struct Case {
+    Charset charset;
+    std::string text;
+    uint16_t width;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {Charset::Cp1252, "ab\215cd\r", 10, {"abcd", ""}},
+      {Charset::Latin1, "ab\215cd\r", 10, {"abcd", ""}},
+      {Charset::Ascii, "ab\215cd\r", 10, {"abcd", ""}},
+      {Charset::Cp866, "\x8D\xA0\xE8\xA0\r", 10, {"\x8D\xA0\xE8\xA0", ""}},
+      {Charset::Cp850, "P\215a\r", 10, {"P\215a", ""}},
+      {Charset::Utf8, "\xD1\x8D\xD1\x82\xD0\xBE\r", 10, {"это", ""}},
+      {Charset::Utf8, "äääää", 3, {"äää", "ää"}},
+      {Charset::Utf8, "日本語 日本語", 4, {"日本語 ", "日本語"}},
+      // Elsewhere the width counts bytes.
+      {Charset::Cp1252, "äää", 3, {"\xC3\xA4\xC3", "\xA4\xC3\xA4"}},
+  };
+  for (const Case& c : cases) {
+    TextDouble base(c.text);
+    base.PutTextCharset(c.charset);
+    std::vector<std::string> lines;
+    for (int guard = 0; !base.TextEnded() && guard < 100; ++guard) {
+      lines.push_back(base.NextTextLine(c.width));
+    }
+    EXPECT_EQ(lines, c.lines) << CharsetName(c.charset) << " " << c.text;
+  }
+}
+
 #include "msgbase/factory.h"
 
 TEST(FactoryTest, UnknownLettersCreateNothing) {

@@ -115,6 +115,10 @@ class TJamMsgBase : public TAttributeSlots<TJamMsgBase> {
   int32_t GetTextPos() override;
   void PutTextPos(int32_t position) override;
   void PutUserName(const std::string& name) override;
+  // Hold, direct and immediate are bits of the header (jamdelivery.cpp).
+  void PutDeliveryRequest(const DeliveryRequest& request) override;
+  DeliveryRequest GetDeliveryRequest() override;
+  std::string GetHeaderKludges() override;
 
  private:
   struct IndexEntry {

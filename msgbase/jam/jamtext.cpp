@@ -211,7 +211,7 @@ uint16_t TJamMsgBase::ReadWholeText(std::string* text) {
 
 std::string TJamMsgBase::NextTextLine(uint16_t width) {
   if (TextEnded()) return std::string();
-  LineCollector line(width, LineWrapped);
+  LineCollector line(width, LineWrapped, TextCharset);
   LineWrapped = true;
   int32_t afterBlank = S.TextPos;
   bool endedByCr = false;

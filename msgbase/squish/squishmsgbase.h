@@ -100,6 +100,7 @@ class TSquishMsgBase : public TAttributeSlots<TSquishMsgBase> {
   int32_t GetDisplayNumber() override;
   int32_t GetTextPos() override;
   void PutTextPos(int32_t position) override;
+  std::string GetHeaderKludges() override;
 
  protected:
   bool TextInMemory(std::string_view* rest) override;
