@@ -2,6 +2,9 @@
 
 #include <array>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "msgbase/core/cp1252.h"
 
@@ -36,6 +39,20 @@ bool PlainWord(const uint8_t* p) {
 
 // The end of the run of plain bytes from i.
 size_t PlainRun(const uint8_t* in, size_t i, size_t n) {
+#ifdef __SSE2__
+  // Sixteen bytes at a time, the first that needs an escape found by its bit.
+  const __m128i below = _mm_set1_epi8(0x1F), quote = _mm_set1_epi8('"'),
+                backslash = _mm_set1_epi8('\\');
+  while (i + 16 <= n) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    const __m128i special =
+        _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(x, below), x),
+                     _mm_or_si128(_mm_cmpeq_epi8(x, quote), _mm_cmpeq_epi8(x, backslash)));
+    const int mask = _mm_movemask_epi8(special);
+    if (mask != 0) return i + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    i += 16;
+  }
+#endif
   while (i + 8 <= n && PlainWord(in + i)) i += 8;
   while (i < n && kJsonLength[in[i]] == 1) ++i;
   return i;
