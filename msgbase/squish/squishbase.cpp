@@ -99,6 +99,7 @@ uint16_t TSquishMsgBase::CloseDataFile() {
 
 uint16_t TSquishMsgBase::CloseIndexFile() {
   S.IndexValid = false;
+  S.IndexAsRead = false;
   S.Index.clear();
   return S.Idx.IsOpen() ? CloseFile(S.Idx) : 0;
 }
@@ -165,22 +166,29 @@ uint16_t TSquishMsgBase::WriteBaseHeader() {
 }
 
 uint16_t TSquishMsgBase::LoadIndex() {
-  S.Index.clear();
   S.IndexValid = false;
   S.IndexError = ReadIndexEntries();
   S.IndexValid = S.IndexError == 0;
-  if (!S.IndexValid) S.Index.clear();
+  if (!S.IndexValid) {
+    S.Index.clear();
+    S.IndexAsRead = false;
+  }
   S.HighestId = GetMaxUmsgid();
   return S.LastError = S.IndexError;
 }
 
+// The file is read every time; its entries are decoded again only when its
+// bytes differ from those the index in memory was decoded from and has not
+// changed since (a walk reloads the index at every SeekFrom).
 uint16_t TSquishMsgBase::ReadIndexEntries() {
+  const bool wasAsRead = S.IndexAsRead;
+  S.IndexAsRead = false;
   int64_t records = FileSizeRecords(S.Idx);
   if (records < 0) return SquishErrIndexSeek;
   // The base header counts the messages; entries beyond it are stale, and
   // a count beyond the file is cut to the entries that exist.
   uint64_t count = std::min<uint64_t>(static_cast<uint64_t>(records), S.Base.U32(kNumMsg));
-  std::vector<uint8_t> bytes;
+  std::vector<uint8_t>& bytes = S.IndexReadBytes;
   try {
     bytes.resize(count * kIndexEntrySize);
     S.Index.reserve(count);
@@ -190,10 +198,15 @@ uint16_t TSquishMsgBase::ReadIndexEntries() {
   if (SeekFile(S.Idx, 0) != 0) return SquishErrIndexSeek;
   uint32_t got = 0;
   if (uint16_t r = ReadRecords(S.Idx, bytes.data(), static_cast<uint32_t>(count), &got)) return r;
-  S.Index.resize(got);
-  for (uint32_t i = 0; i < got; ++i) {
-    S.Index[i].Decode(bytes.data() + static_cast<size_t>(i) * kIndexEntrySize);
+  bytes.resize(static_cast<size_t>(got) * kIndexEntrySize);
+  if (!wasAsRead || S.Index.size() != got || bytes != S.IndexBytes) {
+    S.Index.resize(got);
+    for (uint32_t i = 0; i < got; ++i) {
+      S.Index[i].Decode(bytes.data() + static_cast<size_t>(i) * kIndexEntrySize);
+    }
+    bytes.swap(S.IndexBytes);
   }
+  S.IndexAsRead = true;
   return 0;
 }
 
@@ -228,6 +241,8 @@ bool TSquishMsgBase::LockBase() {
   S.Locked = LockRegionRetry(S.Data, 0, 1) == 0;
   ReadBaseHeader();
   LoadIndex();
+  // Under the lock the index in memory changes with every save and delete.
+  S.IndexAsRead = false;
   S.FreeLoaded = false;
   return S.Locked;
 }
