@@ -99,7 +99,7 @@ uint16_t TSquishMsgBase::CloseDataFile() {
 
 uint16_t TSquishMsgBase::CloseIndexFile() {
   S.IndexValid = false;
-  S.IndexAsRead = false;
+  S.IndexReadBytes = {};
   S.Index.clear();
   return S.Idx.IsOpen() ? CloseFile(S.Idx) : 0;
 }
@@ -169,20 +169,15 @@ uint16_t TSquishMsgBase::LoadIndex() {
   S.IndexValid = false;
   S.IndexError = ReadIndexEntries();
   S.IndexValid = S.IndexError == 0;
-  if (!S.IndexValid) {
-    S.Index.clear();
-    S.IndexAsRead = false;
-  }
+  if (!S.IndexValid) S.Index.clear();
   S.HighestId = GetMaxUmsgid();
   return S.LastError = S.IndexError;
 }
 
-// The file is read every time; its entries are decoded again only when its
-// bytes differ from those the index in memory was decoded from and has not
-// changed since (a walk reloads the index at every SeekFrom).
+// A walk reloads the index at every SeekFrom: the entries are decoded over
+// those in memory, through a buffer kept while the base is open, so a
+// reload allocates nothing while the index keeps its length.
 uint16_t TSquishMsgBase::ReadIndexEntries() {
-  const bool wasAsRead = S.IndexAsRead;
-  S.IndexAsRead = false;
   int64_t records = FileSizeRecords(S.Idx);
   if (records < 0) return SquishErrIndexSeek;
   // The base header counts the messages; entries beyond it are stale, and
@@ -198,15 +193,10 @@ uint16_t TSquishMsgBase::ReadIndexEntries() {
   if (SeekFile(S.Idx, 0) != 0) return SquishErrIndexSeek;
   uint32_t got = 0;
   if (uint16_t r = ReadRecords(S.Idx, bytes.data(), static_cast<uint32_t>(count), &got)) return r;
-  bytes.resize(static_cast<size_t>(got) * kIndexEntrySize);
-  if (!wasAsRead || S.Index.size() != got || bytes != S.IndexBytes) {
-    S.Index.resize(got);
-    for (uint32_t i = 0; i < got; ++i) {
-      S.Index[i].Decode(bytes.data() + static_cast<size_t>(i) * kIndexEntrySize);
-    }
-    bytes.swap(S.IndexBytes);
+  S.Index.resize(got);
+  for (uint32_t i = 0; i < got; ++i) {
+    S.Index[i].Decode(bytes.data() + static_cast<size_t>(i) * kIndexEntrySize);
   }
-  S.IndexAsRead = true;
   return 0;
 }
 
@@ -241,8 +231,6 @@ bool TSquishMsgBase::LockBase() {
   S.Locked = LockRegionRetry(S.Data, 0, 1) == 0;
   ReadBaseHeader();
   LoadIndex();
-  // Under the lock the index in memory changes with every save and delete.
-  S.IndexAsRead = false;
   S.FreeLoaded = false;
   return S.Locked;
 }

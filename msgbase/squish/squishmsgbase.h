@@ -188,10 +188,7 @@ class TSquishMsgBase : public TAttributeSlots<TSquishMsgBase> {
     bool IndexValid = false;                  // Index reflects the file (or our changes to it)
     uint16_t IndexError = SquishErrNoIndex;   // why it does not
     uint32_t HighestId = 0;                   // no id in the index is above it
-    // The index file's bytes Index was decoded from, while Index is as
-    // decoded (no lock taken since); the buffer of the read before them.
-    bool IndexAsRead = false;
-    std::vector<uint8_t> IndexBytes, IndexReadBytes;
+    std::vector<uint8_t> IndexReadBytes;      // what the index file held when read last
     bool Locked = false;
     uint16_t LastError = 0;
 
