@@ -271,12 +271,15 @@ TEST_P(Conformance, TheTextReadAtOnceIsTheTextReadByteByByte) {
   std::vector<TestMessage> messages(9);
   messages[0].MailType = MailTypeEcho;
   messages[0].Kludges = {"\x01MSGID: 2:240/5 1a2b3c4d", "\x01PID: Varnel", "\x01TZUTC: 0100"};
-  messages[0].Text = "Gr\xFC\xDF" "e \"aus\" C:\\K\xF6ln \x80\r\r--- Varnel\r * Origin: Hier (2:240/5)\r";
+  messages[0].Text =
+      "Gr\xFC\xDF"
+      "e \"aus\" C:\\K\xF6ln \x80\r\r--- Varnel\r * Origin: Hier (2:240/5)\r";
   messages[1].Text = std::string(300, 'x') + " ohne Zeilenende";
   messages[2].MailType = MailTypeEcho;
   messages[2].Kludges = {"\x01MSGID: 2:240/7 3"};
-  messages[2].Text = "LF\r\nund weich\x8D umbrochen\r * Origin: Zwei (2:240/7)\rSEEN-BY: 240/1 5 7\r"
-                     "\x01PATH: 240/7\r\x01Via 2:240/7\r";
+  messages[2].Text =
+      "LF\r\nund weich\x8D umbrochen\r * Origin: Zwei (2:240/7)\rSEEN-BY: 240/1 5 7\r"
+      "\x01PATH: 240/7\r\x01Via 2:240/7\r";
   messages[3].Text = std::string("vor der Null\r") + '\0' + "danach\r";
   messages[4].Text = "";
   messages[5].Text = "Steuerzeichen \x02\x1F\x7F \x81\x8F\x9D\r\x01mitten\r";
@@ -505,7 +508,10 @@ TEST_P(Conformance, AWalkAsksTheFileSystemOnlyForWhatItReads) {
     {
       std::unique_ptr<TMsgBase> base = OpenArea(id);
       TestMessage m;
-      for (int i = 0; i < 30; ++i) m.Text += "Eine Zeile von etwa hundert Zeichen, wie sie in Briefen steht, und noch ein paar Worte dazu.\r";
+      for (int i = 0; i < 30; ++i)
+        m.Text +=
+            "Eine Zeile von etwa hundert Zeichen, wie sie in Briefen steht, und noch ein paar "
+            "Worte dazu.\r";
       for (int i = 0; i < messages; ++i) EXPECT_EQ(Post(*base, m), 0);
       base->CloseBase();
     }
@@ -536,8 +542,8 @@ TEST_P(Conformance, AWalkAsksTheFileSystemOnlyForWhatItReads) {
     double allowed = 0.02;  // not per message: a few per block of messages at most
     if (op == FsOp::Read) allowed = 1.05;
     if ((op == FsOp::Open || op == FsOp::Close) && GetParam().FilePerMessage) allowed = 1;
-    EXPECT_LE(perMessage, allowed) << "operations of kind " << k << ": " << few[k] << " for 40 messages, "
-                                   << many[k] << " for 240";
+    EXPECT_LE(perMessage, allowed) << "operations of kind " << k << ": " << few[k]
+                                   << " for 40 messages, " << many[k] << " for 240";
   }
 }
 
@@ -554,7 +560,8 @@ TEST(RealBasesConformance, TheTextReadAtOnceIsTheTextReadByteByByte) {
       if (!entry.is_regular_file()) continue;
       const std::filesystem::path& p = entry.path();
       std::string ext = p.extension().string();
-      std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+      std::transform(ext.begin(), ext.end(), ext.begin(),
+                     [](unsigned char c) { return std::tolower(c); });
       const std::string stem = (p.parent_path() / p.stem()).string();
       if (ext == ".sqd") areas.push_back("S" + stem);
       if (ext == ".jhr") areas.push_back("J" + stem);

@@ -181,5 +181,4 @@ ScratchCopy::ScratchCopy(const Format& f, const Built& base) {
   Id = AreaId(f, Dir.Path());
 }
 
-
 }  // namespace bench

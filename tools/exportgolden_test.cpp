@@ -29,8 +29,10 @@ struct Format {
 void PrintTo(const Format& f, std::ostream* os) { *os << f.Name; }
 
 const Format kFormats[] = {
-    {"Fido", 'F', "", "", ""},         {"Hudson", 'H', "005", "", ""},
-    {"Squish", 'S', "", "/base", ""},  {"Jam", 'J', "", "/base", ""},
+    {"Fido", 'F', "", "", ""},
+    {"Hudson", 'H', "005", "", ""},
+    {"Squish", 'S', "", "/base", ""},
+    {"Jam", 'J', "", "/base", ""},
     {"Ezycom", 'E', "0012", "", "AREA1"},
 };
 
@@ -42,21 +44,27 @@ std::vector<TestMessage> Messages() {
   std::vector<TestMessage> m(8);
   m[0].MailType = MailTypeEcho;
   m[0].Kludges = {"\x01MSGID: 2:240/5 5a000001", "\x01PID: Varnel", "\x01TZUTC: 0100"};
-  m[0].Text = "Hallo \"Erika\",\r\rGr\xFC\xDF" "e aus K\xF6ln, 5 \x80 und C:\\FIDO\\.\r"
-              "\tEinger\xFC" "ckt\r\r--- Varnel\r * Origin: Am Rande der Stadt (2:240/5)\r";
+  m[0].Text =
+      "Hallo \"Erika\",\r\rGr\xFC\xDF"
+      "e aus K\xF6ln, 5 \x80 und C:\\FIDO\\.\r"
+      "\tEinger\xFC"
+      "ckt\r\r--- Varnel\r * Origin: Am Rande der Stadt (2:240/5)\r";
   m[1].ReplyTo = 1;
   m[1].Subject = "Re: Test";
   m[1].Attributes = {MsgAttribute::Private, MsgAttribute::Crash};
   m[1].Text = std::string(300, 'x') + " ende ohne CR";
   m[2].MailType = MailTypeEcho;
   m[2].Kludges = {"\x01MSGID: 2:240/7 5a000003", "\x01REPLY: 2:240/5 5a000001"};
-  m[2].Text = "Zeile mit LF\r\nund weicher Umbruch\x8D hier\r * Origin: Zwei (2:240/7)\r"
-              "SEEN-BY: 240/1 5 7\r\x01PATH: 240/7\r";
+  m[2].Text =
+      "Zeile mit LF\r\nund weicher Umbruch\x8D hier\r * Origin: Zwei (2:240/7)\r"
+      "SEEN-BY: 240/1 5 7\r\x01PATH: 240/7\r";
   m[3].Text = std::string("vor der Null\r") + '\0' + "nach der Null\r";
   m[4].Text = "";
   m[5].Text = "wird gel\xF6scht\r";
   m[6].Text = std::string("Steuerzeichen \x02\x1F\x7F und \x81\x8F\x9D\r");
-  m[6].From = "Gr\xFC\xDF" "e \"an\" \\alle";
+  m[6].From =
+      "Gr\xFC\xDF"
+      "e \"an\" \\alle";
   m[7].MailType = MailTypeNet;
   m[7].Orig = {2, 240, 5, 1};
   m[7].Dest = {1, 105, 42, 3};

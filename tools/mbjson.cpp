@@ -62,14 +62,29 @@ size_t PlainRun(const uint8_t* in, size_t i, size_t n) {
 char* WriteEscape(uint8_t b, char* p) {
   *p++ = '\\';
   switch (b) {
-    case '"': *p++ = '"'; return p;
-    case '\\': *p++ = '\\'; return p;
-    case '\r': *p++ = 'r'; return p;
-    case '\n': *p++ = 'n'; return p;
-    case '\t': *p++ = 't'; return p;
-    case '\b': *p++ = 'b'; return p;
-    case '\f': *p++ = 'f'; return p;
-    default: break;
+    case '"':
+      *p++ = '"';
+      return p;
+    case '\\':
+      *p++ = '\\';
+      return p;
+    case '\r':
+      *p++ = 'r';
+      return p;
+    case '\n':
+      *p++ = 'n';
+      return p;
+    case '\t':
+      *p++ = 't';
+      return p;
+    case '\b':
+      *p++ = 'b';
+      return p;
+    case '\f':
+      *p++ = 'f';
+      return p;
+    default:
+      break;
   }
   static const char kHex[] = "0123456789abcdef";
   *p++ = 'u';

@@ -39,11 +39,16 @@ using namespace bench;
 // The type of an area as the area file names it.
 const char* BaseType(const Format& f) {
   switch (f.Letter) {
-    case 'F': return "*.MSG";
-    case 'H': return "Hudson";
-    case 'S': return "Squish";
-    case 'J': return "Jam";
-    default: return "Ezycom";
+    case 'F':
+      return "*.MSG";
+    case 'H':
+      return "Hudson";
+    case 'S':
+      return "Squish";
+    case 'J':
+      return "Jam";
+    default:
+      return "Ezycom";
   }
 }
 
@@ -62,7 +67,8 @@ class Profile {
     if (!error->empty()) return;
     MainIni ini = MainIni::InDirectory(dir_.Path() + "/");
     AreaFile areas = AreaFile::InDirectory(dir_.Path() + "/");
-    bool ok = ini.SetUserName(kUser).Ok() && ini.SetNachrichtVisible(std::getenv("NOLIST") == nullptr).Ok() &&
+    bool ok = ini.SetUserName(kUser).Ok() &&
+              ini.SetNachrichtVisible(std::getenv("NOLIST") == nullptr).Ok() &&
               ini.SetAktiveArea(active).Ok();
     int n = 0;
     for (const Built* base : {&large_, &small_}) {
@@ -204,19 +210,19 @@ void NextMessage(benchmark::State& state, const Format* f) {
 }
 
 void List(benchmark::State& state, const Format* f, bool atEnd) {
-  WithProfile(state, *f, 1,
-              [atEnd](benchmark::State& st, ScriptedUiServices& ui, Profile& profile) {
-                std::unique_ptr<TProgram> program = Start(ui, profile);
-                const int32_t start = atEnd ? program->MsgNumberTable[static_cast<size_t>(
-                                                  program->MessageForm->Count() - 1)]
-                                            : 1;
-                for (auto _ : st) {
-                  program->MessageForm->BuildMessageList(start);
-                  Settle();
-                }
-                const std::string trouble = Trouble(ui, *program, profile.LargeCount());
-                if (!trouble.empty()) st.SkipWithError(trouble.c_str());
-              });
+  WithProfile(
+      state, *f, 1, [atEnd](benchmark::State& st, ScriptedUiServices& ui, Profile& profile) {
+        std::unique_ptr<TProgram> program = Start(ui, profile);
+        const int32_t start =
+            atEnd ? program->MsgNumberTable[static_cast<size_t>(program->MessageForm->Count() - 1)]
+                  : 1;
+        for (auto _ : st) {
+          program->MessageForm->BuildMessageList(start);
+          Settle();
+        }
+        const std::string trouble = Trouble(ui, *program, profile.LargeCount());
+        if (!trouble.empty()) st.SkipWithError(trouble.c_str());
+      });
 }
 
 void ListAtStart(benchmark::State& state, const Format* f) { List(state, f, false); }
@@ -232,8 +238,7 @@ void Register() {
   for (const Format& f : kFormats) {
     const std::string prefix = std::string(f.Name) + "/" + std::to_string(Largest(f)) + "/";
     for (const auto& [name, fn] : cases) {
-      benchmark::RegisterBenchmark((prefix + name).c_str(), fn, &f)
-          ->Unit(benchmark::kMillisecond);
+      benchmark::RegisterBenchmark((prefix + name).c_str(), fn, &f)->Unit(benchmark::kMillisecond);
     }
   }
 }

@@ -76,8 +76,7 @@ LineCollector::Took LineCollector::TakeByte(uint8_t byte) {
   }
 }
 
-WrappedLine WrapLine(std::string_view text, uint16_t width, bool previousWrapped,
-                     Charset charset) {
+WrappedLine WrapLine(std::string_view text, uint16_t width, bool previousWrapped, Charset charset) {
   WrappedLine result;
   LineCollector collector(width, previousWrapped, charset);
   size_t afterBlank = 0;

@@ -315,5 +315,4 @@ struct WrappedLine {
   bool EndedByCr = false;
   bool TextEnded = false;  // the end of the text was read
 };
-WrappedLine WrapLine(std::string_view text, uint16_t width, bool previousWrapped,
-                     Charset charset);
+WrappedLine WrapLine(std::string_view text, uint16_t width, bool previousWrapped, Charset charset);

@@ -137,7 +137,8 @@ std::string BulkReadDifference(TMsgBase& base, size_t maxText) {
   if (whole.size() >= maxText) return std::string();  // never ends: the bound tells
   base.RewindText();
   const std::string atOnce = RestAtOnce(base);
-  if (atOnce != whole) return "whole text: \"" + Visible(atOnce) + "\" for \"" + Visible(whole) + "\"";
+  if (atOnce != whole)
+    return "whole text: \"" + Visible(atOnce) + "\" for \"" + Visible(whole) + "\"";
   for (size_t skip : {size_t{1}, whole.size() / 2}) {
     base.RewindText();
     for (size_t i = 0; i < skip; ++i) base.NextTextChar();
@@ -165,7 +166,8 @@ std::string BulkReadDifferences(TMsgBase& base, size_t limit) {
   for (base.SeekFrom(0); base.Found() && seen < limit; base.SeekNext(), ++seen) {
     base.ReadHeader();
     const std::string difference = BulkReadDifference(base);
-    if (!difference.empty()) return "message " + std::to_string(base.GetMsgNumber()) + ": " + difference;
+    if (!difference.empty())
+      return "message " + std::to_string(base.GetMsgNumber()) + ": " + difference;
   }
   return std::string();
 }

@@ -228,8 +228,8 @@ uint16_t TEzycomMsgBase::ReadWalkRecord(int32_t number, std::array<uint8_t, kHea
     const int32_t first = (number - 1) / kHeaderBlockRecords * kHeaderBlockRecords + 1;
     S.HeaderBlock.resize(static_cast<size_t>(kHeaderBlockRecords) * kHeaderSize);
     uint32_t got = 0;
-    const uint16_t error = ReadRecordsAt(S.HeaderFile, first - 1, S.HeaderBlock.data(),
-                                         kHeaderBlockRecords, &got);
+    const uint16_t error =
+        ReadRecordsAt(S.HeaderFile, first - 1, S.HeaderBlock.data(), kHeaderBlockRecords, &got);
     S.HeaderBlock.resize(error == 0 ? static_cast<size_t>(got) * kHeaderSize : 0);
     S.HeaderBlockFirst = error == 0 ? first : 0;
     if (error != 0) return error;
@@ -365,8 +365,7 @@ bool TEzycomMsgBase::TextInMemory(std::string_view* rest) {
   const auto from = static_cast<size_t>(S.TextPos);
   size_t end = S.TextZero;
   if (end > S.Text.size() || from > end) {
-    end = static_cast<size_t>(FindZero(S.Text.data() + from, S.Text.size() - from) -
-                              S.Text.data());
+    end = static_cast<size_t>(FindZero(S.Text.data() + from, S.Text.size() - from) - S.Text.data());
   }
   *rest = std::string_view(reinterpret_cast<const char*>(S.Text.data()) + from, end - from);
   return true;

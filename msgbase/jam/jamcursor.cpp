@@ -193,15 +193,15 @@ const uint8_t* TJamMsgBase::HeaderBytes(uint32_t offset, size_t need, size_t* ha
     const size_t wanted = std::max(kHeaderBlock, need);
     walk.Headers.resize(wanted);
     uint32_t got = 0;
-    *error = ReadRecordsAt(S.HeaderFile, offset, walk.Headers.data(),
-                           static_cast<uint32_t>(wanted), &got);
+    *error = ReadRecordsAt(S.HeaderFile, offset, walk.Headers.data(), static_cast<uint32_t>(wanted),
+                           &got);
     walk.Headers.resize(*error == 0 ? got : 0);
     walk.HeadersStart = offset;
     walk.HeadersToEnd = got < wanted;
     if (*error != 0) return nullptr;
   }
-  *have = static_cast<size_t>(walk.HeadersStart + static_cast<int64_t>(walk.Headers.size()) -
-                              offset);
+  *have =
+      static_cast<size_t>(walk.HeadersStart + static_cast<int64_t>(walk.Headers.size()) - offset);
   return walk.Headers.data() + (offset - walk.HeadersStart);
 }
 

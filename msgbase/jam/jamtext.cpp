@@ -114,7 +114,8 @@ void TJamMsgBase::LoadTextSpan(int64_t from, int64_t to) {
     return;
   }
   uint32_t got = 0;
-  S.LastResult = ReadRecordsAt(S.TextFile, from, S.TextWindow.data(), static_cast<uint32_t>(count), &got);
+  S.LastResult =
+      ReadRecordsAt(S.TextFile, from, S.TextWindow.data(), static_cast<uint32_t>(count), &got);
   S.TextWindowLen = S.LastResult == 0 ? got : 0;
 }
 
@@ -176,7 +177,8 @@ uint8_t TJamMsgBase::NextTextChar() {
 uint16_t TJamMsgBase::ReadWholeText(std::string* text) {
   text->clear();
   if (S.TextPos < 0) {
-    text->append(S.Kludges, S.Kludges.size() - static_cast<size_t>(-static_cast<int64_t>(S.TextPos)),
+    text->append(S.Kludges,
+                 S.Kludges.size() - static_cast<size_t>(-static_cast<int64_t>(S.TextPos)),
                  std::string::npos);
     S.LastWasCr = !text->empty() && text->back() == '\r';
     S.TextPos = S.TextOffset;
@@ -186,8 +188,7 @@ uint16_t TJamMsgBase::ReadWholeText(std::string* text) {
   if (InBody(S.TextPos)) {
     // The text up to its last byte or a zero byte: from the window where it
     // holds them (RewindText read them there), else read now.
-    const int64_t inWindow =
-        S.TextWindowStart + static_cast<int64_t>(S.TextWindowLen) - S.TextPos;
+    const int64_t inWindow = S.TextWindowStart + static_cast<int64_t>(S.TextWindowLen) - S.TextPos;
     if (S.TextPos < S.TextWindowStart || inWindow < int64_t{S.TextEnd} - S.TextPos + 1) {
       LoadTextSpan(S.TextPos, S.TextEnd);
       result = S.LastResult;

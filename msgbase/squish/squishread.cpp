@@ -58,7 +58,8 @@ uint16_t TSquishMsgBase::ReadFrameBytes(uint32_t offset, bool withText) {
   S.FrameBytesOffset = 0;
   if (offset < S.BaseHeaderLength) return S.LastError = SquishErrDamagedFrame;
   const uint32_t headers = uint32_t{S.FrameHeaderSize} + kMsgHeaderSize;
-  const int64_t end = DataEndWithin(int64_t{offset} + std::max(headers, withText ? kFrameReadAhead : 0));
+  const int64_t end =
+      DataEndWithin(int64_t{offset} + std::max(headers, withText ? kFrameReadAhead : 0));
   if (end < int64_t{offset} + headers) return S.LastError = SquishErrShortRead;
   S.FrameBytes.resize(static_cast<size_t>(end - offset));
   uint32_t got = 0;
@@ -119,8 +120,7 @@ uint16_t TSquishMsgBase::ReadMsgText(uint32_t frameOffset) {
     S.TextBuf.clear();
     return S.LastError = SquishErrNoIndex;
   }
-  S.TextZero =
-      static_cast<size_t>(FindZero(S.TextBuf.data(), S.TextBuf.size()) - S.TextBuf.data());
+  S.TextZero = static_cast<size_t>(FindZero(S.TextBuf.data(), S.TextBuf.size()) - S.TextBuf.data());
   // A text cut short by the end of the file keeps the bytes it has.
   return S.LastError = count < wanted ? SquishErrShortRead : r;
 }
