@@ -67,8 +67,7 @@ class Profile {
     if (!error->empty()) return;
     MainIni ini = MainIni::InDirectory(dir_.Path() + "/");
     AreaFile areas = AreaFile::InDirectory(dir_.Path() + "/");
-    bool ok = ini.SetUserName(kUser).Ok() &&
-              ini.SetNachrichtVisible(std::getenv("NOLIST") == nullptr).Ok() &&
+    bool ok = ini.SetUserName(kUser).Ok() && ini.SetNachrichtVisible(true).Ok() &&
               ini.SetAktiveArea(active).Ok();
     int n = 0;
     for (const Built* base : {&large_, &small_}) {
