@@ -426,14 +426,16 @@ void TDisplay::Paint(Canvas& canvas) {
   const int lh = LinePitch(c);
   form_.ScrollBox1->SetRange(lh * m);
   form_.ScrollBox1->SetIncrement(lh);
-  canvas.FillRect(canvas.ClipRect(), form_.ColorHintergrund);
-  // One step past the last line, as the buffer reads an empty line there.
-  for (int i = 0; i <= m; ++i) {
+  const QRect clip = canvas.ClipRect();
+  canvas.FillRect(clip, form_.ColorHintergrund);
+  // One step past the last line, as the buffer reads an empty line there;
+  // only the lines in the part to paint are drawn.
+  for (int i = 0; i <= m; ++i, y += lh) {
+    if (y + lh <= clip.top() || y > clip.bottom()) continue;
     const QString line = i < m ? lines.at(i) : QString();
     canvas.SetFont(form_.FontDialog1);
     canvas.SetFontColor(LineColor(ClassifyLine(line)));
     canvas.TextOut(3, y, VisibleLine(line));
-    y += lh;
   }
   program_.Painting = false;
 }
