@@ -23,29 +23,27 @@
 
 #include "msgbase/core/testdir.h"
 #include "msgbase/factory.h"
+#include "msgbase/formattraits.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Format {
-  const char* Name;
-  char Letter;
-  const char* Prefix;  // of the AreaId, before the directory
-  const char* Suffix;  // after it
-  const char* Subdir;  // a directory the format expects to exist, or ""
-  // The most messages of these texts a base holds: *.MSG numbers, Hudson's
-  // text file (65 280 blocks, 13 per message), Ezycom's 16-bit numbers.
-  int Limit;
-};
-
-const Format kFormats[] = {
-    {"Fido", 'F', "", "", "", 31999},
-    {"Hudson", 'H', "005", "", "", 5000},
-    {"Squish", 'S', "", "/base", "", 0},
-    {"Jam", 'J', "", "/base", "", 0},
-    {"Ezycom", 'E', "0012", "", "AREA1", 65535},
-};
+// The most messages of these texts a base holds: *.MSG numbers, Hudson's
+// text file (65 280 blocks, 13 per message), Ezycom's 16-bit numbers; 0
+// where the format sets no limit.
+int Limit(const FormatTraits& f) {
+  switch (f.Letter) {
+    case 'F':
+      return 31999;
+    case 'H':
+      return 5000;
+    case 'E':
+      return 65535;
+    default:
+      return 0;
+  }
+}
 
 constexpr int kSaves = 1000;        // messages saved, and deleted, per run of those cases
 constexpr int kPersonalEvery = 50;  // every 50th message is to the user
@@ -54,9 +52,9 @@ const char* const kBuildVersion = "v1";  // part of the cache names: change with
 
 // The largest base of a format: 100 000 messages, or fewer, so that the
 // saves still fit below the format's limit.
-int Largest(const Format& f) { return f.Limit == 0 ? 100000 : f.Limit - kSaves; }
+int Largest(const FormatTraits& f) { return Limit(f) == 0 ? 100000 : Limit(f) - kSaves; }
 
-std::vector<int> Sizes(const Format& f) {
+std::vector<int> Sizes(const FormatTraits& f) {
   std::vector<int> sizes;
   for (int n : {1000, 10000}) {
     if (n < Largest(f)) sizes.push_back(n);
@@ -145,24 +143,17 @@ uint16_t SaveOne(TMsgBase& base, int i) {
   return base.SaveMessage();
 }
 
-std::unique_ptr<TMsgBase> OpenArea(const std::string& id) {
-  std::unique_ptr<TMsgBase> base = CreateMsgBase(id[0]);
-  base->AssignPath(AreaIdLocation(id));
-  if (base->OpenBase() != 0) return nullptr;
-  return base;
-}
-
-std::string AreaId(const Format& f, const std::string& dir) {
+std::string AreaId(const FormatTraits& f, const std::string& dir) {
   return std::string(1, f.Letter) + f.Prefix + dir + f.Suffix;
 }
 
 // Writes a base of count messages into dir (made empty first); "" on
 // success, else what failed.
-std::string BuildBase(const Format& f, const std::string& dir, int count) {
+std::string BuildBase(const FormatTraits& f, const std::string& dir, int count) {
   std::error_code ec;
   fs::remove_all(dir, ec);
   fs::create_directories(dir, ec);
-  if (*f.Subdir) fs::create_directory(dir + "/" + f.Subdir, ec);
+  if (*f.AreaDir) fs::create_directory(dir + "/" + f.AreaDir, ec);
   const std::string id = AreaId(f, dir);
   std::unique_ptr<TMsgBase> base = CreateMsgBase(f.Letter);
   base->AssignPath(AreaIdLocation(id));
@@ -198,7 +189,7 @@ struct Built {
 
 // The base of a format and size, built on first use or taken from the
 // cache; an empty Id when it could not be built (error says why).
-Built CachedBase(const Format& f, int count, std::string* error) {
+Built CachedBase(const FormatTraits& f, int count, std::string* error) {
   static std::map<std::string, std::string> tried;  // directory -> error
   const std::string dir =
       CacheDir() + "/" + f.Name + "-" + std::to_string(count) + "-" + kBuildVersion;
@@ -223,14 +214,14 @@ Built CachedBase(const Format& f, int count, std::string* error) {
 struct ScratchCopy {
   TestDir Dir;
   std::string Id;
-  ScratchCopy(const Format& f, const Built& base) {
+  ScratchCopy(const FormatTraits& f, const Built& base) {
     fs::copy(base.Dir, Dir.Path(), fs::copy_options::recursive);
     Id = AreaId(f, Dir.Path());
   }
 };
 
 struct Case {
-  const Format* F;
+  const FormatTraits* F;
   int Count;
 };
 
@@ -396,7 +387,7 @@ void Register() {
                                               {"WalkTexts", WalkTexts},
                                               {"SeekMiddle", SeekMiddle},
                                               {"Personal", Personal}};
-  for (const Format& f : kFormats) {
+  for (const FormatTraits& f : AllFormats()) {
     for (int count : Sizes(f)) {
       const std::string prefix = std::string(f.Name) + "/" + std::to_string(count) + "/";
       for (const auto& [name, fn] : reads) {
@@ -420,8 +411,8 @@ void Register() {
 // holds fewer) below dir, for timing the command-line tool; prints each
 // AreaId and its directory.
 int WriteBases(const std::string& dir, int count) {
-  for (const Format& f : kFormats) {
-    const int n = f.Limit == 0 ? count : std::min(count, f.Limit);
+  for (const FormatTraits& f : AllFormats()) {
+    const int n = Limit(f) == 0 ? count : std::min(count, Limit(f));
     const std::string area = dir + "/" + f.Name;
     const auto start = std::chrono::steady_clock::now();
     std::string error = BuildBase(f, area, n);

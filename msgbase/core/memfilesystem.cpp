@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <limits>
 #include <map>
@@ -12,20 +13,6 @@
 namespace {
 
 constexpr int64_t kToInfinity = std::numeric_limits<int64_t>::max();
-
-// Error codes the POSIX seam gives for the errno values a kernel reports
-// here; those without a DOS code of their own map to 31.
-constexpr uint16_t kNotFound = 2;       // ENOENT
-constexpr uint16_t kNotADirectory = 3;  // ENOTDIR
-constexpr uint16_t kDenied = 5;         // EACCES, and EISDIR when opening
-constexpr uint16_t kClosed = 6;         // EBADF
-constexpr uint16_t kNoMemory = 8;       // ENOMEM
-constexpr uint16_t kSeek = 25;          // a negative offset
-constexpr uint16_t kGeneral = 31;       // EISDIR, ENOTEMPTY, EINVAL, EFBIG, ...
-constexpr uint16_t kLocked = 33;        // EAGAIN from the lock call
-constexpr uint16_t kDiskFull = 39;      // ENOSPC
-constexpr uint16_t kExists = 80;        // EEXIST
-constexpr uint16_t kNoLocking = 1;      // EINVAL from the lock call
 
 // A byte range [Start, End) locked by one handle.
 struct RangeLock {
@@ -44,6 +31,7 @@ struct FileData {
   std::atomic<int64_t>& Used;
   std::vector<uint8_t> Bytes;
   std::vector<RangeLock> Locks;
+  int64_t ModifiedNs = 0;
 };
 
 struct Node {
@@ -73,12 +61,23 @@ struct MemFileSystem::State {
   Node Root;
   uint64_t NextOwner = 1;
   std::minstd_rand Random{20240501};
+  int64_t LastChangeNs = 0;
+
+  // Stamps a change with the real time, each change later than the one
+  // before, so two changes never look alike to a cache.
+  void Touch(FileData& file) {
+    const int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                            std::chrono::system_clock::now().time_since_epoch())
+                            .count();
+    LastChangeNs = std::max(now, LastChangeNs + 1);
+    file.ModifiedNs = LastChangeNs;
+  }
 
   // Resolves a path as the kernel does; 2 or 3 when a directory on the way
   // is missing or is a file, and 3 when a trailing "/" names a file.
   uint16_t Walk(std::string_view path, Place* place) {
     *place = Place{};
-    if (path.empty()) return kNotFound;
+    if (path.empty()) return DosErrFileNotFound;
     std::vector<std::string_view> parts;
     for (size_t at = 0; at < path.size();) {
       size_t slash = path.find('/', at);
@@ -100,7 +99,9 @@ struct MemFileSystem::State {
     place->Name = parts.back();
     auto it = place->Parent->Children.find(place->Name);
     if (it != place->Parent->Children.end()) place->Target = it->second.get();
-    if (path.back() == '/' && place->Target && !place->Target->IsDirectory) return kNotADirectory;
+    if (path.back() == '/' && place->Target && !place->Target->IsDirectory) {
+      return DosErrPathNotFound;
+    }
     return 0;
   }
 
@@ -120,26 +121,26 @@ struct MemFileSystem::State {
   uint16_t Directory(std::string_view path, Node** dir) {
     Place place;
     if (uint16_t e = Walk(path.empty() ? std::string_view(".") : path, &place)) return e;
-    if (place.Target == nullptr) return kNotFound;
-    if (!place.Target->IsDirectory) return kNotADirectory;
+    if (place.Target == nullptr) return DosErrFileNotFound;
+    if (!place.Target->IsDirectory) return DosErrPathNotFound;
     *dir = place.Target;
     return 0;
   }
 
   static uint16_t StepError(std::string_view part, Node* dir) {
     auto it = dir->Children.find(part);
-    return it == dir->Children.end() ? kNotFound : kNotADirectory;
+    return it == dir->Children.end() ? DosErrFileNotFound : DosErrPathNotFound;
   }
 
   // Lets a file grow to `to` bytes, zero-filled, if the disk has room.
   uint16_t Grow(FileData& file, size_t to) {
     const int64_t more = static_cast<int64_t>(to) - static_cast<int64_t>(file.Bytes.size());
     if (more <= 0) return 0;
-    if (Used + more > Capacity) return kDiskFull;
+    if (Used + more > Capacity) return DosErrDiskFull;
     try {
       file.Bytes.resize(to);
     } catch (const std::bad_alloc&) {
-      return kNoMemory;
+      return DosErrNoMemory;
     }
     Used += more;
     return 0;
@@ -155,6 +156,7 @@ struct MemFileSystem::State {
   Node* AddFile(Node* parent, std::string_view name) {
     auto node = std::make_unique<Node>();
     node->File = std::make_shared<FileData>(Used);
+    Touch(*node->File);
     Node* made = node.get();
     parent->Children.emplace(std::string(name), std::move(node));
     return made;
@@ -183,19 +185,19 @@ struct MemFileSystem::State {
     Place source, target;
     if (uint16_t e = Walk(from, &source)) return e;
     if (uint16_t e = Walk(to, &target)) return e;
-    if (source.Target == nullptr) return kNotFound;
+    if (source.Target == nullptr) return DosErrFileNotFound;
     Node* old = target.Target;
-    if (old != nullptr && !replace) return kExists;
+    if (old != nullptr && !replace) return DosErrFileExists;
     if (old == source.Target) return 0;
-    if (source.Parent == nullptr || target.Parent == nullptr) return kGeneral;  // EBUSY
+    if (source.Parent == nullptr || target.Parent == nullptr) return DosErrGeneralFailure;  // EBUSY
     // A directory does not move below itself.
     if (std::find(target.Dirs.begin(), target.Dirs.end(), source.Target) != target.Dirs.end()) {
-      return kGeneral;  // EINVAL
+      return DosErrGeneralFailure;  // EINVAL
     }
     if (old != nullptr) {
-      if (old->IsDirectory && !source.Target->IsDirectory) return kGeneral;  // EISDIR
-      if (!old->IsDirectory && source.Target->IsDirectory) return kNotADirectory;
-      if (old->IsDirectory && !old->Children.empty()) return kGeneral;  // ENOTEMPTY
+      if (old->IsDirectory && !source.Target->IsDirectory) return DosErrGeneralFailure;  // EISDIR
+      if (!old->IsDirectory && source.Target->IsDirectory) return DosErrPathNotFound;
+      if (old->IsDirectory && !old->Children.empty()) return DosErrGeneralFailure;  // ENOTEMPTY
       Detach(target);
     }
     target.Parent->Children.emplace(std::string(target.Name), Detach(source));
@@ -232,8 +234,8 @@ class MemFile : public FsFile {
   uint16_t ReadAt(int64_t offset, void* buffer, size_t count, size_t* done) override {
     *done = 0;
     std::lock_guard<std::mutex> hold(state_->Mutex);
-    if (!data_) return kClosed;
-    if (offset < 0) return kSeek;
+    if (!data_) return DosErrBadHandle;
+    if (offset < 0) return DosErrSeek;
     const std::vector<uint8_t>& bytes = data_->Bytes;
     if (static_cast<uint64_t>(offset) >= bytes.size()) return 0;
     *done = std::min(count, bytes.size() - static_cast<size_t>(offset));
@@ -243,53 +245,56 @@ class MemFile : public FsFile {
 
   uint16_t WriteAt(int64_t offset, const void* buffer, size_t count) override {
     std::lock_guard<std::mutex> hold(state_->Mutex);
-    if (!data_) return kClosed;
-    if (!writable_) return kDenied;
-    if (offset < 0) return kSeek;
+    if (!data_) return DosErrBadHandle;
+    if (!writable_) return DosErrAccessDenied;
+    if (offset < 0) return DosErrSeek;
     if (count == 0) return 0;
-    if (count > static_cast<uint64_t>(kToInfinity - offset)) return kGeneral;  // EFBIG
+    if (count > static_cast<uint64_t>(kToInfinity - offset)) return DosErrGeneralFailure;  // EFBIG
     const uint64_t end = static_cast<uint64_t>(offset) + count;
-    if (end > std::numeric_limits<size_t>::max()) return kDiskFull;
+    if (end > std::numeric_limits<size_t>::max()) return DosErrDiskFull;
     if (uint16_t e = state_->Grow(*data_, static_cast<size_t>(end))) return e;
     std::memcpy(data_->Bytes.data() + offset, buffer, count);
+    state_->Touch(*data_);
     return 0;
   }
 
   uint16_t GetSize(int64_t* size) override {
     *size = 0;
     std::lock_guard<std::mutex> hold(state_->Mutex);
-    if (!data_) return kClosed;
+    if (!data_) return DosErrBadHandle;
     *size = static_cast<int64_t>(data_->Bytes.size());
     return 0;
   }
 
   uint16_t Truncate(int64_t size) override {
     std::lock_guard<std::mutex> hold(state_->Mutex);
-    if (!data_) return kClosed;
-    if (!writable_) return kDenied;
-    if (size < 0) return kGeneral;  // EINVAL
-    if (static_cast<uint64_t>(size) > std::numeric_limits<size_t>::max()) return kDiskFull;
+    if (!data_) return DosErrBadHandle;
+    if (!writable_) return DosErrAccessDenied;
+    if (size < 0) return DosErrGeneralFailure;  // EINVAL
+    if (static_cast<uint64_t>(size) > std::numeric_limits<size_t>::max()) return DosErrDiskFull;
     const auto to = static_cast<size_t>(size);
     if (to < data_->Bytes.size()) {
       state_->Shrink(*data_, to);
-      return 0;
+    } else if (uint16_t e = state_->Grow(*data_, to)) {
+      return e;
     }
-    return state_->Grow(*data_, to);
+    state_->Touch(*data_);
+    return 0;
   }
 
   uint16_t Sync() override {
     std::lock_guard<std::mutex> hold(state_->Mutex);
-    return data_ ? 0 : kClosed;
+    return data_ ? 0 : DosErrBadHandle;
   }
 
   uint16_t Lock(int64_t offset, int64_t length) override {
     std::lock_guard<std::mutex> hold(state_->Mutex);
-    if (!data_) return kClosed;
+    if (!data_) return DosErrBadHandle;
     int64_t start, end;
     if (uint16_t e = Range(offset, length, &start, &end)) return e;
     for (const RangeLock& l : data_->Locks) {
       if (l.Owner != owner_ && l.Start < end && start < l.End && (l.Exclusive || writable_)) {
-        return kLocked;
+        return DosErrLockViolation;
       }
     }
     DropRange(data_->Locks, owner_, start, end);
@@ -299,7 +304,7 @@ class MemFile : public FsFile {
 
   uint16_t Unlock(int64_t offset, int64_t length) override {
     std::lock_guard<std::mutex> hold(state_->Mutex);
-    if (!data_) return kClosed;
+    if (!data_) return DosErrBadHandle;
     int64_t start, end;
     if (uint16_t e = Range(offset, length, &start, &end)) return e;
     DropRange(data_->Locks, owner_, start, end);
@@ -308,7 +313,7 @@ class MemFile : public FsFile {
 
   uint16_t Close() override {
     std::lock_guard<std::mutex> hold(state_->Mutex);
-    if (!data_) return kClosed;
+    if (!data_) return DosErrBadHandle;
     DropRange(data_->Locks, owner_, 0, kToInfinity);
     data_.reset();  // a removed file goes with its last handle
     return 0;
@@ -318,19 +323,21 @@ class MemFile : public FsFile {
   // The range of a lock call as fcntl reads it: a length of 0 reaches to
   // the end of every possible file, a negative one lies before the offset.
   static uint16_t Range(int64_t offset, int64_t length, int64_t* start, int64_t* end) {
-    if (offset < 0) return kNoLocking;  // EINVAL
+    if (offset < 0) return DosErrInvalidFunction;  // EINVAL
     if (length >= 0) {
       *start = offset;
       if (length == 0) {
         *end = kToInfinity;
       } else if (length > kToInfinity - offset) {
-        return kGeneral;  // EOVERFLOW
+        return DosErrGeneralFailure;  // EOVERFLOW
       } else {
         *end = offset + length;
       }
       return 0;
     }
-    if (length == std::numeric_limits<int64_t>::min() || offset + length < 0) return kNoLocking;
+    if (length == std::numeric_limits<int64_t>::min() || offset + length < 0) {
+      return DosErrInvalidFunction;
+    }
     *start = offset + length;
     *end = offset;
     return 0;
@@ -357,13 +364,14 @@ uint16_t MemFileSystem::Open(const std::string& path, OpenAccess access,
   if (uint16_t e = state_->Walk(path, &place)) return e;
   Node* node = place.Target;
   if (node == nullptr) {
-    if (disposition == OpenDisposition::Existing) return kNotFound;
-    if (path.back() == '/') return kDenied;  // EISDIR
+    if (disposition == OpenDisposition::Existing) return DosErrFileNotFound;
+    if (path.back() == '/') return DosErrAccessDenied;  // EISDIR
     node = state_->AddFile(place.Parent, place.Name);
   } else if (node->IsDirectory) {
-    return kDenied;
+    return DosErrAccessDenied;
   } else if (disposition == OpenDisposition::CreateOrEmpty) {
     state_->Shrink(*node->File, 0);
+    state_->Touch(*node->File);
   }
   *file = std::make_unique<MemFile>(state_, node->File, state_->NextOwner++,
                                     access == OpenAccess::ReadWrite);
@@ -395,9 +403,12 @@ uint16_t MemFileSystem::Stat(const std::string& path, FileInfo* info) {
   std::lock_guard<std::mutex> hold(state_->Mutex);
   Place place;
   if (uint16_t e = state_->Walk(path, &place)) return e;
-  if (place.Target == nullptr) return kNotFound;
+  if (place.Target == nullptr) return DosErrFileNotFound;
   info->IsDirectory = place.Target->IsDirectory;
-  if (!info->IsDirectory) info->Size = static_cast<int64_t>(place.Target->File->Bytes.size());
+  if (!info->IsDirectory) {
+    info->Size = static_cast<int64_t>(place.Target->File->Bytes.size());
+    info->ModifiedNs = place.Target->File->ModifiedNs;
+  }
   return 0;
 }
 
@@ -425,8 +436,8 @@ uint16_t MemFileSystem::Remove(const std::string& path) {
   std::lock_guard<std::mutex> hold(state_->Mutex);
   Place place;
   if (uint16_t e = state_->Walk(path, &place)) return e;
-  if (place.Target == nullptr) return kNotFound;
-  if (place.Target->IsDirectory) return kGeneral;  // EISDIR
+  if (place.Target == nullptr) return DosErrFileNotFound;
+  if (place.Target->IsDirectory) return DosErrGeneralFailure;  // EISDIR
   State::Detach(place);
   return 0;
 }
@@ -435,7 +446,7 @@ uint16_t MemFileSystem::MakeDirectory(const std::string& path) {
   std::lock_guard<std::mutex> hold(state_->Mutex);
   Place place;
   if (uint16_t e = state_->Walk(path, &place)) return e;
-  if (place.Target != nullptr) return kExists;
+  if (place.Target != nullptr) return DosErrFileExists;
   state_->AddDirectory(place.Parent, place.Name);
   return 0;
 }
@@ -444,7 +455,7 @@ uint16_t MemFileSystem::PutFile(const std::string& path, std::string_view bytes)
   for (size_t slash = path.find('/', 1); slash != std::string::npos;
        slash = path.find('/', slash + 1)) {
     uint16_t e = MakeDirectory(path.substr(0, slash));
-    if (e != 0 && e != kExists) return e;
+    if (e != 0 && e != DosErrFileExists) return e;
   }
   std::unique_ptr<FsFile> file;
   if (uint16_t e = Open(path, OpenAccess::ReadWrite, OpenDisposition::CreateOrEmpty, &file)) {
@@ -460,8 +471,8 @@ uint16_t MemFileSystem::GetFile(const std::string& path, std::string* bytes) {
   std::lock_guard<std::mutex> hold(state_->Mutex);
   Place place;
   if (uint16_t e = state_->Walk(path, &place)) return e;
-  if (place.Target == nullptr) return kNotFound;
-  if (place.Target->IsDirectory) return kDenied;
+  if (place.Target == nullptr) return DosErrFileNotFound;
+  if (place.Target->IsDirectory) return DosErrAccessDenied;
   const std::vector<uint8_t>& data = place.Target->File->Bytes;
   bytes->assign(data.begin(), data.end());
   return 0;
