@@ -1,5 +1,8 @@
 #include "msgbase/core/exercise.h"
 
+#include <sstream>
+
+#include "msgbase/core/fuzzkit.h"
 #include "msgbase/core/msgbuilder.h"
 
 namespace {
@@ -25,6 +28,9 @@ bool ReadEverything(TMsgBase& base, const ExercisePlan& plan) {
     (void)base.NextVisibleLine(40);
     (void)base.LineWasWrapped();
   }
+  ended = LinesFromTheirPositions(base, 50, static_cast<size_t>(plan.MaxLines)).size() <
+              static_cast<size_t>(plan.MaxLines) &&
+          ended;
   if (plan.EachMessage) plan.EachMessage(base);
   return ended;
 }
@@ -40,14 +46,21 @@ bool WalkForward(TMsgBase& base, const ExercisePlan& plan, int64_t* visited) {
   return true;
 }
 
+// Under the base lock, as the message list reads.
 bool WalkBack(TMsgBase& base, const ExercisePlan& plan) {
+  const bool locked = base.LockBase();
   int64_t steps = 0;
+  bool bounded = true;
   for (base.SeekLast(); base.Found(); base.SeekPrevious()) {
-    if (++steps > plan.MaxMessages) return false;
+    if (++steps > plan.MaxMessages) {
+      bounded = false;
+      break;
+    }
     base.ReadHeader();
     (void)base.GetMsgNumber();
   }
-  return true;
+  if (locked) base.UnlockBase();
+  return bounded;
 }
 
 bool SearchPersonal(TMsgBase& base, const ExercisePlan& plan) {
@@ -59,7 +72,35 @@ bool SearchPersonal(TMsgBase& base, const ExercisePlan& plan) {
   return true;
 }
 
+// A message through every setter and append slot, some flags set and
+// cleared again.
+uint16_t PostThroughEverySetter(TMsgBase& base, const ExercisePlan& plan) {
+  base.PutMailType(plan.MailType);
+  base.StartNewMessage();
+  base.PutOrigAddr({2, 240, 5, 1});
+  base.PutDestAddr({1, 105, 42, 3});
+  base.PutFromName("Hans Meier");
+  base.PutToName(plan.Name1);
+  base.PutSubject("Test");
+  base.PutCost(7);
+  base.PutReplyTo(1);
+  base.PutReplyNext(2);
+  base.PutNextSeeAlso(3);
+  base.PutDateText("03-07-96");
+  base.PutTimeText("09:05");
+  base.PutEcho(true);
+  base.AppendKludge("\x01MSGID: 2:240/5.1 12345678");
+  base.AppendLine("Eine Zeile");
+  base.AppendText("und noch eine");
+  base.AppendChar('!');
+  for (const AttributeSlots& a : kSettableAttributes) (base.*a.Put)(true);
+  base.PutSentFlag(false);
+  base.PutReceivedFlag(false);
+  return base.SaveMessage();
+}
+
 void Change(TMsgBase& base, const ExercisePlan& plan) {
+  base.PutUserName(plan.Name2);
   (void)base.GetLastRead(1000);
   base.PutLastRead(0, base.GetLastRead(0) + 1);
   base.PutLastRead(2, 7);
@@ -68,24 +109,53 @@ void Change(TMsgBase& base, const ExercisePlan& plan) {
 
   base.SeekFrom(0);
   if (base.Found()) {
+    // Back to the first message from the next by its position.
+    const int32_t position = base.GetMsgPosition();
+    base.SeekNext();
+    base.PutMsgPosition(position);
     base.ReadHeader();
     base.PutReceivedFlag(!base.GetReceivedFlag());
     base.RewriteHeader();
   }
-  TestMessage m;
-  m.MailType = plan.MailType;
-  m.To = plan.Name1;
-  m.Orig = {2, 240, 5, 1};
-  m.Dest = {1, 105, 42, 3};
-  m.Kludges = {"\x01MSGID: 2:240/5.1 12345678"};
-  m.Text = "Eine Zeile\rund noch eine";
-  m.Echo = true;
-  if (Post(base, m) == 0) {
+  if (PostThroughEverySetter(base, plan) == 0) {
     ReadEverything(base, plan);
     base.DeleteMessage();
   }
   base.SeekFrom(0);
   base.DeleteMessage();  // without ReadHeader, as the message list deletes
+}
+
+std::string Shown(const MessageSeen& m) {
+  std::ostringstream out;
+  PrintTo(m, &out);
+  return out.str();
+}
+
+// Saves the message of the seed; when its save returns 0, a new object must
+// find it under its number and read it back as the format stores it.
+std::string CheckReadBack(TMsgBase& base, const ExercisePlan& plan) {
+  if (plan.Form == nullptr || !plan.Reopen) return "";
+  const TestMessage m = VariedMessage(plan.Seed, plan.MailType);
+  if (Post(base, m) != 0) return "";
+  const int32_t number = base.GetMsgNumber();
+  std::unique_ptr<TMsgBase> fresh = plan.Reopen();
+  if (!fresh) return "the base does not open again after a save that returned 0";
+  fresh->PutMailType(m.MailType);
+  fresh->SeekFrom(number);
+  if (!fresh->Found()) {
+    return "message " + std::to_string(number) + " saved, but SeekFrom does not find it";
+  }
+  const MessageSeen seen = ReadCurrentMessage(*fresh);
+  const int32_t found = fresh->GetMsgNumber();
+  fresh->CloseBase();
+  if (found != number) {
+    return "message " + std::to_string(number) + " saved, SeekFrom stands on " +
+           std::to_string(found);
+  }
+  const MessageSeen expected = ExpectedSeen(m, *plan.Form);
+  if (seen == expected) return "";
+  return "message " + std::to_string(number) + " saved as\n  " + Shown(expected) +
+         "\nreads back as\n  " + Shown(seen);
 }
 
 }  // namespace
@@ -99,11 +169,23 @@ ExerciseResult ExerciseBase(TMsgBase& base, const ExercisePlan& plan) {
   result.Bounded = WalkForward(base, plan, &result.Visited) && WalkBack(base, plan) &&
                    SearchPersonal(base, plan);
   Change(base, plan);
+  result.ReadBack = CheckReadBack(base, plan);
   ExercisePlan after = plan;
   // The message posted may still be walked (where deleting only marks it),
   // and its text lines count too.
-  after.MaxMessages = plan.MaxMessages + 2;
+  after.MaxMessages = plan.MaxMessages + 3;
   after.MaxLines = plan.MaxLines + 64;
   result.Bounded = WalkAndReadAll(base, after) && result.Bounded;
   return result;
+}
+
+std::string ExerciseResult::Failure() const {
+  if (!Bounded) return "a walk or a text did not end within its bound";
+  return ReadBack.empty() ? std::string() : "read-back check: " + ReadBack;
+}
+
+void ExerciseCreation(TMsgBase& fresh) {
+  (void)fresh.BaseExists();
+  fresh.CreateBase(0, 0);
+  (void)fresh.BaseExists();
 }

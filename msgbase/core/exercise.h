@@ -6,9 +6,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "msgbase/core/msgbase.h"
+#include "msgbase/core/storedform.h"
 
 struct ExercisePlan {
   // A walk over more messages, or a text of more lines, than this is a hang.
@@ -20,11 +22,22 @@ struct ExercisePlan {
   uint8_t MailType = MailTypeNet;
   // Format slots to drive on every message read (after the common ones).
   std::function<void(TMsgBase&)> EachMessage;
+  // The read-back check: with both given, one more message (VariedMessage of
+  // the seed) is saved, and when its save returns 0 a new object from Reopen
+  // (opened, or nullptr) must read it back as Form says a fresh object does.
+  const StoredForm* Form = nullptr;
+  std::function<std::unique_ptr<TMsgBase>()> Reopen;
+  uint32_t Seed = 0;
 };
 
 struct ExerciseResult {
   bool Bounded = true;  // every walk and text ended within its bound
   int64_t Visited = 0;  // messages of the first forward walk
+  // Empty, or how a message whose save returned 0 read back otherwise.
+  std::string ReadBack;
+  bool Fine() const { return Bounded && ReadBack.empty(); }
+  // The verdict of a fuzz input: empty when Fine().
+  std::string Failure() const;
 };
 
 // A walk from the first message on, reading every header and text; false
@@ -32,9 +45,15 @@ struct ExerciseResult {
 bool WalkAndReadAll(TMsgBase& base, const ExercisePlan& plan);
 
 // On an open base: walks forward reading every header and text (by lines at
-// three widths, by visible lines and byte by byte), walks back from the last
-// message, runs the personal search, reads and writes last-read pointers,
-// changes the first message's Received flag, posts a message and reads and
-// deletes it, deletes the first message without reading it, and walks once
-// more.
+// three widths, by visible lines, byte by byte and from positions given
+// back), walks back from the last message under the base lock, runs the
+// personal search, reads and writes last-read pointers, changes the first
+// message's Received flag, posts a message and reads and deletes it, deletes
+// the first message without reading it, posts and checks the message of the
+// read-back check, and walks once more. Every slot of the interface is
+// called.
 ExerciseResult ExerciseBase(TMsgBase& base, const ExercisePlan& plan);
+
+// The slots of the location itself on a second object: BaseExists, and
+// CreateBase, which leaves an existing base as it is.
+void ExerciseCreation(TMsgBase& fresh);

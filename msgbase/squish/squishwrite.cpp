@@ -188,9 +188,11 @@ uint16_t TSquishMsgBase::SaveLocked() {
   uint64_t needed = uint64_t{S.FrameText.size()} + kMsgHeaderSize;
   uint32_t highest = S.HighestId;
   if (needed > UINT32_MAX || highest == UINT32_MAX) return S.LastError = SquishErrBaseFull;
-  // The id continues the base's count; it never repeats one in use.
+  // The id continues the base's count; it never repeats one in use, and it
+  // stays a number the interface can seek (a positive 32-bit one).
   uint32_t id = S.Base.U32(kNextUid);
-  if (id == 0 || id <= highest) id = highest + 1;
+  if (id == 0 || id <= highest || id > INT32_MAX) id = highest + 1;
+  if (id > INT32_MAX) return S.LastError = SquishErrBaseFull;
   try {
     if (S.Index.size() == S.Index.capacity()) S.Index.reserve(S.Index.size() * 2 + 16);
   } catch (const std::bad_alloc&) {
