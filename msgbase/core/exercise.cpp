@@ -7,43 +7,75 @@
 
 namespace {
 
-// Every getter and the whole text of the current message; false when the
-// text did not end within the bound.
-bool ReadEverything(TMsgBase& base, const ExercisePlan& plan) {
+// Every getter and the whole text of the current message, byte by byte and
+// by lines; thoroughly also by lines at widths that cut nearly every word,
+// by visible lines and from the positions given back. False when the text
+// did not end within the bound.
+bool ReadEverything(TMsgBase& base, const ExercisePlan& plan, bool thoroughly) {
   MessageSeen seen = ReadCurrentMessage(base, static_cast<size_t>(plan.MaxLines) * 256);
   (void)base.GetCost();
   (void)base.GetSubArea();
   (void)base.GetNextSeeAlso();
   (void)base.GetDisplayNumber();
   (void)base.GetMsgPosition();
-  bool ended = base.TextEnded();
-  for (uint16_t width : {79, 1, 254}) {
-    ended = TextLines(base, width, static_cast<size_t>(plan.MaxLines)).size() <
-                static_cast<size_t>(plan.MaxLines) &&
-            ended;
+  const size_t bound = static_cast<size_t>(plan.MaxLines);
+  bool ended = TextLines(base, 79, bound).size() < bound && base.TextEnded();
+  if (thoroughly) {
+    // The first lines show how a width cuts the words.
+    for (uint16_t width : {uint16_t{1}, uint16_t{6}}) TextLines(base, width, 60);
+    base.RewindText();
+    for (int64_t lines = 0; !base.TextEnded(); ++lines) {
+      if (lines > plan.MaxLines) return false;
+      (void)base.NextVisibleLine(40);
+      (void)base.LineWasWrapped();
+    }
+    ended = LinesFromTheirPositions(base, 254, bound).size() < bound && ended;
   }
-  base.RewindText();
-  for (int64_t lines = 0; !base.TextEnded(); ++lines) {
-    if (lines > plan.MaxLines) return false;
-    (void)base.NextVisibleLine(40);
-    (void)base.LineWasWrapped();
-  }
-  ended = LinesFromTheirPositions(base, 50, static_cast<size_t>(plan.MaxLines)).size() <
-              static_cast<size_t>(plan.MaxLines) &&
-          ended;
   if (plan.EachMessage) plan.EachMessage(base);
   return ended;
 }
 
-// Forward from the first message, reading each; false past the bound.
-bool WalkForward(TMsgBase& base, const ExercisePlan& plan, int64_t* visited) {
+// The header fields of the current message, as a list line shows them.
+void ReadListLine(TMsgBase& base) {
+  base.ReadHeader();
+  (void)base.GetMsgNumber();
+  (void)base.GetFromName();
+  (void)base.GetToName();
+  (void)base.GetSubject();
+  (void)base.GetReplyTo();
+  (void)base.GetDeletedFlag();
+}
+
+// Forward from the first message, reading each text, or only the headers;
+// false past the bound.
+bool WalkForward(TMsgBase& base, const ExercisePlan& plan, bool texts, int64_t* visited) {
   int64_t steps = 0;
   for (base.SeekFrom(0); base.Found(); base.SeekNext()) {
     if (++steps > plan.MaxMessages) return false;
-    if (!ReadEverything(base, plan)) return false;
+    if (!texts) {
+      ReadListLine(base);
+    } else if (!ReadEverything(base, plan, (plan.Parts & kPartThorough) != 0)) {
+      return false;
+    }
   }
   if (visited) *visited = steps;
   return true;
+}
+
+// The message list: the headers under the base lock.
+bool List(TMsgBase& base, const ExercisePlan& plan, int64_t* visited) {
+  const bool locked = base.LockBase();
+  const bool bounded = WalkForward(base, plan, false, visited);
+  if (locked) base.UnlockBase();
+  return bounded;
+}
+
+// One message as the display shows it: the one the seed names, else the
+// first.
+bool Show(TMsgBase& base, const ExercisePlan& plan) {
+  base.SeekFrom(static_cast<int32_t>(plan.Seed % 8));
+  if (!base.Found()) base.SeekFrom(0);
+  return !base.Found() || ReadEverything(base, plan, true);
 }
 
 // Under the base lock, as the message list reads.
@@ -117,8 +149,11 @@ void Change(TMsgBase& base, const ExercisePlan& plan) {
     base.PutReceivedFlag(!base.GetReceivedFlag());
     base.RewriteHeader();
   }
+}
+
+void Save(TMsgBase& base, const ExercisePlan& plan) {
   if (PostThroughEverySetter(base, plan) == 0) {
-    ReadEverything(base, plan);
+    ReadEverything(base, plan, false);
     base.DeleteMessage();
   }
   base.SeekFrom(0);
@@ -161,21 +196,34 @@ std::string CheckReadBack(TMsgBase& base, const ExercisePlan& plan) {
 }  // namespace
 
 bool WalkAndReadAll(TMsgBase& base, const ExercisePlan& plan) {
-  return WalkForward(base, plan, nullptr);
+  return WalkForward(base, plan, true, nullptr);
+}
+
+uint32_t PartsOfSeed(uint32_t seed) {
+  static constexpr uint32_t kChoices[] = {
+      kPartRead,   kPartList,  kPartShow,    kPartBack, kPartChange | kPartAfter,
+      kPartSave | kPartAfter, kPartReadBack, kPartCreation};
+  return kChoices[seed % (sizeof kChoices / sizeof kChoices[0])];
 }
 
 ExerciseResult ExerciseBase(TMsgBase& base, const ExercisePlan& plan) {
   ExerciseResult result;
-  result.Bounded = WalkForward(base, plan, &result.Visited) && WalkBack(base, plan) &&
-                   SearchPersonal(base, plan);
-  Change(base, plan);
-  result.ReadBack = CheckReadBack(base, plan);
-  ExercisePlan after = plan;
-  // The message posted may still be walked (where deleting only marks it),
-  // and its text lines count too.
-  after.MaxMessages = plan.MaxMessages + 3;
-  after.MaxLines = plan.MaxLines + 64;
-  result.Bounded = WalkAndReadAll(base, after) && result.Bounded;
+  auto run = [&result](bool bounded) { result.Bounded = bounded && result.Bounded; };
+  if (plan.Parts & kPartRead) run(WalkForward(base, plan, true, &result.Visited));
+  if (plan.Parts & kPartList) run(List(base, plan, (plan.Parts & kPartRead) ? nullptr : &result.Visited));
+  if (plan.Parts & kPartShow) run(Show(base, plan));
+  if (plan.Parts & kPartBack) run(WalkBack(base, plan) && SearchPersonal(base, plan));
+  if (plan.Parts & kPartChange) Change(base, plan);
+  if (plan.Parts & kPartSave) Save(base, plan);
+  if (plan.Parts & kPartReadBack) result.ReadBack = CheckReadBack(base, plan);
+  if (plan.Parts & kPartAfter) {
+    ExercisePlan after = plan;
+    // The messages posted may still be walked (where deleting only marks
+    // them), and their text lines count too.
+    after.MaxMessages = plan.MaxMessages + 3;
+    after.MaxLines = plan.MaxLines + (1 << 16);
+    run(WalkAndReadAll(base, after));
+  }
   return result;
 }
 

@@ -12,7 +12,29 @@
 #include "msgbase/core/msgbase.h"
 #include "msgbase/core/storedform.h"
 
+// The parts of an exercise. A fuzz input drives one of them, as one use of
+// the reader does one thing with a base, so that each run stays quick;
+// across the runs every slot is called.
+enum ExercisePart : uint32_t {
+  kPartRead = 1,        // the walk forward reading every message's text
+  kPartList = 2,        // the walk forward reading headers, under the base lock
+  kPartShow = 4,        // one message shown in every way its text can be read
+  kPartBack = 8,        // the walk back from the last message, the personal search
+  kPartChange = 16,     // last-read pointers, a position restored, a flag rewritten
+  kPartSave = 32,       // a message posted through every setter and deleted again,
+                        // and the first message deleted
+  kPartReadBack = 64,   // the read-back check
+  kPartAfter = 128,     // the walk once more after the changes
+  kPartCreation = 256,  // BaseExists and CreateBase on a second object
+  kPartThorough = 512,  // every text of the walk forward read as kPartShow reads
+  kAllParts = 1023,
+};
+// The part a fuzz input drives, picked by its seed (the changes with the
+// walk after them).
+uint32_t PartsOfSeed(uint32_t seed);
+
 struct ExercisePlan {
+  uint32_t Parts = kAllParts;
   // A walk over more messages, or a text of more lines, than this is a hang.
   int64_t MaxMessages = 100000;
   int64_t MaxLines = 100000;
@@ -44,14 +66,8 @@ struct ExerciseResult {
 // when it or a text did not end within the plan's bounds.
 bool WalkAndReadAll(TMsgBase& base, const ExercisePlan& plan);
 
-// On an open base: walks forward reading every header and text (by lines at
-// three widths, by visible lines, byte by byte and from positions given
-// back), walks back from the last message under the base lock, runs the
-// personal search, reads and writes last-read pointers, changes the first
-// message's Received flag, posts a message and reads and deletes it, deletes
-// the first message without reading it, posts and checks the message of the
-// read-back check, and walks once more. Every slot of the interface is
-// called.
+// On an open base, the parts of the plan (see ExercisePart); all of them
+// call every slot of the interface.
 ExerciseResult ExerciseBase(TMsgBase& base, const ExercisePlan& plan);
 
 // The slots of the location itself on a second object: BaseExists, and

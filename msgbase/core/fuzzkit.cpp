@@ -63,8 +63,14 @@ std::vector<uint8_t> GetFileBytes(const std::string& path) {
 }
 
 uint32_t InputSeed(const uint8_t* data, size_t size) {
-  uint32_t h = 2166136261u;  // FNV-1a
-  for (size_t i = 0; i < size; ++i) h = (h ^ data[i]) * 16777619u;
+  // FNV-1a over the size and the bytes at both ends, where the input forms
+  // keep their lengths and indexes: enough to move on with most changes,
+  // and quick for long inputs.
+  uint32_t h = 2166136261u ^ static_cast<uint32_t>(size);
+  auto mix = [&h](uint8_t b) { h = (h ^ b) * 16777619u; };
+  const size_t head = std::min<size_t>(size, 512);
+  for (size_t i = 0; i < head; ++i) mix(data[i]);
+  for (size_t i = std::max(head, size - std::min<size_t>(size, 512)); i < size; ++i) mix(data[i]);
   return h;
 }
 
@@ -73,23 +79,18 @@ namespace {
 // The cases of the fields, each a case the conformance suite reads back.
 const char* const kNames[] = {"Hans Meier", "Erika Muster",      "Alle",
                               "Sysop",      "J\xF6rg M\xFCller", ""};
-const char* const kSubjects[] = {"Test",
-                                 "Gr\xFC\xDF"
-                                 "e aus K\xF6ln",
-                                 "Re: Frage", ""};
+// (Octal escapes where a letter follows that a hex escape would take.)
+const char* const kSubjects[] = {"Test", "Gr\374\337e aus K\366ln", "Re: Frage", ""};
 const char* const kKludges[] = {"\x01MSGID: 2:240/5 1a2b3c4d", "\x01PID: Varnel 0.35",
-                                "\x01TZUTC: 0100",
-                                "\x01"
-                                "CHRS: CP850 2",
+                                "\x01TZUTC: 0100", "\001CHRS: CP850 2",
                                 "\x01REPLY: 2:240/1 5a5a5a5a"};
 const char* const kTexts[] = {
     "Hallo\r",
     "Hallo Welt,\r\rzweiter Absatz mit \xE4\xF6\xFC.\r--- Varnel\r",
     "ohne Zeilenende",
     "",
-    "\x01PID: Varnel 0.35\rHallo\r\x01"
-    "FLAGS DIR\rWelt\r * Origin: Hier (2:240/5)\r"
-    "SEEN-BY: 240/5\r\x01PATH: 240/5\r\x01Via 2:240/5\r",
+    ("\x01PID: Varnel 0.35\rHallo\r\001FLAGS DIR\rWelt\r * Origin: Hier (2:240/5)\rSEEN-BY: "
+     "240/5\r\x01PATH: 240/5\r\x01Via 2:240/5\r"),
     "Zeile mit LF\r\nund weicher\x8D Zeilenende\r",
 };
 const FidoAddress kAddresses[] = {{2, 240, 5, 0}, {2, 240, 5, 1}, {1, 105, 42, 3}, {2, 2, 0, 0}};
@@ -138,8 +139,9 @@ TestMessage VariedMessage(uint32_t seed, uint8_t mailType) {
   m.Echo = pick.Next(2) == 0;
   for (uint32_t n = pick.Next(4); n > 0; --n) m.Kludges.push_back(pick.From(kKludges));
   m.Text = pick.From(kTexts);
-  // Now and then a long text: more lines than one read or one block holds.
-  if (pick.Next(6) == 0) {
+  // Now and then a long text: more lines than one read, one block or one
+  // buffer of a format holds.
+  if (pick.Next(16) == 0) {
     for (uint32_t n = 20 + pick.Next(200); n > 0; --n) m.Text += "Eine l\xE4ngere Zeile\r";
   }
   return m;

@@ -38,7 +38,8 @@ uint16_t PutFileBytes(const std::string& path, const std::vector<uint8_t>& bytes
 // The whole file through the seam; empty when it cannot be read.
 std::vector<uint8_t> GetFileBytes(const std::string& path);
 
-// A number that follows every byte of the input.
+// A number that changes with the input's size and with its first and last
+// bytes.
 uint32_t InputSeed(const uint8_t* data, size_t size);
 
 // A message whose fields, control lines, text and attributes the seed picks

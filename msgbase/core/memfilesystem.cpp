@@ -1,6 +1,7 @@
 #include "msgbase/core/memfilesystem.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -40,6 +41,38 @@ struct Node {
   std::map<std::string, std::unique_ptr<Node>, std::less<>> Children;  // directories
 };
 
+// The directories a walk has passed, root first: inline for the depths
+// paths have, on the heap beyond, so that a walk allocates nothing.
+class DirChain {
+ public:
+  void push_back(Node* node) {
+    if (size_ < kInline) {
+      inline_[size_] = node;
+    } else {
+      more_.push_back(node);
+    }
+    ++size_;
+  }
+  void pop_back() {
+    if (size_ > kInline) more_.pop_back();
+    --size_;
+  }
+  Node* back() const { return size_ > kInline ? more_.back() : inline_[size_ - 1]; }
+  size_t size() const { return size_; }
+  bool Holds(const Node* node) const {
+    for (size_t i = 0; i < size_ && i < kInline; ++i) {
+      if (inline_[i] == node) return true;
+    }
+    return std::find(more_.begin(), more_.end(), node) != more_.end();
+  }
+
+ private:
+  static constexpr size_t kInline = 24;
+  std::array<Node*, kInline> inline_{};
+  std::vector<Node*> more_;
+  size_t size_ = 0;
+};
+
 // Where a path leads: the directory holding its last component and the
 // node of that name (nullptr when missing). Dirs is the chain of
 // directories walked, root first.
@@ -47,7 +80,26 @@ struct Place {
   Node* Parent = nullptr;  // nullptr for "/", "." and ".." at the end
   std::string_view Name;
   Node* Target = nullptr;
-  std::vector<Node*> Dirs;
+  DirChain Dirs;
+};
+
+// The components of a path one after the other, empty ones passed over.
+class Components {
+ public:
+  explicit Components(std::string_view path) : path_(path) {}
+  bool Next(std::string_view* part) {
+    while (at_ < path_.size() && path_[at_] == '/') ++at_;
+    if (at_ >= path_.size()) return false;
+    size_t slash = path_.find('/', at_);
+    if (slash == std::string_view::npos) slash = path_.size();
+    *part = path_.substr(at_, slash - at_);
+    at_ = slash;
+    return true;
+  }
+
+ private:
+  std::string_view path_;
+  size_t at_ = 0;
 };
 
 }  // namespace
@@ -78,25 +130,23 @@ struct MemFileSystem::State {
   uint16_t Walk(std::string_view path, Place* place) {
     *place = Place{};
     if (path.empty()) return DosErrFileNotFound;
-    std::vector<std::string_view> parts;
-    for (size_t at = 0; at < path.size();) {
-      size_t slash = path.find('/', at);
-      if (slash == std::string_view::npos) slash = path.size();
-      if (slash > at) parts.push_back(path.substr(at, slash - at));
-      at = slash + 1;
-    }
     place->Dirs.push_back(&Root);
-    for (size_t i = 0; i + 1 < parts.size(); ++i) {
-      if (!Step(parts[i], &place->Dirs)) return StepError(parts[i], place->Dirs.back());
+    Components parts(path);
+    std::string_view part, next;
+    const bool any = parts.Next(&part);
+    // Every component but the last is a directory to step into.
+    while (any && parts.Next(&next)) {
+      if (!Step(part, &place->Dirs)) return StepError(part, place->Dirs.back());
+      part = next;
     }
-    if (parts.empty() || parts.back() == "." || parts.back() == "..") {
-      if (!parts.empty()) Step(parts.back(), &place->Dirs);
+    if (!any || part == "." || part == "..") {
+      if (any) Step(part, &place->Dirs);
       place->Target = place->Dirs.back();
       place->Dirs.pop_back();
       return 0;
     }
     place->Parent = place->Dirs.back();
-    place->Name = parts.back();
+    place->Name = part;
     auto it = place->Parent->Children.find(place->Name);
     if (it != place->Parent->Children.end()) place->Target = it->second.get();
     if (path.back() == '/' && place->Target && !place->Target->IsDirectory) {
@@ -105,7 +155,7 @@ struct MemFileSystem::State {
     return 0;
   }
 
-  bool Step(std::string_view part, std::vector<Node*>* dirs) {
+  bool Step(std::string_view part, DirChain* dirs) {
     if (part == ".") return true;
     if (part == "..") {
       if (dirs->size() > 1) dirs->pop_back();
@@ -191,7 +241,7 @@ struct MemFileSystem::State {
     if (old == source.Target) return 0;
     if (source.Parent == nullptr || target.Parent == nullptr) return DosErrGeneralFailure;  // EBUSY
     // A directory does not move below itself.
-    if (std::find(target.Dirs.begin(), target.Dirs.end(), source.Target) != target.Dirs.end()) {
+    if (target.Dirs.Holds(source.Target)) {
       return DosErrGeneralFailure;  // EINVAL
     }
     if (old != nullptr) {
@@ -239,7 +289,7 @@ class MemFile : public FsFile {
     const std::vector<uint8_t>& bytes = data_->Bytes;
     if (static_cast<uint64_t>(offset) >= bytes.size()) return 0;
     *done = std::min(count, bytes.size() - static_cast<size_t>(offset));
-    std::memcpy(buffer, bytes.data() + offset, *done);
+    if (*done > 0) std::memcpy(buffer, bytes.data() + offset, *done);
     return 0;
   }
 

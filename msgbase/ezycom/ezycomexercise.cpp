@@ -31,21 +31,23 @@ ExercisePlan PlanFor(TEzycomMsgBase& base, const std::string& location, uint32_t
 
 }  // namespace
 
-ExerciseResult ExerciseEzycomArea(const std::string& location, uint32_t seed) {
+ExerciseResult ExerciseEzycomArea(const std::string& location, uint32_t seed, uint32_t parts) {
   TEzycomMsgBase base;
   base.AssignPath(location);
   {
     TEzycomMsgBase creator;
     creator.AssignPath(location);
     // A new area is made by opening it; only an existing one is tried here.
-    if (creator.BaseExists()) ExerciseCreation(creator);
+    if ((parts & kPartCreation) && creator.BaseExists()) ExerciseCreation(creator);
   }
   if (base.OpenBase() != 0) return ExerciseResult{};
-  ExerciseResult result = ExerciseBase(base, PlanFor(base, location, seed));
+  ExercisePlan plan = PlanFor(base, location, seed);
+  plan.Parts = parts;
+  ExerciseResult result = ExerciseBase(base, plan);
   base.CloseBase();
 
   // What a fresh open sees after the changes.
-  if (base.OpenBase() != 0) return result;
+  if (!(parts & kPartAfter) || base.OpenBase() != 0) return result;
   result.Bounded = WalkAndReadAll(base, PlanFor(base, location, seed)) && result.Bounded;
   base.CloseBase();
   return result;
@@ -78,9 +80,10 @@ std::vector<uint8_t> EzycomInputOf(const std::vector<uint8_t>& headers,
   return input;
 }
 
-FuzzVerdict EzycomFuzzOne(const uint8_t* data, size_t size) {
+FuzzVerdict EzycomFuzzOne(const uint8_t* data, size_t size, uint32_t parts) {
   return RunInMemory([&] {
     WriteEzycomInput(data, size, "/fuzz");
-    return ExerciseEzycomArea("0007/fuzz", InputSeed(data, size)).Failure();
+    const uint32_t seed = InputSeed(data, size);
+    return ExerciseEzycomArea("0007/fuzz", seed, parts != 0 ? parts : PartsOfSeed(seed)).Failure();
   });
 }

@@ -15,8 +15,9 @@
 
 // Not Bounded when a walk or a text did not end within its bound (a hang);
 // every bound follows from the sizes of the area's files. The seed picks
-// the message of the read-back check.
-ExerciseResult ExerciseEzycomArea(const std::string& location, uint32_t seed = 0);
+// the message of the read-back check; parts the parts of the exercise.
+ExerciseResult ExerciseEzycomArea(const std::string& location, uint32_t seed = 0,
+                                  uint32_t parts = kAllParts);
 
 // The fuzz input form, for area 7 of the base directory: two bytes giving
 // the header file's length (taken modulo what is left), the header file,
@@ -26,5 +27,6 @@ void WriteEzycomInput(const uint8_t* data, size_t size, const std::string& baseD
 std::vector<uint8_t> EzycomInputOf(const std::vector<uint8_t>& headers,
                                    const std::vector<uint8_t>& texts);
 
-// One input of the fuzz target, on a fresh in-memory file system.
-FuzzVerdict EzycomFuzzOne(const uint8_t* data, size_t size);
+// One input of the fuzz target, on a fresh in-memory file system, with the
+// parts of the exercise its seed picks (or those given).
+FuzzVerdict EzycomFuzzOne(const uint8_t* data, size_t size, uint32_t parts = 0);

@@ -6,8 +6,8 @@
 #include "msgbase/fido/fidomsgbase.h"
 #include "msgbase/formattraits.h"
 
-ExerciseResult ExerciseFidoArea(const std::string& directory, uint32_t seed) {
-  {
+ExerciseResult ExerciseFidoArea(const std::string& directory, uint32_t seed, uint32_t parts) {
+  if (parts & kPartCreation) {
     TFidoMsgBase creator;
     creator.AssignPath(directory);
     ExerciseCreation(creator);
@@ -19,6 +19,7 @@ ExerciseResult ExerciseFidoArea(const std::string& directory, uint32_t seed) {
   plan.Name2 = "Erika Muster";
   plan.EachMessage = [](TMsgBase& b) { static_cast<TFidoMsgBase&>(b).SkipLineLead(); };
   plan.Seed = seed;
+  plan.Parts = parts;
   plan.Form = &FormatByLetter('F')->Stored;
   plan.Reopen = [directory]() -> std::unique_ptr<TMsgBase> {
     auto b = std::make_unique<TFidoMsgBase>();
@@ -66,9 +67,10 @@ std::vector<uint8_t> FidoInputOf(const std::vector<FidoFile>& messages,
   return input;
 }
 
-FuzzVerdict FidoFuzzOne(const uint8_t* data, size_t size) {
+FuzzVerdict FidoFuzzOne(const uint8_t* data, size_t size, uint32_t parts) {
   return RunInMemory([&] {
     WriteFidoInput(data, size, "/fuzz");
-    return ExerciseFidoArea("/fuzz", InputSeed(data, size)).Failure();
+    const uint32_t seed = InputSeed(data, size);
+    return ExerciseFidoArea("/fuzz", seed, parts != 0 ? parts : PartsOfSeed(seed)).Failure();
   });
 }

@@ -12,8 +12,10 @@
 #include "msgbase/core/exercise.h"
 #include "msgbase/core/fuzzkit.h"
 
-// The seed picks the message of the read-back check.
-ExerciseResult ExerciseFidoArea(const std::string& directory, uint32_t seed = 0);
+// The seed picks the message of the read-back check; parts the parts of the
+// exercise.
+ExerciseResult ExerciseFidoArea(const std::string& directory, uint32_t seed = 0,
+                                uint32_t parts = kAllParts);
 
 // A message file of the area: its number and bytes.
 struct FidoFile {
@@ -29,5 +31,6 @@ void WriteFidoInput(const uint8_t* data, size_t size, const std::string& directo
 std::vector<uint8_t> FidoInputOf(const std::vector<FidoFile>& messages,
                                  const std::vector<uint8_t>& lastRead);
 
-// One input of the fuzz target, on a fresh in-memory file system.
-FuzzVerdict FidoFuzzOne(const uint8_t* data, size_t size);
+// One input of the fuzz target, on a fresh in-memory file system, with the
+// parts of the exercise its seed picks (or those given).
+FuzzVerdict FidoFuzzOne(const uint8_t* data, size_t size, uint32_t parts = 0);

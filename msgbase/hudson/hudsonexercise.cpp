@@ -74,12 +74,14 @@ std::vector<uint8_t> InputOfBase(const std::map<std::string, std::vector<uint8_t
   return input;
 }
 
-ExerciseResult ExerciseBase(const std::string& dir, uint32_t seed) {
+ExerciseResult ExerciseBase(const std::string& dir, uint32_t seed, uint32_t parts) {
   ExerciseResult total;
   std::vector<uint8_t> idx = GetFileBytes(dir + "/MSGIDX.BBS");
-  for (int board : {1, idx.size() >= 3 ? static_cast<int>(idx[2]) : 0}) {
+  const int other = idx.size() >= 3 && idx[2] != 1 ? idx[2] : 0;
+  for (int board : {1, other}) {
+    if (board == 0) continue;
     const std::string location = BoardLocation(board, dir);
-    {
+    if (parts & kPartCreation) {
       THudsonMsgBase creator;
       creator.AssignPath(location);
       ExerciseCreation(creator);
@@ -91,6 +93,7 @@ ExerciseResult ExerciseBase(const std::string& dir, uint32_t seed) {
     plan.Name2 = "Anna";
     plan.MailType = static_cast<uint8_t>(board % 3);
     plan.Seed = seed;
+    plan.Parts = parts;
     plan.Form = &FormatByLetter('H')->Stored;
     plan.Reopen = [location]() -> std::unique_ptr<TMsgBase> {
       auto b = std::make_unique<THudsonMsgBase>();
@@ -111,9 +114,10 @@ ExerciseResult ExerciseBase(const std::string& dir, uint32_t seed) {
   return total;
 }
 
-FuzzVerdict HudsonFuzzOne(const uint8_t* data, size_t size) {
+FuzzVerdict HudsonFuzzOne(const uint8_t* data, size_t size, uint32_t parts) {
   return RunInMemory([&] {
     WriteBaseFromBytes("/fuzz", data, size);
-    return ExerciseBase("/fuzz", InputSeed(data, size)).Failure();
+    const uint32_t seed = InputSeed(data, size);
+    return ExerciseBase("/fuzz", seed, parts != 0 ? parts : PartsOfSeed(seed)).Failure();
   });
 }

@@ -27,8 +27,9 @@ std::vector<uint8_t> InputOfBase(const std::map<std::string, std::vector<uint8_t
 // Opens board 1 and the board of the bytes' first index record and drives
 // every slot over each under the base lock; Visited counts the messages of
 // both boards' first walks. The seed picks the message of the read-back
-// check.
-ExerciseResult ExerciseBase(const std::string& dir, uint32_t seed = 0);
+// check; parts the parts of the exercise.
+ExerciseResult ExerciseBase(const std::string& dir, uint32_t seed = 0, uint32_t parts = kAllParts);
 
-// One input of the fuzz target, on a fresh in-memory file system.
-FuzzVerdict HudsonFuzzOne(const uint8_t* data, size_t size);
+// One input of the fuzz target, on a fresh in-memory file system, with the
+// parts of the exercise its seed picks (or those given).
+FuzzVerdict HudsonFuzzOne(const uint8_t* data, size_t size, uint32_t parts = 0);

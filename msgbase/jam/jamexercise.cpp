@@ -14,8 +14,8 @@ int64_t FileSize(const std::string& path) { return std::max(FileSizeByName(path)
 
 }  // namespace
 
-ExerciseResult ExerciseJamBase(const std::string& basePath, uint32_t seed) {
-  {
+ExerciseResult ExerciseJamBase(const std::string& basePath, uint32_t seed, uint32_t parts) {
+  if (parts & kPartCreation) {
     TJamMsgBase creator;
     creator.AssignPath(basePath);
     ExerciseCreation(creator);
@@ -31,6 +31,7 @@ ExerciseResult ExerciseJamBase(const std::string& basePath, uint32_t seed) {
   plan.Name2 = "All";
   plan.MailType = MailTypeEcho;
   plan.Seed = seed;
+  plan.Parts = parts;
   plan.Form = &FormatByLetter('J')->Stored;
   plan.Reopen = [basePath]() -> std::unique_ptr<TMsgBase> {
     auto b = std::make_unique<TJamMsgBase>();
@@ -78,9 +79,10 @@ std::vector<uint8_t> JamInputOf(const std::vector<uint8_t>& jhr, const std::vect
   return input;
 }
 
-FuzzVerdict JamFuzzOne(const uint8_t* data, size_t size) {
+FuzzVerdict JamFuzzOne(const uint8_t* data, size_t size, uint32_t parts) {
   return RunInMemory([&] {
     WriteJamInput(data, size, "/fuzz/base");
-    return ExerciseJamBase("/fuzz/base", InputSeed(data, size)).Failure();
+    const uint32_t seed = InputSeed(data, size);
+    return ExerciseJamBase("/fuzz/base", seed, parts != 0 ? parts : PartsOfSeed(seed)).Failure();
   });
 }

@@ -42,8 +42,8 @@ uint16_t PostText(TSquishMsgBase& b, const std::string& text) {
 
 }  // namespace
 
-ExerciseResult ExerciseBase(const std::string& basePath, uint32_t seed) {
-  {
+ExerciseResult ExerciseBase(const std::string& basePath, uint32_t seed, uint32_t parts) {
+  if (parts & kPartCreation) {
     TSquishMsgBase creator;
     creator.AssignPath(basePath);
     ExerciseCreation(creator);
@@ -55,10 +55,11 @@ ExerciseResult ExerciseBase(const std::string& basePath, uint32_t seed) {
     // A base that does not open is driven all the same, but only a base that
     // opened promises to give back what it saved.
     ExercisePlan plan = PlanFor(basePath, seed);
+    plan.Parts = parts;
     if (b.OpenBase() != 0) plan.Form = nullptr;
     result = ::ExerciseBase(b, plan);
     // Frames taken and freed within one lock period.
-    if (b.LockBase()) {
+    if ((parts & kPartChange) && b.LockBase()) {
       PostText(b, std::string(300, 'x'));
       PostText(b, "kurz");
       b.SeekFrom(2);
@@ -67,6 +68,7 @@ ExerciseResult ExerciseBase(const std::string& basePath, uint32_t seed) {
     }
     b.CloseBase();
   }
+  if (!(parts & kPartAfter)) return result;
   TSquishMsgBase again;
   again.AssignPath(basePath);
   again.OpenBase();
@@ -75,7 +77,8 @@ ExerciseResult ExerciseBase(const std::string& basePath, uint32_t seed) {
   return result;
 }
 
-ExerciseResult ExerciseInput(const uint8_t* data, size_t size, const std::string& directory) {
+ExerciseResult ExerciseInput(const uint8_t* data, size_t size, const std::string& directory,
+                             uint32_t parts) {
   if (size < 2) return ExerciseResult{};
   size_t split = static_cast<size_t>(data[0]) | (static_cast<size_t>(data[1]) << 8);
   const uint32_t seed = InputSeed(data, size);
@@ -85,7 +88,7 @@ ExerciseResult ExerciseInput(const uint8_t* data, size_t size, const std::string
   std::string base = directory + "/area";
   PutFileBytes(base + ".sqd", std::vector<uint8_t>(data, data + (size - split)));
   PutFileBytes(base + ".sqi", std::vector<uint8_t>(data + (size - split), data + size));
-  return ExerciseBase(base, seed);
+  return ExerciseBase(base, seed, parts);
 }
 
 std::vector<uint8_t> InputOf(const std::vector<uint8_t>& sqd, const std::vector<uint8_t>& sqi) {
@@ -96,8 +99,10 @@ std::vector<uint8_t> InputOf(const std::vector<uint8_t>& sqd, const std::vector<
   return input;
 }
 
-FuzzVerdict FuzzOne(const uint8_t* data, size_t size) {
-  return RunInMemory([&] { return ExerciseInput(data, size, "/fuzz").Failure(); });
+FuzzVerdict FuzzOne(const uint8_t* data, size_t size, uint32_t parts) {
+  return RunInMemory([&] {
+    return ExerciseInput(data, size, "/fuzz", parts != 0 ? parts : PartsOfSeed(InputSeed(data, size))).Failure();
+  });
 }
 
 }  // namespace squishtest
