@@ -46,16 +46,19 @@ void ReadListLine(TMsgBase& base) {
   (void)base.GetDeletedFlag();
 }
 
-// Forward from the first message, reading each text, or only the headers;
-// false past the bound.
+// Forward from the first message to the end, reading the texts (or only
+// the headers); false past the bound. Only the thorough exercise reads every
+// message so; otherwise the texts of the first 16 and the headers of the
+// first 64 are read, and the walk goes on to its end.
 bool WalkForward(TMsgBase& base, const ExercisePlan& plan, bool texts, int64_t* visited) {
+  const bool thoroughly = (plan.Parts & kPartThorough) != 0;
   int64_t steps = 0;
   for (base.SeekFrom(0); base.Found(); base.SeekNext()) {
     if (++steps > plan.MaxMessages) return false;
-    if (!texts) {
+    if (texts && (thoroughly || steps <= 16)) {
+      if (!ReadEverything(base, plan, thoroughly)) return false;
+    } else if (thoroughly || steps <= 64) {
       ReadListLine(base);
-    } else if (!ReadEverything(base, plan, (plan.Parts & kPartThorough) != 0)) {
-      return false;
     }
   }
   if (visited) *visited = steps;
@@ -88,8 +91,10 @@ bool WalkBack(TMsgBase& base, const ExercisePlan& plan) {
       bounded = false;
       break;
     }
-    base.ReadHeader();
-    (void)base.GetMsgNumber();
+    if (steps <= 64 || (plan.Parts & kPartThorough)) {
+      base.ReadHeader();
+      (void)base.GetMsgNumber();
+    }
   }
   if (locked) base.UnlockBase();
   return bounded;
