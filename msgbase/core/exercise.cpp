@@ -238,6 +238,7 @@ std::string ExerciseResult::Failure() const {
 }
 
 void ExerciseCreation(TMsgBase& fresh) {
+  (void)fresh.CheckBase();
   (void)fresh.BaseExists();
   fresh.CreateBase(0, 0);
   (void)fresh.BaseExists();

@@ -25,7 +25,7 @@ enum ExercisePart : uint32_t {
                         // and the first message deleted
   kPartReadBack = 64,   // the read-back check
   kPartAfter = 128,     // the walk once more after the changes
-  kPartCreation = 256,  // BaseExists and CreateBase on a second object
+  kPartCreation = 256,  // CheckBase, BaseExists and CreateBase on a second object
   kPartThorough = 512,  // every text of the walk forward read as kPartShow reads
   kAllParts = 1023,
 };
@@ -70,6 +70,6 @@ bool WalkAndReadAll(TMsgBase& base, const ExercisePlan& plan);
 // call every slot of the interface.
 ExerciseResult ExerciseBase(TMsgBase& base, const ExercisePlan& plan);
 
-// The slots of the location itself on a second object: BaseExists, and
-// CreateBase, which leaves an existing base as it is.
+// The slots of the location itself on a second object: the consistency
+// check, BaseExists, and CreateBase, which leaves an existing base as it is.
 void ExerciseCreation(TMsgBase& fresh);

@@ -14,6 +14,12 @@ void TMsgBase::PutEcho(bool) {}
 int32_t TMsgBase::GetDisplayNumber() { return GetMsgNumber(); }
 void TMsgBase::PutUserName(const std::string&) {}
 
+CheckReport TMsgBase::CheckBase() {
+  CheckReport report;
+  report.Error("Für diese Art von Message Base gibt es keine Prüfung.");
+  return report;
+}
+
 LineCollector::LineCollector(uint16_t width, bool previousWrapped)
     : width_(width == 0 ? 1 : width), dropLeadingBlank_(previousWrapped) {}
 

@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <string>
 
+#include "msgbase/core/checkreport.h"
 #include "msgbase/core/types.h"
 
 // Mail types for PutMailType.
@@ -207,6 +208,12 @@ class TMsgBase {
   // 0, for formats that share pointers with other readers by name (JAM: the
   // record keyed by the name's CRC); by default nothing.
   virtual void PutUserName(const std::string& name);
+  // Checks the files of the base at the assigned location against each
+  // other and changes nothing: they are opened for reading only, and
+  // OpenBase (which makes missing files in some formats) is not called.
+  // Needs only AssignPath. Each format has its own; by default an error
+  // saying there is none.
+  virtual CheckReport CheckBase();
 
  protected:
   // Set at the start of every NextTextLine, cleared when the line ends at a

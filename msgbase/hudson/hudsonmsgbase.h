@@ -104,6 +104,7 @@ class THudsonMsgBase : public TAttributeSlots<THudsonMsgBase> {
   int32_t GetTextPos() override;
   void PutTextPos(int32_t position) override;
   int32_t SeekLast() override;
+  CheckReport CheckBase() override;
 
   // Operations of this format, after those of every format.
   virtual uint16_t SeekFilesToEnd();                                        // 90

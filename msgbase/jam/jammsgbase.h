@@ -115,6 +115,7 @@ class TJamMsgBase : public TAttributeSlots<TJamMsgBase> {
   int32_t GetTextPos() override;
   void PutTextPos(int32_t position) override;
   void PutUserName(const std::string& name) override;
+  CheckReport CheckBase() override;
 
  private:
   struct IndexEntry {

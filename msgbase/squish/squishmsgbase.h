@@ -101,6 +101,7 @@ class TSquishMsgBase : public TAttributeSlots<TSquishMsgBase> {
   int32_t GetDisplayNumber() override;
   int32_t GetTextPos() override;
   void PutTextPos(int32_t position) override;
+  CheckReport CheckBase() override;
 
   // Operations of this format, after those of every format. The file steps
   // return their error code (0 = success) and also keep it in LastError.
