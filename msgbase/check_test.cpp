@@ -316,6 +316,15 @@ TEST(CheckSquish, EachDamageGivesItsFindings) {
              "Nachricht 4 (Rahmen bei " + N(frame(2)) +
                  ") fehlt in der Kette der Nachrichtenrahmen."};
        }},
+      {"a chain behind the end of the frames",
+       [&] {
+         SetU32(sqd, 120, frame(2));
+         return std::vector<std::string>{
+             "Nachricht 4 (Indexeintrag 3) zeigt auf " + N(frame(2)) +
+                 ", hinter das Ende der Rahmen.",
+             "Die Kette der Nachrichtenrahmen führt nach " + N(frame(2)) +
+                 ", hinter das Ende der Rahmen (EndFrame " + N(frame(2)) + ")."};
+       }},
       {"message frames linked to a free one",
        [&] {
          SetU32(sqd, frame(0) + 4, freeFrame());

@@ -19,6 +19,7 @@ std::string Num(uint64_t n) { return std::to_string(n); }
 struct Frame {
   FrameHeader Header;
   bool Readable = false;
+  bool BeyondEnd = false;  // a frame, but behind the end the base header gives
 };
 
 class SquishCheck {
@@ -68,21 +69,26 @@ class SquishCheck {
     return true;
   }
 
-  // The frame at an offset, read once; false when there is none (no offset
-  // behind the header, beyond the end, no frame id).
+  // The frame at an offset, read once; not readable when there is none (no
+  // offset behind the header, beyond the end, no frame id). A frame behind
+  // the end of the frames but within the file is marked as such: a save
+  // appends and links its frame before the base header follows.
   const Frame& FrameAt(uint32_t offset) {
     auto it = frames_.find(offset);
     if (it != frames_.end()) return it->second;
     Frame& f = frames_[offset];
-    if (offset < headerLength_ || offset + uint64_t{kFrameHeaderFields} > end_) return f;
+    if (offset < headerLength_) return f;
     std::vector<uint8_t> bytes;
     uint16_t error = 0;
-    if (!data_.Read(offset, kFrameHeaderFields, &bytes, &error) ||
+    if (offset + uint64_t{kFrameHeaderFields} > static_cast<uint64_t>(data_.Size()) ||
+        !data_.Read(offset, kFrameHeaderFields, &bytes, &error) ||
         bytes.size() < kFrameHeaderFields) {
       return f;
     }
     f.Header.Decode(bytes.data());
-    f.Readable = f.Header.FrameId == kFrameId;
+    const bool isFrame = f.Header.FrameId == kFrameId;
+    f.BeyondEnd = isFrame && offset + uint64_t{kFrameHeaderFields} > end_;
+    f.Readable = isFrame && !f.BeyondEnd;
     return f;
   }
 
@@ -114,6 +120,11 @@ class SquishCheck {
         return met;
       }
       const Frame& f = FrameAt(at);
+      if (f.BeyondEnd) {
+        report_.Error("Die Kette der " + name + " führt nach " + Num(at) +
+                      ", hinter das Ende der Rahmen (EndFrame " + Num(end_) + ").");
+        return met;
+      }
       if (!f.Readable) {
         report_.Error("Die Kette der " + name + " führt nach " + Num(at) +
                       ", dort steht kein Rahmen.");
@@ -223,6 +234,10 @@ CheckReport TSquishMsgBase::CheckBase() {
       continue;
     }
     const Frame& f = check.FrameAt(e.FrameOffset);
+    if (f.BeyondEnd) {
+      report.Error(what + " zeigt auf " + Num(e.FrameOffset) + ", hinter das Ende der Rahmen.");
+      continue;
+    }
     if (!f.Readable) {
       report.Error(what + " zeigt auf " + Num(e.FrameOffset) + ", dort steht kein Rahmen.");
       continue;
