@@ -2,62 +2,22 @@
 // file operation of the save: the seam stops the writer dead after its
 // n-th operation (nothing more reaches the files; its handles and locks go
 // as a process exit takes them). Afterwards the base opens, the consistency
-// check finds nothing but what the format cannot avoid (named below), every
-// message whose save returned is there and intact, and the next save works.
+// check finds nothing but what the format cannot avoid (crashleftovers.cpp
+// names it), every message whose save returned is there and intact, and the
+// next save works.
 #include <gtest/gtest.h>
 
 #include <map>
-#include <set>
 
 #include "msgbase/core/faultfs.h"
 #include "msgbase/core/memfilesystem.h"
 #include "msgbase/core/msgbuilder.h"
 #include "msgbase/core/storedform.h"
+#include "msgbase/crashleftovers.h"
 #include "msgbase/factory.h"
 #include "msgbase/formattraits.h"
 
 namespace {
-
-// The findings a save killed at the wrong moment leaves in each format,
-// with the reason it cannot be helped.
-const std::map<char, std::vector<std::string>> kUnavoidable = {
-    // *.MSG: the message is composed in a file of its own and renamed to
-    // its number at the end; the file of a save killed before stays.
-    {'F', {}},
-    // Hudson writes the three parallel records one after the other: killed
-    // between them, the base holds a torn save (opened with the common
-    // records, written over by the next save); killed after them, the
-    // counters of MSGINFO.BBS come last and miss the message (its count and
-    // its highest number).
-    {'H',
-     {"Ein abgebrochenes Speichern", "Nachrichten, die Dateien halten",
-      "liegt unter der höchsten Nachricht"}},
-    // Squish writes the frame and links it into the chain first, the index
-    // and the base header when the lock is released: killed in between,
-    // the chain holds a frame the index does not know yet (an appended one
-    // behind the end of the frames the header gives); a reused free frame
-    // has left the free chain; the index may have its entry before the
-    // count does.
-    {'S',
-     {"steht in der Kette der Nachrichtenrahmen, aber im Index nicht",
-      "hinter das Ende der Rahmen",
-      "Die Kette der Nachrichtenrahmen endet bei", "Die Kette der freien Rahmen",
-      "dort steht ein Nachrichtenrahmen", "verweist zurück auf"}},
-    // JAM appends text, header and index record, and counts the message in
-    // the base header when the lock is released: killed before, the count
-    // misses it.
-    {'J', {"aktive Nachrichten, Index und Köpfe"}},
-    // Ezycom counts a saved message in MSGCOUNT.BBS after its header: killed
-    // in between, the count misses it.
-    {'E', {"Nachrichten, MSGH"}},
-};
-
-bool Unavoidable(char letter, const std::string& finding) {
-  for (const std::string& fragment : kUnavoidable.at(letter)) {
-    if (finding.find(fragment) != std::string::npos) return true;
-  }
-  return false;
-}
 
 TestMessage Message(const std::string& subject, size_t length) {
   TestMessage m;
@@ -82,6 +42,20 @@ std::map<std::string, MessageSeen> Walk(const std::string& areaId) {
   }
   base->CloseBase();
   return seen;
+}
+
+// How often a fresh object walks each subject (deleted messages left out).
+std::map<std::string, int> Counts(const std::string& areaId) {
+  std::map<std::string, int> counts;
+  std::unique_ptr<TMsgBase> base = OpenArea(areaId);
+  if (!base) return counts;
+  int walked = 0;
+  for (base->SeekFrom(0); base->Found() && walked < 100; base->SeekNext(), ++walked) {
+    MessageSeen m = ReadCurrentMessage(*base);
+    if (!m.Attributes.count(MsgAttribute::Deleted)) ++counts[m.Subject];
+  }
+  base->CloseBase();
+  return counts;
 }
 
 CheckReport Check(const std::string& areaId) {
@@ -128,6 +102,25 @@ class CrashTest : public ::testing::TestWithParam<FormatTraits> {
     base->AssignPath(AreaIdLocation(areaId));
     if (base->OpenBase() != 0) return -1;
     const int result = Post(*base, m);
+    base->CloseBase();
+    return result;
+  }
+
+  // The delete of the program: a new object opened, the message found by
+  // its subject and deleted, the base closed. -1 when the open failed or the
+  // message was not found.
+  static int Delete(const std::string& areaId, const std::string& subject) {
+    std::unique_ptr<TMsgBase> base = CreateMsgBase(areaId[0]);
+    base->AssignPath(AreaIdLocation(areaId));
+    if (base->OpenBase() != 0) return -1;
+    int result = -1;
+    for (base->SeekFrom(0); base->Found(); base->SeekNext()) {
+      base->ReadHeader();
+      if (base->GetSubject() == subject) {
+        result = base->DeleteMessage();
+        break;
+      }
+    }
     base->CloseBase();
     return result;
   }
@@ -185,7 +178,7 @@ TEST_P(CrashTest, AWriterKilledAtAnyOperationOfASaveLeavesABaseThatWorks) {
         EXPECT_EQ(after["neu"], crashed) << where;
       }
       for (const std::string& error : Check(id).ErrorTexts()) {
-        EXPECT_TRUE(Unavoidable(f.Letter, error)) << where << ": " << error;
+        EXPECT_TRUE(CrashLeftover(f.Letter, error)) << where << ": " << error;
       }
 
       // The next save works and reads back; nothing before it is lost.
@@ -197,8 +190,66 @@ TEST_P(CrashTest, AWriterKilledAtAnyOperationOfASaveLeavesABaseThatWorks) {
         EXPECT_EQ(after["neu"], crashed) << where;
       }
       for (const std::string& error : Check(id).ErrorTexts()) {
-        EXPECT_TRUE(Unavoidable(f.Letter, error)) << where << ", after the next save: " << error;
+        EXPECT_TRUE(CrashLeftover(f.Letter, error)) << where << ", after the next save: " << error;
       }
+    }
+  }
+}
+
+TEST_P(CrashTest, AWriterKilledAtAnyOperationOfADeleteLeavesABaseThatWorks) {
+  const FormatTraits& f = GetParam();
+  const Scene scene{"delete", 3, false};
+  for (const std::string target : {"vorher 1", "vorher 2", "vorher 3"}) {
+    int operations = 0;
+    {
+      MemFileSystem memory;
+      ScopedFileSystem use(&memory);
+      const std::string id = MakeBase(scene);
+      FaultInjectingFileSystem counting(memory);
+      ScopedFileSystem count(&counting);
+      ASSERT_EQ(Delete(id, target), 0) << target;
+      operations = counting.TotalCount();
+    }
+    for (int n = 0; n <= operations; ++n) {
+      const std::string where = "deleting " + target + ", killed after operation " +
+                                std::to_string(n) + " of " + std::to_string(operations);
+      MemFileSystem memory;
+      ScopedFileSystem use(&memory);
+      const std::string id = MakeBase(scene);
+      const std::map<std::string, MessageSeen> before = Walk(id);
+      int result = -1;
+      {
+        FaultInjectingFileSystem faults(memory);
+        ScopedFileSystem use(&faults);
+        faults.StopDeadAfter(n);
+        result = Delete(id, target);
+        faults.ClearFault();
+      }
+
+      // Every other message once and intact; the deleted one gone if its
+      // delete returned 0, and never there twice.
+      for (int round = 0; round < 2; ++round) {
+        const std::string when = round == 0 ? where : where + ", after the next save";
+        std::map<std::string, MessageSeen> after = Walk(id);
+        for (const auto& [subject, count] : Counts(id)) {
+          EXPECT_EQ(count, 1) << when << ": " << subject;
+        }
+        for (const auto& [subject, seen] : before) {
+          if (subject != target) {
+            EXPECT_EQ(after[subject], seen) << when;
+          }
+        }
+        if (result == 0) {
+          EXPECT_FALSE(after.count(target)) << when;
+        }
+        for (const std::string& error : Check(id).ErrorTexts()) {
+          EXPECT_TRUE(DeleteLeftover(f.Letter, error)) << when << ": " << error;
+        }
+        if (round == 0) {
+          ASSERT_EQ(Save(id, Message("danach", 50)), 0) << where;
+        }
+      }
+
     }
   }
 }

@@ -231,6 +231,7 @@ class TSquishMsgBase : public TAttributeSlots<TSquishMsgBase> {
   uint16_t SaveLocked();
   uint16_t DeleteByUmsgid(uint32_t id);
   uint16_t DeleteAt(size_t index);
+  uint16_t FindChainEnd(uint32_t& last, squish::FrameHeader& lastHeader);
   uint16_t PurgeToMaxMsg();
   void RecordFree(uint32_t offset, uint32_t length);
   void StampDates();
