@@ -19,6 +19,12 @@ int32_t HighestAreaSection(const IniDocument& doc) {
   return highest;
 }
 
+// A path is read whole, however long: cut at the length of other values it
+// would name another base.
+std::string ReadPath(const IniDocument& doc, const std::string& section, const char* key) {
+  return doc.Value(section, key).value_or(std::string());
+}
+
 std::string CutOrigin(const std::string& origin) {
   return CutCharacters(origin, AreaFile::kOriginMaxChars);
 }
@@ -31,13 +37,13 @@ int32_t AreaCount(const IniDocument& doc) {
 AreaRecord ReadAreaKeys(const IniDocument& doc, const std::string& s) {
   AreaRecord area;
   area.Name = doc.ReadString(s, k::Name, "");
-  area.PathFile = doc.ReadString(s, k::PathFile, "");
+  area.PathFile = ReadPath(doc, s, k::PathFile);
   area.AreaNr = doc.ReadInteger(s, k::AreaNr, 0);
   area.BaseType = doc.ReadString(s, k::BaseType, "");
   area.Origin = CutOrigin(doc.ReadString(s, k::Origin, ""));
   area.Adresse = doc.ReadString(s, k::Adresse, "");
   area.Kind = doc.ReadInteger(s, k::Kind, 0);
-  area.Full = doc.ReadString(s, k::Full, "");
+  area.Full = ReadPath(doc, s, k::Full);
   return area;
 }
 
@@ -85,7 +91,7 @@ IniResult AreaFile::SetName(int32_t n, const std::string& name) {
   return file_.WriteString(SectionName(n), k::Name, name);
 }
 std::string AreaFile::PathFile(int32_t n) const {
-  return file_.ReadString(SectionName(n), k::PathFile, "");
+  return ReadPath(file_.Load(), SectionName(n), k::PathFile);
 }
 IniResult AreaFile::SetPathFile(int32_t n, const std::string& path) {
   return file_.WriteString(SectionName(n), k::PathFile, path);
@@ -116,7 +122,9 @@ int32_t AreaFile::Kind(int32_t n) const { return file_.ReadInteger(SectionName(n
 IniResult AreaFile::SetKind(int32_t n, int32_t kind) {
   return file_.WriteInteger(SectionName(n), k::Kind, kind);
 }
-std::string AreaFile::Full(int32_t n) const { return file_.ReadString(SectionName(n), k::Full, ""); }
+std::string AreaFile::Full(int32_t n) const {
+  return ReadPath(file_.Load(), SectionName(n), k::Full);
+}
 IniResult AreaFile::SetFull(int32_t n, const std::string& areaId) {
   return file_.WriteString(SectionName(n), k::Full, areaId);
 }

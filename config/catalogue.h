@@ -101,6 +101,7 @@ inline constexpr const char* AktiveArea = "Aktive_Area";
 inline constexpr const char* NachrichtVisible = "NachrichtVisible";
 inline constexpr const char* Optionen = "Optionen";
 inline constexpr const char* Nodeliste = "Nodeliste";
+inline constexpr const char* Zeichensatz = "Zeichensatz";  // [Optionen], and the area key
 // Geometry key prefixes: prefix + "X", "Y", "W", "H".
 inline constexpr const char* MainPrefix = "Main";
 inline constexpr const char* AreaPrefix = "Area";
@@ -113,6 +114,7 @@ inline constexpr const char* AreaNr = "AreaNr";
 inline constexpr const char* BaseType = "BaseType";
 inline constexpr const char* Kind = "Kind";
 inline constexpr const char* Full = "Full";
+inline constexpr const char* ChrsIgnorieren = "CHRS_ignorieren";
 }  // namespace IniKeys
 
 // The main INI file "VARNEL.INI".
@@ -217,6 +219,12 @@ class MainIni {
   int32_t AktiveArea() const;
   IniResult SetAktiveArea(int32_t n);
 
+  // [Optionen] Zeichensatz: the FidoNet name of the charset of messages
+  // without charset settings, read and written ("CP850", "UTF-8"); default
+  // "CP1252" (charsetchoice.h turns it into a charset).
+  std::string Zeichensatz() const;
+  IniResult SetZeichensatz(const std::string& name);
+
   // [Optionen] Nodeliste: the directory of the nodelist and the point
   // lists; default "" (none). A path: read whole, never cut.
   std::string Nodeliste() const;
@@ -248,6 +256,15 @@ struct AreaRecord {
   int32_t Kind = 0;      // 0 netmail, 1 echomail, 2 read-only, -1 none chosen
   std::string Full;      // the AreaId
   bool operator==(const AreaRecord&) const = default;
+};
+
+// The charset keys of an area section: Zeichensatz, the FidoNet name of
+// the area's charset ("" = the program's, the default); CHRS_ignorieren,
+// the charset lines of its messages are not followed (default false).
+struct AreaCharsetSetting {
+  std::string Zeichensatz;
+  bool ChrsIgnorieren = false;
+  bool operator==(const AreaCharsetSetting&) const = default;
 };
 
 // The area file "AREAS.VNL": [Areas] Anzahl_Areas and the sections Area1 ..
@@ -292,6 +309,12 @@ class AreaFile {
   IniResult SetKind(int32_t n, int32_t kind);
   std::string Full(int32_t n) const;
   IniResult SetFull(int32_t n, const std::string& areaId);
+
+  // Zeichensatz and CHRS_ignorieren of section Area n, read in one access
+  // and written in one (a key at its default is removed, and an unchanged
+  // setting writes nothing).
+  AreaCharsetSetting CharsetSetting(int32_t n) const;
+  IniResult WriteCharsetSetting(int32_t n, const AreaCharsetSetting& setting);
 
   // The section describes an area: its BaseType is not empty.
   bool IsArea(int32_t n) const;

@@ -135,6 +135,25 @@ TEST(Catalogue, TheNodelistDirectoryIsReadWhole) {
   EXPECT_EQ(ini.Nodeliste(), path);
 }
 
+TEST(Catalogue, AreaPathsAreReadWholeOtherValuesAreCut) {
+  TestDir dir;
+  AreaFile areas = AreaFile::InDirectory(dir.Path());
+  // A base deep below the home directory: longer than the 255 characters
+  // other values are cut to. Cut, it would open or create another base.
+  const std::string path = "/home/fido/" + std::string(300, 'p') + "/de.test.squish";
+  const std::string name(300, 'n');
+  AreaRecord area{name, path, 0, "Squish", "Origin", "2:240/5", 1, BuildAreaId("Squish", 0, path)};
+  ASSERT_TRUE(areas.WriteArea(1, area).Ok());
+  EXPECT_EQ(areas.PathFile(1), path);
+  EXPECT_EQ(areas.Full(1), "S" + path);
+  const AreaRecord read = areas.ReadArea(1);
+  EXPECT_EQ(read.PathFile, path);
+  EXPECT_EQ(read.Full, "S" + path);
+  // The 255 stays for every other value.
+  EXPECT_EQ(read.Name, name.substr(0, 255));
+  EXPECT_EQ(areas.Name(1), name.substr(0, 255));
+}
+
 TEST(Catalogue, OwnAddressesStopAtTheCount) {
   TestDir dir;
   MainIni ini = MainIni::InDirectory(dir.Path());

@@ -156,6 +156,31 @@ TEST_P(Conformance, SeeksWalksAndCountsPassOverDeletedMessages) {
   EXPECT_FALSE(base->Found());
 }
 
+TEST_P(Conformance, CreatingAnExistingBaseKeepsItAndSucceeds) {
+  // A tosser's live area given to "varnel-mb create", or two programs
+  // creating a new area at the same moment: nothing is emptied, and the
+  // base is there as asked.
+  const std::vector<int32_t> all = PostAll(Plain(3));
+  std::unique_ptr<TMsgBase> creator = CreateMsgBase(area[0]);
+  creator->AssignPath(AreaIdLocation(area));
+  ASSERT_TRUE(creator->BaseExists());
+  EXPECT_EQ(creator->CreateBase(100, 30), 0);
+  creator.reset();
+
+  auto base = Open();
+  EXPECT_EQ(WalkNumbers(*base), all);
+  EXPECT_EQ(base->CountMessages(), 3);
+  for (int32_t n : all) {
+    base->SeekFrom(n);
+    base->ReadHeader();
+    EXPECT_EQ(base->GetSubject(), "Nr. " + std::to_string(n));
+  }
+  // The next message takes the next number, not one in use.
+  EXPECT_EQ(Post(*base, TestMessage{.Subject = "Nr. 4"}), 0);
+  base->ReadHeader();
+  EXPECT_EQ(base->GetMsgNumber(), 4);
+}
+
 TEST_P(Conformance, AFreshObjectReadsBackWhatWasPosted) {
   std::vector<TestMessage> messages;
   messages.emplace_back();  // plain local mail

@@ -129,13 +129,33 @@ bool QtUiServices::ChooseFont(QWidget* owner, FontSpec* font, const FontDialogOp
 }
 
 bool QtUiServices::ChooseOpenFile(QWidget* owner, const OpenFileOptions& options, QString* path) {
+  QStringList files;
+  if (!ChooseOpenFiles(owner, options, &files)) return false;
+  *path = files.front();
+  return true;
+}
+
+bool QtUiServices::ChooseOpenFiles(QWidget* owner, const OpenFileOptions& options,
+                                   QStringList* paths) {
   QFileDialog dialog(owner, options.Title, options.Directory, NativeNameFilter(options.Filter));
   dialog.setFileMode(options.MultiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   if (dialog.exec() != QDialog::Accepted) return false;
   const QStringList files = dialog.selectedFiles();
   if (files.isEmpty()) return false;
-  *path = files.front();
+  *paths = files;
+  return true;
+}
+
+bool QtUiServices::ChooseDirectory(QWidget* owner, const QString& title, QString* directory) {
+  QFileDialog dialog(owner, title, *directory);
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly, true);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  const QStringList chosen = dialog.selectedFiles();
+  if (chosen.isEmpty()) return false;
+  *directory = chosen.front();
   return true;
 }
 

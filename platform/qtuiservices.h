@@ -20,6 +20,8 @@ class QtUiServices : public UiServices {
   bool ChooseColor(QWidget* owner, int32_t* colour) override;
   bool ChooseFont(QWidget* owner, FontSpec* font, const FontDialogOptions& options) override;
   bool ChooseOpenFile(QWidget* owner, const OpenFileOptions& options, QString* path) override;
+  bool ChooseOpenFiles(QWidget* owner, const OpenFileOptions& options, QStringList* paths) override;
+  bool ChooseDirectory(QWidget* owner, const QString& title, QString* directory) override;
   bool RunPrintDialog(QWidget* owner) override;
   void RunPrinterSetup(QWidget* owner) override;
   std::unique_ptr<PrintJob> BeginPrintJob() override;

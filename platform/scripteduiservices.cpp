@@ -5,6 +5,21 @@
 
 #include "platform/forms.h"
 
+namespace {
+
+// The next answer of a dialog's queue: false when none is left or it is a
+// cancel, else *value takes it.
+template <class T>
+bool TakeAnswer(std::deque<std::optional<T>>& answers, T* value) {
+  if (answers.empty()) return false;
+  const bool given = answers.front().has_value();
+  if (given) *value = *answers.front();
+  answers.pop_front();
+  return given;
+}
+
+}  // namespace
+
 void ScriptedUiServices::AnswerModal(int result) { modals_.emplace_back(result); }
 
 void ScriptedUiServices::AnswerModal(ModalAction action) { modals_.emplace_back(std::move(action)); }
@@ -68,14 +83,7 @@ bool ScriptedUiServices::ChooseColor(QWidget* owner, int32_t* colour) {
   shown.What = ShownDialog::Color;
   shown.HasOwner = owner != nullptr;
   shown.Colour = *colour;
-  bool confirmed = false;
-  if (!colours_.empty()) {
-    if (colours_.front()) {
-      *colour = *colours_.front();
-      confirmed = true;
-    }
-    colours_.pop_front();
-  }
+  const bool confirmed = TakeAnswer(colours_, colour);
   shown.Result = confirmed ? mrOk : mrCancel;
   Shown.push_back(shown);
   return confirmed;
@@ -87,33 +95,39 @@ bool ScriptedUiServices::ChooseFont(QWidget* owner, FontSpec* font, const FontDi
   shown.HasOwner = owner != nullptr;
   shown.FontShown = *font;
   shown.FontOptions = options;
-  bool confirmed = false;
-  if (!fonts_.empty()) {
-    if (fonts_.front()) {
-      *font = *fonts_.front();
-      confirmed = true;
-    }
-    fonts_.pop_front();
-  }
+  const bool confirmed = TakeAnswer(fonts_, font);
   shown.Result = confirmed ? mrOk : mrCancel;
   Shown.push_back(shown);
   return confirmed;
 }
 
 bool ScriptedUiServices::ChooseOpenFile(QWidget* owner, const OpenFileOptions& options, QString* path) {
+  QStringList files;
+  if (!ChooseOpenFiles(owner, options, &files) || files.isEmpty()) return false;
+  *path = files.front();
+  return true;
+}
+
+bool ScriptedUiServices::ChooseOpenFiles(QWidget* owner, const OpenFileOptions& options,
+                                         QStringList* paths) {
   ShownDialog shown;
   shown.What = ShownDialog::OpenFile;
   shown.HasOwner = owner != nullptr;
   shown.Title = options.Title;
   shown.FileOptions = options;
-  bool confirmed = false;
-  if (!files_.empty()) {
-    if (files_.front()) {
-      *path = *files_.front();
-      confirmed = true;
-    }
-    files_.pop_front();
-  }
+  const bool confirmed = TakeAnswer(files_, paths);
+  shown.Result = confirmed ? mrOk : mrCancel;
+  Shown.push_back(shown);
+  return confirmed;
+}
+
+bool ScriptedUiServices::ChooseDirectory(QWidget* owner, const QString& title, QString* directory) {
+  ShownDialog shown;
+  shown.What = ShownDialog::Directory;
+  shown.HasOwner = owner != nullptr;
+  shown.Title = title;
+  shown.StartDirectory = *directory;
+  const bool confirmed = TakeAnswer(directories_, directory);
   shown.Result = confirmed ? mrOk : mrCancel;
   Shown.push_back(shown);
   return confirmed;
@@ -196,5 +210,5 @@ std::vector<ShownDialog> ScriptedUiServices::Messages() const {
 
 bool ScriptedUiServices::AllAnswersUsed() const {
   return messages_.empty() && modals_.empty() && colours_.empty() && fonts_.empty() &&
-         files_.empty() && prints_.empty();
+         files_.empty() && directories_.empty() && prints_.empty();
 }

@@ -18,7 +18,7 @@
 #include "platform/uiservices.h"
 
 struct ShownDialog {
-  enum Kind { Message, Modal, Color, Font, OpenFile, Print, PrinterSetup, Help, Sound };
+  enum Kind { Message, Modal, Color, Font, OpenFile, Directory, Print, PrinterSetup, Help, Sound };
   Kind What = Message;
   QString Title;
   QString Text;           // message text; the sound's path
@@ -32,6 +32,7 @@ struct ShownDialog {
   FontSpec FontShown;     // font dialog: the font it started with
   FontDialogOptions FontOptions;
   OpenFileOptions FileOptions;
+  QString StartDirectory;  // directory dialog: the directory it started in
 };
 
 class ScriptedUiServices : public UiServices {
@@ -49,8 +50,13 @@ class ScriptedUiServices : public UiServices {
   void CancelColor() { colours_.push_back(std::nullopt); }
   void AnswerFont(const FontSpec& font) { fonts_.push_back(font); }
   void CancelFont() { fonts_.push_back(std::nullopt); }
-  void AnswerFile(const QString& path) { files_.push_back(path); }
+  // A file dialog answers with the file, or the files where several may
+  // be chosen (a dialog for one file takes the first).
+  void AnswerFile(const QString& path) { files_.push_back(QStringList{path}); }
+  void AnswerFiles(const QStringList& paths) { files_.push_back(paths); }
   void CancelFile() { files_.push_back(std::nullopt); }
+  void AnswerDirectory(const QString& path) { directories_.push_back(path); }
+  void CancelDirectory() { directories_.push_back(std::nullopt); }
   void AnswerPrint(bool confirmed) { prints_.push_back(confirmed); }
 
   int MessageBox(QWidget* owner, const QString& title, const QString& text, MsgButtons buttons,
@@ -59,6 +65,8 @@ class ScriptedUiServices : public UiServices {
   bool ChooseColor(QWidget* owner, int32_t* colour) override;
   bool ChooseFont(QWidget* owner, FontSpec* font, const FontDialogOptions& options) override;
   bool ChooseOpenFile(QWidget* owner, const OpenFileOptions& options, QString* path) override;
+  bool ChooseOpenFiles(QWidget* owner, const OpenFileOptions& options, QStringList* paths) override;
+  bool ChooseDirectory(QWidget* owner, const QString& title, QString* directory) override;
   bool RunPrintDialog(QWidget* owner) override;
   void RunPrinterSetup(QWidget* owner) override;
   std::unique_ptr<PrintJob> BeginPrintJob() override;
@@ -86,6 +94,7 @@ class ScriptedUiServices : public UiServices {
   std::deque<std::variant<int, ModalAction>> modals_;
   std::deque<std::optional<int32_t>> colours_;
   std::deque<std::optional<FontSpec>> fonts_;
-  std::deque<std::optional<QString>> files_;
+  std::deque<std::optional<QStringList>> files_;
+  std::deque<std::optional<QString>> directories_;
   std::deque<bool> prints_;
 };

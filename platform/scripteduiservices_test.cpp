@@ -80,6 +80,21 @@ TEST(ScriptedUiTest, ChoiceDialogsAnswerOrCancel) {
   ui.AnswerFile("/sq/area1.sqd");
   EXPECT_TRUE(ui.ChooseOpenFile(nullptr, OpenFileOptions{}, &path));
   EXPECT_EQ(path, "/sq/area1.sqd");
+  QStringList paths;
+  ui.AnswerFiles({"/out/a.zip", "/out/b.zip"});
+  EXPECT_TRUE(ui.ChooseOpenFiles(nullptr, OpenFileOptions{}, &paths));
+  EXPECT_EQ(paths, (QStringList{"/out/a.zip", "/out/b.zip"}));
+
+  QString directory = "/fido";
+  EXPECT_FALSE(ui.ChooseDirectory(nullptr, "Nodeliste", &directory));
+  EXPECT_EQ(directory, "/fido");
+  ui.AnswerDirectory("/fido/nodelist");
+  EXPECT_TRUE(ui.ChooseDirectory(nullptr, "Nodeliste", &directory));
+  EXPECT_EQ(directory, "/fido/nodelist");
+  const ShownDialog* shown = ui.Last(ShownDialog::Directory);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->Title, "Nodeliste");
+  EXPECT_EQ(shown->StartDirectory, "/fido");
 
   EXPECT_FALSE(ui.RunPrintDialog(nullptr));
   auto job = ui.BeginPrintJob();

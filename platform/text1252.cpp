@@ -1,24 +1,13 @@
 #include "platform/text1252.h"
 
-#include <QList>
-
-#include "msgbase/core/cp1252.h"
-
-QString FromCp1252(const std::string& bytes) {
-  QString text;
-  text.reserve(static_cast<qsizetype>(bytes.size()));
-  for (unsigned char byte : bytes) {
-    text.append(QChar(static_cast<char16_t>(Cp1252ToCodePoint(byte))));
-  }
-  return text;
+QString FromCharset(Charset charset, std::string_view bytes) {
+  return QString::fromStdString(DecodeText(charset, bytes));
 }
 
-std::string ToCp1252(const QString& text) {
-  std::string bytes;
-  bytes.reserve(static_cast<size_t>(text.size()));
-  for (char32_t codePoint : text.toUcs4()) {
-    int byte = CodePointToCp1252(codePoint);
-    bytes.push_back(byte < 0 ? '?' : static_cast<char>(byte));
-  }
-  return bytes;
+std::string ToCharset(Charset charset, const QString& text) {
+  return EncodeText(charset, text.toStdString()).Bytes;
 }
+
+QString FromCp1252(const std::string& bytes) { return FromCharset(Charset::Cp1252, bytes); }
+
+std::string ToCp1252(const QString& text) { return ToCharset(Charset::Cp1252, text); }

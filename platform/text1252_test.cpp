@@ -15,3 +15,10 @@ TEST(Text1252Test, KnownCharacters) {
   // No Windows-1252 form: a question mark, one per character.
   EXPECT_EQ(ToCp1252(QString::fromUtf8("a\u4E2Db\U0001F600")), "a?b?");
 }
+
+TEST(Text1252Test, OtherCharsetsGoThroughTheSameConverter) {
+  EXPECT_EQ(FromCharset(Charset::Cp866, "\x8D\xA0"), QString::fromUtf8("На"));
+  EXPECT_EQ(FromCharset(Charset::Utf8, "Gr\xC3"), QString::fromUtf8("Gr\uFFFD"));
+  EXPECT_EQ(ToCharset(Charset::Koi8R, QString::fromUtf8("привет")), "\xD0\xD2\xC9\xD7\xC5\xD4");
+  EXPECT_EQ(ToCharset(Charset::Cp1252, QString::fromUtf8("Жa\U0001F600")), "?a?");
+}

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -81,6 +82,13 @@ class UiServices {
   virtual bool ChooseFont(QWidget* owner, FontSpec* font, const FontDialogOptions& options) = 0;
   // File-open dialog; the chosen file's full path, false when cancelled.
   virtual bool ChooseOpenFile(QWidget* owner, const OpenFileOptions& options, QString* path) = 0;
+  // File-open dialog in which several files may be chosen; their full
+  // paths, false when cancelled.
+  virtual bool ChooseOpenFiles(QWidget* owner, const OpenFileOptions& options,
+                               QStringList* paths) = 0;
+  // Directory dialog, starting in *directory; the chosen directory's full
+  // path, false when cancelled (*directory unchanged).
+  virtual bool ChooseDirectory(QWidget* owner, const QString& title, QString* directory) = 0;
 
   // Print dialog; true when the user confirmed.
   virtual bool RunPrintDialog(QWidget* owner) = 0;

@@ -19,7 +19,15 @@ bool Report(TProgram& program, AreaBaseUse use, uint16_t failure) {
   return !again;
 }
 
-std::unique_ptr<TMsgBase> CreateFor(TProgram& program, const std::string& areaId) {
+// The area a base is opened for: its number in the area file and its
+// AreaId.
+struct AreaRef {
+  int32_t Number;
+  const std::string& Id;
+};
+
+std::unique_ptr<TMsgBase> CreateFor(TProgram& program, const AreaRef& area) {
+  const std::string& areaId = area.Id;
   const char letter = areaId.empty() ? '\0' : areaId[0];
   if (letter == '\0') return nullptr;
   std::unique_ptr<TMsgBase> base =
@@ -29,32 +37,35 @@ std::unique_ptr<TMsgBase> CreateFor(TProgram& program, const std::string& areaId
   base->AssignPath(AreaIdLocation(areaId));
   // Formats that share last-read pointers with other readers by name.
   base->PutUserName(ToCp1252(FromUtf8(program.Ini().UserName())));
+  PutAreaAddress(*base, program.Areas().Adresse(area.Number));
   return base;
 }
 
-// The path of the open area as its settings show it.
-QString AreaPathText(TProgram& program) {
-  const std::string typed = program.Areas().PathFile(program.ActiveAreaNumber());
-  return FromUtf8(typed.empty() ? AreaIdLocation(program.ActiveAreaId()) : typed);
+// The path of an area as its settings show it.
+QString AreaPathText(TProgram& program, const AreaRef& area) {
+  const std::string typed = program.Areas().PathFile(area.Number);
+  return FromUtf8(typed.empty() ? AreaIdLocation(area.Id) : typed);
 }
 
-void ShowOpenFailure(TProgram& program, QWidget* owner, uint16_t code) {
-  const std::string& areaId = program.ActiveAreaId();
-  const QString reason = BaseFailureReason(areaId.empty() ? '\0' : areaId[0], code);
-  program.Ui.ErrorDialog(
-      owner, OpenFailureText(program.ActiveAreaName(), AreaPathText(program), reason), true);
+void ShowOpenFailure(TProgram& program, QWidget* owner, const AreaRef& area, uint16_t code) {
+  const QString reason = BaseFailureReason(area.Id.empty() ? '\0' : area.Id[0], code);
+  const QString name = area.Number == program.ActiveAreaNumber()
+                           ? program.ActiveAreaName()
+                           : FromUtf8(program.Areas().Name(area.Number));
+  program.Ui.ErrorDialog(owner, OpenFailureText(name, AreaPathText(program, area), reason), true);
 }
 
 // A base that does not exist yet is made when the user wants it; false
 // when there is none afterwards.
-bool CreateMissingBase(TProgram& program, TMsgBase& base, AreaBaseUse use, QWidget* owner) {
+bool CreateMissingBase(TProgram& program, TMsgBase& base, const AreaRef& area, AreaBaseUse use,
+                       QWidget* owner) {
   if (!Report(program, use, kNotCreated)) return false;
   const int answer = program.Ui.MessageBox(owner, QString::fromUtf8("Message Base anlegen"),
                                            "Die Message Base gibt es noch nicht. Anlegen?",
                                            MsgButtons::YesNo, MsgIcon::Question);
   if (answer != mrYes) return false;
   if (const uint16_t code = base.CreateBase(0, 0)) {
-    ShowOpenFailure(program, owner, code);
+    ShowOpenFailure(program, owner, area, code);
     return false;
   }
   return true;
@@ -73,8 +84,14 @@ bool HasActiveArea(TProgram& program) {
 }
 
 std::unique_ptr<TMsgBase> OpenAreaBase(TProgram& program, AreaBaseUse use, QWidget* owner) {
-  const std::string& areaId = program.ActiveAreaId();
-  std::unique_ptr<TMsgBase> base = CreateFor(program, areaId);
+  return OpenAreaBaseOf(program, program.ActiveAreaNumber(), program.ActiveAreaId(), use, owner);
+}
+
+std::unique_ptr<TMsgBase> OpenAreaBaseOf(TProgram& program, int32_t areaNumber,
+                                         const std::string& areaId, AreaBaseUse use,
+                                         QWidget* owner) {
+  const AreaRef area{areaNumber, areaId};
+  std::unique_ptr<TMsgBase> base = CreateFor(program, area);
   if (!base) {
     if (Report(program, use, kUnknownFormat)) {
       const QString text =
@@ -83,9 +100,9 @@ std::unique_ptr<TMsgBase> OpenAreaBase(TProgram& program, AreaBaseUse use, QWidg
     }
     return nullptr;
   }
-  if (!base->BaseExists() && !CreateMissingBase(program, *base, use, owner)) return nullptr;
+  if (!base->BaseExists() && !CreateMissingBase(program, *base, area, use, owner)) return nullptr;
   if (const uint16_t code = base->OpenBase()) {
-    if (Report(program, use, code)) ShowOpenFailure(program, owner, code);
+    if (Report(program, use, code)) ShowOpenFailure(program, owner, area, code);
     return nullptr;
   }
   program.ShownOpenFailure = 0;
@@ -93,7 +110,8 @@ std::unique_ptr<TMsgBase> OpenAreaBase(TProgram& program, AreaBaseUse use, QWidg
 }
 
 std::unique_ptr<TMsgBase> OpenAreaBaseQuietly(TProgram& program) {
-  std::unique_ptr<TMsgBase> base = CreateFor(program, program.ActiveAreaId());
+  std::unique_ptr<TMsgBase> base =
+      CreateFor(program, {program.ActiveAreaNumber(), program.ActiveAreaId()});
   if (!base || !base->BaseExists() || base->OpenBase() != 0) return nullptr;
   return base;
 }

@@ -29,6 +29,11 @@ enum class AreaBaseUse { Listing, Other, Command };
 // not open ("Fehler beim Öffnen der Area." with the area, its path and the
 // reason, OK and Help; the object is then released without CloseBase).
 std::unique_ptr<TMsgBase> OpenAreaBase(TProgram& program, AreaBaseUse use, QWidget* owner);
+// The same for any area, by its number and identifier (a netmail reply
+// that goes into the netmail area).
+std::unique_ptr<TMsgBase> OpenAreaBaseOf(TProgram& program, int32_t areaNumber,
+                                         const std::string& areaId, AreaBaseUse use,
+                                         QWidget* owner);
 
 // The base of the active area opened without a word to the user (for the
 // message list, which reads headers while the user scrolls); null when it

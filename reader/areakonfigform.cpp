@@ -1,6 +1,7 @@
 #include "reader/areakonfigform.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
@@ -21,6 +22,7 @@
 #include "platform/hints.h"
 #include "platform/text1252.h"
 #include "platform/widgets.h"
+#include "reader/charsets.h"
 #include "reader/program.h"
 
 namespace {
@@ -142,6 +144,20 @@ TAreaKonfigForm::TAreaKonfigForm(TProgram& program) : Program(program) {
   kindGroup_->addButton(AreaKindEchomail, 1);
   AreaKind->setEnabled(false);
 
+  // How the area's messages are read and written, beside their kind.
+  Label7 = FixedLabel(this, "Zeichensatz:", 260, 248);
+  Zeichensatz = new QComboBox(this);
+  Zeichensatz->setObjectName("Zeichensatz");
+  AddCharsetItems(Zeichensatz, "wie im Programm");
+  Place(Zeichensatz, 345, 244, 120);
+  SetHint(Zeichensatz, QString::fromUtf8("|Zeichensatz der Nachrichten ohne CHRS-Angabe und "
+                                         "neuer Nachrichten dieser Area"));
+  ChrsIgnorieren = new QCheckBox("CHRS-Angaben ignorieren", this);
+  ChrsIgnorieren->setObjectName("ChrsIgnorieren");
+  Place(ChrsIgnorieren, 260, 280, 210);
+  SetHint(ChrsIgnorieren, QString::fromUtf8("|Alle Nachrichten dieser Area im gewählten "
+                                            "Zeichensatz lesen, was ihre CHRS-Zeilen auch sagen"));
+
   const QFont buttonFont = PixelFont("MS Sans Serif", 12, true);
   OKBtn = new QPushButton("&OK", this);
   OKBtn->setObjectName("OKBtn");
@@ -206,6 +222,17 @@ void TAreaKonfigForm::SetFieldsEnabled(bool enabled) {
   }
   Button1->setEnabled(enabled);
   AreaKind->setEnabled(enabled);
+  Zeichensatz->setEnabled(enabled);
+  ChrsIgnorieren->setEnabled(enabled);
+}
+
+void TAreaKonfigForm::ShowCharsetSetting(const AreaCharsetSetting& setting) {
+  SelectCharsetItem(Zeichensatz, setting.Zeichensatz);
+  ChrsIgnorieren->setChecked(setting.ChrsIgnorieren);
+}
+
+AreaCharsetSetting TAreaKonfigForm::ChosenCharsetSetting() const {
+  return {ChosenCharsetName(Zeichensatz), ChrsIgnorieren->isChecked()};
 }
 
 int TAreaKonfigForm::Run(int32_t n, AreaEditMode mode) {
@@ -237,6 +264,7 @@ void TAreaKonfigForm::FormActivate() {
     Origin->setText(FromUtf8(area.Origin));
     AreaAKA->setEditText(FromUtf8(area.Adresse));
     SetAreaKindIndex(area.Kind);
+    ShowCharsetSetting(areas.CharsetSetting(n));
   }
 
   const bool known = IsTypeName(BaseType->currentText());
@@ -307,6 +335,10 @@ void TAreaKonfigForm::OKBtnClick() {
   area.Full = BuildAreaId(area.BaseType, area.AreaNr, area.PathFile);
   // A failed write leaves the dialog open: nothing was stored.
   if (!Program.Check(Program.Areas().WriteArea(editedAreaNumber_, area), this)) return;
+  if (!Program.Check(Program.Areas().WriteCharsetSetting(editedAreaNumber_, ChosenCharsetSetting()),
+                     this)) {
+    return;
+  }
   done(mrOk);
 }
 

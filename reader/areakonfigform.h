@@ -6,10 +6,12 @@
 #include <QString>
 #include <cstdint>
 
+#include "config/catalogue.h"
 #include "platform/forms.h"
 #include "platform/uiservices.h"
 
 class QButtonGroup;
+class QCheckBox;
 class QComboBox;
 class QFrame;
 class QGroupBox;
@@ -56,6 +58,9 @@ class TAreaKonfigForm : public TDialogForm {
   QGroupBox* AreaKind = nullptr;
   QRadioButton* AreaKindNetmail = nullptr;
   QRadioButton* AreaKindEchomail = nullptr;
+  QLabel* Label7 = nullptr;
+  QComboBox* Zeichensatz = nullptr;  // "" (the program's) or a FidoNet name
+  QCheckBox* ChrsIgnorieren = nullptr;
   QPushButton* OKBtn = nullptr;
   QPushButton* CancelBtn = nullptr;
   OpenFileOptions OpenDialog1;
@@ -82,6 +87,9 @@ class TAreaKonfigForm : public TDialogForm {
 
  private:
   void SetFieldsEnabled(bool enabled);
+  // The area's charset setting in the controls and back.
+  void ShowCharsetSetting(const AreaCharsetSetting& setting);
+  AreaCharsetSetting ChosenCharsetSetting() const;
   // Why OK cannot store the area yet; empty when it can.
   QString MissingInput() const;
 

@@ -1,6 +1,7 @@
 #include "reader/areakonfigform.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -330,4 +331,47 @@ TEST_F(AreaKonfigTest, AFailedWriteKeepsTheDialogOpen) {
   ASSERT_NE(error, nullptr);
   EXPECT_EQ(error->Icon, MsgIcon::Error);
   EXPECT_TRUE(error->Text.startsWith("Kann nicht nach ")) << error->Text.toStdString();
+}
+
+TEST_F(AreaKonfigTest, TheAreasCharsetAndWhetherItsMessagesNameTheirOwn) {
+  Run(1, 0, [](QDialog& dialog) {
+    auto& d = static_cast<TAreaKonfigForm&>(dialog);
+    d.BaseType->setEditText("Jam");
+    EXPECT_TRUE(d.Zeichensatz->isEnabled());
+    EXPECT_EQ(d.Zeichensatz->currentText(), "wie im Programm");
+    EXPECT_EQ(d.Zeichensatz->count(), 17);
+    EXPECT_FALSE(d.ChrsIgnorieren->isChecked());
+    EXPECT_EQ(d.ChrsIgnorieren->text(), "CHRS-Angaben ignorieren");
+    Complete(d);
+    d.OKBtn->click();
+  });
+  // Not chosen: no key of its own.
+  EXPECT_EQ(Areas().CharsetSetting(1), AreaCharsetSetting{});
+  EXPECT_EQ(Areas().AreaKeys(1).size(), 8u);
+
+  Run(1, 1, [](QDialog& dialog) {
+    auto& d = static_cast<TAreaKonfigForm&>(dialog);
+    d.Zeichensatz->setCurrentText("CP437");
+    d.ChrsIgnorieren->setChecked(true);
+    d.OKBtn->click();
+  });
+  EXPECT_EQ(Areas().CharsetSetting(1), (AreaCharsetSetting{"CP437", true}));
+  Run(1, 1, [](QDialog& dialog) {
+    auto& d = static_cast<TAreaKonfigForm&>(dialog);
+    EXPECT_EQ(d.Zeichensatz->currentText(), "CP437");
+    EXPECT_TRUE(d.ChrsIgnorieren->isChecked());
+    d.Zeichensatz->setCurrentIndex(0);
+    d.ChrsIgnorieren->setChecked(false);
+    d.OKBtn->click();
+  });
+  EXPECT_EQ(Areas().CharsetSetting(1), AreaCharsetSetting{});
+  // Without a type the choice is closed like the other fields.
+  Run(2, 0, [](QDialog& dialog) {
+    auto& d = static_cast<TAreaKonfigForm&>(dialog);
+    d.BaseType->setEditText("Xyz");
+    d.FormActivate();
+    EXPECT_FALSE(d.Zeichensatz->isEnabled());
+    EXPECT_FALSE(d.ChrsIgnorieren->isEnabled());
+    d.CancelBtn->click();
+  });
 }

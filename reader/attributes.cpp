@@ -13,11 +13,12 @@
 
 namespace {
 
-// The thirteen boxes of the dialog, in its order.
-std::array<QCheckBox*, 13> AllBoxes(const TAttributForm& f) {
-  return {f.msg_local,  f.msg_crash,   f.msg_killsent, f.msg_sent,    f.msg_fattach,
-          f.msg_reqrct, f.msg_reqaud,  f.msg_retrct,   f.msg_filereq, f.msg_rcvd,
-          f.msg_priv,   f.msg_deleted, f.msg_echoed};
+// The thirteen boxes of the dialog in its order, then the three of the
+// netmail strip.
+std::array<QCheckBox*, 16> AllBoxes(const TAttributForm& f) {
+  return {f.msg_local,  f.msg_crash,  f.msg_killsent, f.msg_sent,     f.msg_fattach, f.msg_reqrct,
+          f.msg_reqaud, f.msg_retrct, f.msg_filereq,  f.msg_rcvd,     f.msg_priv,    f.msg_deleted,
+          f.msg_echoed, f.msg_hold,   f.msg_direct,   f.msg_immediate};
 }
 
 }  // namespace
@@ -32,7 +33,7 @@ std::vector<bool> TMainForm::AttributeTicks() const {
 
 void TMainForm::SetAttributeTicks(const std::vector<bool>& ticks) {
   if (const TAttributForm* f = Program.AttributForm) {
-    const std::array<QCheckBox*, 13> boxes = AllBoxes(*f);
+    const std::array<QCheckBox*, 16> boxes = AllBoxes(*f);
     for (size_t i = 0; i < boxes.size(); ++i) boxes[i]->setChecked(i < ticks.size() && ticks[i]);
   }
   ZeigeAttribute();
@@ -49,10 +50,17 @@ void TMainForm::ZeigeAttribute() {
         {f->msg_fattach, 16},  {f->msg_retrct, 32},  {f->msg_filereq, 64}, {f->msg_rcvd, 128},
         {f->msg_priv, 256},    {f->msg_deleted, 512}, {f->msg_echoed, 1024},
     };
-    for (const auto& [box, weight] : boxes) {
-      if (!box->isChecked()) continue;
+    // The netmail strip's boxes follow, in netmail only.
+    const std::pair<QCheckBox*, int32_t> netmailBoxes[] = {
+        {f->msg_hold, 2048}, {f->msg_direct, 4096}, {f->msg_immediate, 8192}};
+    auto show = [&](QCheckBox* box, int32_t weight) {
+      if (!box->isChecked()) return;
       caption += "  " + box->text();
       attributeMask_ += weight;
+    };
+    for (const auto& [box, weight] : boxes) show(box, weight);
+    if (IsNetmail()) {
+      for (const auto& [box, weight] : netmailBoxes) show(box, weight);
     }
   }
   if (attributeMask_ != 0) {
@@ -75,6 +83,7 @@ void TMainForm::AttribPanelMouseDown() {
 void TMainForm::AttribPanelClick() {
   TAttributForm* dialog = Program.AttributForm;
   if (dialog == nullptr) return;
+  dialog->ShowNetmailBoxes(IsNetmail());
   CenterOnScreen(dialog);
   Program.Ui.RunModal(*dialog);
 }

@@ -22,6 +22,15 @@ QCheckBox* Box(QWidget* panel, const char* name, const char* caption, int x, int
   return box;
 }
 
+// A panel of boxes, raised inside and lowered outside.
+TPanel* BoxPanel(QWidget* dialog, const char* name, const QRect& geometry) {
+  auto* panel = new TPanel(dialog);
+  panel->setObjectName(name);
+  panel->SetBevels(TPanel::Bevel::Raised, TPanel::Bevel::Lowered);
+  panel->setGeometry(geometry);
+  return panel;
+}
+
 }  // namespace
 
 TAttributForm::TAttributForm(TProgram& program) : Program(program) {
@@ -29,7 +38,6 @@ TAttributForm::TAttributForm(TProgram& program) : Program(program) {
   setWindowTitle("Attribute");
   // A fixed single border without system buttons.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-  setFixedSize(341, 276);
   move(268, 127);
 
   Label1 = new QLabel(QString::fromUtf8("Attribut-Auswahl zur aktuellen Nachricht:"), this);
@@ -38,10 +46,7 @@ TAttributForm::TAttributForm(TProgram& program) : Program(program) {
   SetTextColorValue(Label1, ColorNavy);
   Label1->setGeometry(36, 8, 300, 18);
 
-  Panel1 = new TPanel(this);
-  Panel1->setObjectName("Panel1");
-  Panel1->SetBevels(TPanel::Bevel::Raised, TPanel::Bevel::Lowered);
-  Panel1->setGeometry(15, 30, 311, 195);
+  Panel1 = BoxPanel(this, "Panel1", QRect(15, 30, 311, 195));
 
   msg_local = Box(Panel1, "msg_local", "local", 24, 10,
                   "Lokale Nachricht|Die Nachricht ist eine lokale Nachricht der Messagebase");
@@ -68,12 +73,31 @@ TAttributForm::TAttributForm(TProgram& program) : Program(program) {
   msg_echoed = Box(Panel1, "msg_echoed", "echoed", 192, 135,
                    "Ungesendet|Nachricht wird beim nächsten Packen abgesendet");
 
+  Panel2 = BoxPanel(this, "Panel2", QRect(15, 230, 311, 30));
+  msg_hold = Box(Panel2, "msg_hold", "hold", 24, 6,
+                 "Hold|Die Nachricht wartet, bis der Empfänger sie abholt (Netmail)");
+  msg_direct = Box(Panel2, "msg_direct", "direkt", 115, 6,
+                   "Direkt|Die Nachricht geht ohne Umweg an den Empfänger, ohne Crash (Netmail)");
+  msg_immediate =
+      Box(Panel2, "msg_immediate", "sofort", 206, 6,
+          "Sofort|Die Nachricht wird sofort gesendet, auch außerhalb der Sendezeiten (Netmail)");
+  for (QCheckBox* box : {msg_direct, msg_immediate}) box->resize(90, 17);
+
   BitBtn1 = new QPushButton("OK", this);
   BitBtn1->setObjectName("BitBtn1");
-  BitBtn1->setGeometry(15, 235, 311, 30);
   BitBtn1->setDefault(true);
   SetHint(BitBtn1, "Attribut-Auswahl beenden");
   connect(BitBtn1, &QPushButton::clicked, this, [this] { done(mrOk); });
+  ShowNetmailBoxes(false);
+}
+
+void TAttributForm::ShowNetmailBoxes(bool shown) {
+  // The design's dialog, or the dialog with the netmail strip between the
+  // boxes and the button.
+  const int extra = shown ? 40 : 0;
+  Panel2->setVisible(shown);
+  BitBtn1->setGeometry(15, 235 + extra, 311, 30);
+  setFixedSize(341, 276 + extra);
 }
 
 void TAttributForm::FormCreate() {}

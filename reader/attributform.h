@@ -1,6 +1,9 @@
 // The attribute dialog: one check box per message attribute. The display
 // ticks the boxes from the shown message, the attribute line is built from
-// them, and four of them give the attributes of the next saved message.
+// them, and they give the attributes of the next saved message: four in
+// echomail, every request in netmail. Netmail has three boxes more, for
+// the delivery requests without an attribute (hold, direct, immediate),
+// shown in a strip of their own below the others.
 #pragma once
 
 #include "platform/forms.h"
@@ -33,8 +36,14 @@ class TAttributForm : public TDialogForm {
   QCheckBox* msg_priv = nullptr;
   QCheckBox* msg_deleted = nullptr;
   QCheckBox* msg_echoed = nullptr;
+  TPanel* Panel2 = nullptr;  // the netmail strip
+  QCheckBox* msg_hold = nullptr;
+  QCheckBox* msg_direct = nullptr;
+  QCheckBox* msg_immediate = nullptr;
   QPushButton* BitBtn1 = nullptr;
 
   void FormCreate();
   void FormDestroy();
+  // The netmail strip shown (the dialog grows by it) or not.
+  void ShowNetmailBoxes(bool shown);
 };

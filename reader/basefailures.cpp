@@ -24,6 +24,9 @@ const Reason kReasons[] = {
     {'F', FidoErrCannotCreate, "Das Verzeichnis der Area kann nicht angelegt werden."},
     {'F', FidoErrMessageMissing, "Die Datei der Nachricht gibt es nicht (mehr)."},
     {'F', FidoErrBaseMissing, "Das Verzeichnis der Area gibt es nicht."},
+    {'F', FidoErrNotMsgArea,
+     "Die Dateien im Verzeichnis sind keine gespeicherten Nachrichten: beschädigt oder keine "
+     "*.MSG-Area."},
     {'F', FidoErrCannotOpen, "Die Datei der Nachricht lässt sich nicht öffnen."},
     {'F', FidoErrNoTempName, "Für die neue Nachricht lässt sich keine Datei anlegen."},
     {'F', FidoErrCannotOpenTemp, "Die Datei der neuen Nachricht lässt sich nicht öffnen."},

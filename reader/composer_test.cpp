@@ -25,6 +25,24 @@ const std::string kPid = "\x01PID: Varnel 0.35b";
 const std::string kTear = "--- Varnel 0.35";
 // The area has no origin text of its own: the user's name stands there.
 const std::string kOrigin = " * Origin: Max Mustermann (2:240/5.1)";
+// The control lines every saved message gets after its PID line, the serial
+// and the offset masked (see Masked).
+const std::string kMsgId = "\x01MSGID: 2:240/5.1 ########";
+const std::string kChrs = "\001CHRS: CP1252 2";
+const std::string kTzutc = "\x01TZUTC: ####";
+
+// The lines with the serial of a MSGID line and the offset of a TZUTC line
+// masked, where they have their form: eight hex digits, [-]hhmm.
+std::vector<std::string> Masked(std::vector<std::string> lines) {
+  static const QRegularExpression msgId("^\x01MSGID: \\S+ [0-9a-f]{8}$");
+  static const QRegularExpression tzutc("^\x01TZUTC: -?[0-9]{4}$");
+  for (std::string& line : lines) {
+    const QString text = QString::fromStdString(line);
+    if (msgId.match(text).hasMatch()) line.replace(line.size() - 8, 8, "########");
+    if (tzutc.match(text).hasMatch()) line = kTzutc;
+  }
+  return lines;
+}
 
 class ComposerTest : public ReaderTest {
  protected:
@@ -73,10 +91,12 @@ TEST_F(ComposerTest, SavingCallsTheSlotsInTheOrderOfTheInterface) {
   store->Clear();
   Main().MailOKClick();
   const std::vector<std::string> expected = {
-      "AssignPath", "OpenBase", "PutMailType", "StartNewMessage", "PutFromName", "PutToName", "PutSubject",
-      "PutOrigAddr", "PutDateText", "PutTimeText", "PutEcho", "AppendLine", "AppendLine", "AppendLine",
-      "AppendLine", "AppendLine", "AppendLine", "AppendLine", "PutLocalFlag", "PutIsReceiptFlag",
-      "PutReceiptReqFlag", "PutPrivateFlag", "SaveMessage", "CloseBase", "Destroy"};
+      "AssignPath",  "OpenBase",     "PutMailType",      "StartNewMessage",   "PutFromName",
+      "PutToName",   "PutSubject",   "PutOrigAddr",      "PutDateText",       "PutTimeText",
+      "PutEcho",     "AppendLine",   "AppendLine",       "AppendLine",        "AppendLine",
+      "AppendLine",  "AppendLine",   "AppendLine",       "AppendLine",        "AppendLine",
+      "AppendLine",  "PutLocalFlag", "PutIsReceiptFlag", "PutReceiptReqFlag", "PutPrivateFlag",
+      "SaveMessage", "CloseBase",    "Destroy"};
   EXPECT_EQ(store->Names(), expected);
   EXPECT_EQ(store->Args("PutMailType"), std::vector<std::string>{"1"});
   EXPECT_EQ(store->Args("PutFromName"), std::vector<std::string>{"Max Mustermann"});
@@ -87,9 +107,13 @@ TEST_F(ComposerTest, SavingCallsTheSlotsInTheOrderOfTheInterface) {
   const std::string time = store->Args("PutTimeText").at(0);
   EXPECT_TRUE(QRegularExpression("^\\d\\d-\\d\\d-\\d\\d$").match(QString::fromStdString(date)).hasMatch()) << date;
   EXPECT_TRUE(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d$").match(QString::fromStdString(time)).hasMatch()) << time;
-  // Echomail: the typed lines (Windows-1252), two empty lines, tear and origin.
-  EXPECT_EQ(store->Args("AppendLine"),
-            (std::vector<std::string>{kPid, "Zeile 1", "Gr\xFC\xDF" "e", "", "", kTear, kOrigin}));
+  // Echomail: the control lines, the typed lines (Windows-1252), two empty
+  // lines, tear and origin.
+  EXPECT_EQ(Masked(store->Args("AppendLine")),
+            (std::vector<std::string>{kPid, kMsgId, kChrs, kTzutc, "Zeile 1",
+                                      "Gr\xFC\xDF"
+                                      "e",
+                                      "", "", kTear, kOrigin}));
   for (const char* flag : {"PutLocalFlag", "PutIsReceiptFlag", "PutReceiptReqFlag", "PutPrivateFlag"}) {
     EXPECT_EQ(store->Args(flag), std::vector<std::string>{"1"}) << flag;
   }
@@ -112,7 +136,8 @@ TEST_F(ComposerTest, NetmailEndsWithTheTearLineAndCarriesARecipientAddressWhenGi
   Main().MailOKClick();
   EXPECT_EQ(store->Args("PutMailType"), std::vector<std::string>{"2"});
   EXPECT_EQ(store->Args("PutDestAddr"), std::vector<std::string>{"2:2448/300.7"});
-  EXPECT_EQ(store->Args("AppendLine"), (std::vector<std::string>{kPid, "Text", "", "", kTear}));
+  EXPECT_EQ(Masked(store->Args("AppendLine")),
+            (std::vector<std::string>{kPid, kMsgId, kChrs, kTzutc, "Text", "", "", kTear}));
   EXPECT_EQ(Main().AnAdressLabel->text(), "2:2448/300.7");
 
   // Without an address no destination is given.
@@ -149,9 +174,12 @@ TEST_F(ComposerTest, AReplyQuotesWithTheSendersInitialsAndPrefixesTheSubject) {
   // An echomail reply still names the replied-to sender's address.
   EXPECT_EQ(store->Args("PutDestAddr"), std::vector<std::string>{"2:240/77.3"});
   EXPECT_EQ(store->Args("PutSubject"), std::vector<std::string>{"Re: Re: Test"});
-  EXPECT_EQ(store->Args("AppendLine"),
-            (std::vector<std::string>{kPid, " HM> Erste Zeile", " HM> ", " HM> Zweite Zeile", "", "", "",
+  // It answers the original: its MSGID in REPLY, and the link to it.
+  EXPECT_EQ(Masked(store->Args("AppendLine")),
+            (std::vector<std::string>{kPid, kMsgId, "\x01REPLY: 2:240/77.3 12345678", kChrs, kTzutc,
+                                      " HM> Erste Zeile", " HM> ", " HM> Zweite Zeile", "", "", "",
                                       kTear, kOrigin}));
+  EXPECT_EQ(store->Args("PutReplyTo"), std::vector<std::string>{"1"});
 }
 
 TEST_F(ComposerTest, TheInitialsOfAnEmptyNameAreQuestionMarks) {
@@ -219,8 +247,9 @@ TEST_F(ComposerTest, AFailedSaveGivesTheCompositionBackAsTyped) {
       Main().MailOKClick();
       EXPECT_FALSE(Main().InEditMode());
       ASSERT_EQ(store->Messages.size(), 1u);
-      EXPECT_EQ(store->Messages.begin()->second.Lines,
-                (std::vector<std::string>{kPid, "Zeile 1", "Zeile 2", "", "", kTear}));
+      EXPECT_EQ(Masked(store->Messages.begin()->second.Lines),
+                (std::vector<std::string>{kPid, kMsgId, kChrs, kTzutc, "Zeile 1", "Zeile 2", "", "",
+                                          kTear}));
     }
     EndWithoutAreas();
   }
@@ -372,9 +401,10 @@ TEST_F(ComposerTest, AReplySavedIntoAMsgAreaReadsBackWithQuotesAndTheFixedLines)
   EXPECT_EQ(subject, "Re: Re: Test");
   EXPECT_EQ(orig.Net, 240);
   EXPECT_EQ(orig.Node, 5);
-  ASSERT_GE(lines.size(), 7u);
-  EXPECT_EQ(lines[0], kPid);
-  EXPECT_EQ(lines[1], " HM> Wie geht es?");
+  ASSERT_GE(lines.size(), 11u);
+  EXPECT_EQ(Masked({lines.begin(), lines.begin() + 6}),
+            (std::vector<std::string>{kPid, kMsgId, "\x01REPLY: 2:240/77.3 12345678", kChrs, kTzutc,
+                                      " HM> Wie geht es?"}));
   // The quote, an empty line, then the typed line in Windows-1252.
   const auto typed = std::find(lines.begin(), lines.end(), "Danke, gut. Gr\xFC\xDF" "e aus K\xF6ln");
   ASSERT_NE(typed, lines.end());
@@ -514,6 +544,8 @@ TEST_F(ComposerTest, AReplyKeepsTheFullNameAndSubject) {
   EXPECT_EQ(Main().AnNameEdit->text(), QString(30, 'n'));
   Main().AnNameEdit->setText(QString::fromStdString(name));
   store->Clear();
+  // The subject is longer than the area keeps: stored as the user agrees.
+  Ui.AnswerMessage(mrYes);
   Main().MailOKClick();
   EXPECT_EQ(store->Args("PutToName"), std::vector<std::string>{name});
   EXPECT_EQ(store->Args("PutSubject"), std::vector<std::string>{"Re: " + subject});
@@ -541,4 +573,34 @@ TEST_F(ComposerTest, TheQuoteCarriesNoControlDataAlsoWithTheAdditionsShown) {
     ASSERT_FALSE(Main().InEditMode());
   }
 }
+}  // namespace
+
+namespace {
+
+// A subject longer than the format keeps is stored cut only when the user
+// agrees (*.MSG keeps 71 characters; the field takes 80 typed).
+TEST_F(ComposerTest, ASubjectTooLongForTheFormatIsCutOnlyWhenTheUserAgrees) {
+  const int n = AddFidoArea("echo", 1);
+  std::filesystem::create_directory(Dir.File("echo"));
+  StartProgram();
+  OpenArea(n);
+  const QString subject = QString(70, 'x') + QString::fromUtf8("äöüßz");
+  Compose("Erika Muster", "", subject, "Text");
+  Ui.AnswerMessage(mrNo);
+  Main().MailOKClick();
+  ASSERT_EQ(Ui.Messages().size(), 1u);
+  EXPECT_TRUE(Ui.Messages()[0].Text.contains(QString::fromUtf8("Der Betreff ist länger")));
+  EXPECT_TRUE(Ui.Messages()[0].Text.contains(QString(70, 'x') + QString::fromUtf8("ä“")));
+  EXPECT_TRUE(Main().InEditMode());
+  EXPECT_FALSE(std::filesystem::exists(Dir.File("echo/1.msg")));
+
+  Ui.AnswerMessage(mrYes);
+  Main().MailOKClick();
+  EXPECT_FALSE(Main().InEditMode());
+  std::string stored;
+  ReadBack("echo", 1, nullptr, &stored);
+  EXPECT_EQ(stored, std::string(70, 'x') + "\xe4");
+  EXPECT_EQ(Ui.Messages().size(), 2u);
+}
+
 }  // namespace

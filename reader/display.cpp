@@ -11,7 +11,12 @@
 
 #include "config/catalogue.h"
 #include "msgbase/core/address.h"
+#include "msgbase/core/delivery.h"
+#include "msgbase/core/editorkludges.h"
+#include "msgbase/core/messagetext.h"
 #include "msgbase/core/msgbase.h"
+#include "msgbase/core/senderaddress.h"
+#include "nodelist/nodeentry.h"
 #include "platform/canvas.h"
 #include "platform/menus.h"
 #include "platform/text1252.h"
@@ -19,9 +24,11 @@
 #include "platform/widgets.h"
 #include "reader/areabase.h"
 #include "reader/attributform.h"
+#include "reader/charsets.h"
 #include "reader/fontlook.h"
 #include "reader/mainform.h"
 #include "reader/messageform.h"
+#include "reader/nodelistservice.h"
 #include "reader/program.h"
 #include "reader/textbuffer.h"
 
@@ -32,6 +39,14 @@ constexpr uint16_t kLineWidth = 90;
 // A guard against a base whose text never ends: far more lines than any
 // message has.
 constexpr int kMaxLines = 1000000;
+
+// The value of the first MSGID line, which a reply refers to.
+std::string MsgIdValue(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) {
+    if (std::optional<std::string> value = KludgeValue(line, "MSGID")) return *value;
+  }
+  return std::string();
+}
 
 bool IsHiddenAddition(const QString& line) {
   return line.startsWith("SEEN-BY") || (!line.isEmpty() && line.at(0) == QChar(0x01));
@@ -133,27 +148,35 @@ int32_t TDisplay::LineColor(LineClass lineClass) const {
 void TDisplay::Fill(TMsgBase& base, int32_t n) {
   TMainForm& form = form_;
   TProgram& program = program_;
-  form.VonNameLabel->setText(FromCp1252(base.GetFromName()));
-  form.AnNameLabel->setText(FromCp1252(base.GetToName()));
-  form.SubjektLabel->setText(FromCp1252(base.GetSubject()));
+  // The header's fields are decoded with the text's charset, which the
+  // text's control lines settle.
+  const std::string from = base.GetFromName();
+  const std::string to = base.GetToName();
+  const std::string subject = base.GetSubject();
+  FidoAddress orig;
+  base.GetOrigAddr(orig);
   FidoAddress address;
-  base.GetOrigAddr(address);
-  form.VonAdressLabel->setText(FromCp1252(AddressToText(address)));
   base.GetDestAddr(address);
   const bool netmail = program.ActiveAreaKind() == AreaKind::Netmail;
   form.AnAdressLabel->setText(netmail ? FromCp1252(AddressToText(address)) : QString());
 
-  base.RewindText();
+  const MessageLines text =
+      ReadMessageLines(base, kLineWidth, ActiveAreaCharsets(program), kMaxLines);
+  form.VonNameLabel->setText(FromCharset(text.Chrs, from));
+  form.AnNameLabel->setText(FromCharset(text.Chrs, to));
+  form.SubjektLabel->setText(FromCharset(text.Chrs, subject));
   QStringList lines;
-  lines.push_back(FromCp1252(base.NextTextLine(kLineWidth)));
-  while (!base.TextEnded() && lines.size() < kMaxLines) lines.push_back(FromCp1252(base.NextTextLine(kLineWidth)));
+  for (const std::string& line : text.Lines) lines.push_back(FromCharset(text.Chrs, line));
+  shownMsgId_ = MsgIdValue(text.Lines);
   form.ScrollBox1->SetPosition(0);
 
-  // The origin of a MSGID line names the sender with zone and point, which
-  // the header of an echomail lacks; the last such line wins.
-  for (const QString& line : lines) {
-    if (IsMsgIdLine(line)) form.VonAdressLabel->setText(MsgIdOrigin(line));
-  }
+  // The sender's address by the rule of varnel-mb export: a MSGID line, a
+  // complete header, the origin line (echomail headers often lack zone or
+  // net). Only ASCII counts in those lines.
+  form.VonAdressLabel->setText(
+      QString::fromStdString(AddressToText(FindSenderAddress(orig, text.Lines).Address)));
+  ShowNodeInfo();
+  TickDelivery(base, lines);
   const bool additions = program.MessageForm != nullptr && program.MessageForm->ShowsZusaetze();
   if (!additions) lines.removeIf(IsHiddenAddition);
   SetBufferLines(form.Memo1, lines);
@@ -173,6 +196,50 @@ void TDisplay::Fill(TMsgBase& base, int32_t n) {
   form.Antworten1->setEnabled(!form.InEditMode());
   base.CloseBase();
   form.SetHasMessage(true);
+}
+
+void TDisplay::TickDelivery(TMsgBase& base, const QStringList& lines) {
+  TAttributForm* boxes = program_.AttributForm;
+  if (boxes == nullptr) return;
+  DeliveryRequest request = base.GetDeliveryRequest();
+  for (const QString& line : lines) {
+    if (line.isEmpty() || line.at(0) != QChar(0x01)) continue;
+    const DeliveryRequest named = DeliveryFromFlagsLine(ToCp1252(line));
+    request.Hold |= named.Hold;
+    request.Direct |= named.Direct;
+    request.Immediate |= named.Immediate;
+  }
+  boxes->msg_hold->setChecked(request.Hold);
+  boxes->msg_direct->setChecked(request.Direct);
+  boxes->msg_immediate->setChecked(request.Immediate);
+}
+
+void TDisplay::ShowNodeInfo() {
+  QLabel* label = form_.VonSystemLabel;
+  label->clear();
+  form_.VonAdressLabel->setToolTip(QString());
+  if (form_.InEditMode() || program_.ActiveAreaKind() != AreaKind::Netmail) return;
+  std::shared_ptr<const NodelistIndex> index = program_.Nodelist->Index();
+  FidoAddress address;
+  if (!index || !TryParseNetAddress(ToCp1252(form_.VonAdressLabel->text()), &address) ||
+      address.IsZero()) {
+    return;
+  }
+  const std::optional<NodeEntry> found = index->FindAddress(address);
+  if (!found) {
+    form_.VonAdressLabel->setToolTip(QString::fromUtf8("Nicht in der Nodeliste"));
+    return;
+  }
+  const NodeEntry e = EntryInUtf8(*found);
+  const QString system = FromUtf8(e.System);
+  const QString location = FromUtf8(e.Location);
+  label->setText(location.isEmpty() ? system : system + ", " + location);
+  QString tip = system + "\n" + location + "\n" + QString::fromUtf8("Sysop: ") + FromUtf8(e.Sysop);
+  if (!e.Flags.empty()) tip += "\n" + QString::fromUtf8("Flags: ") + FromUtf8(e.Flags);
+  if (e.Status != NodeStatus::Node && e.Status != NodeStatus::Point) {
+    tip += "\n" + QString::fromUtf8("Status: ") + NodeStatusName(e.Status);
+  }
+  form_.VonAdressLabel->setToolTip(tip);
 }
 
 bool TDisplay::Seek(TMsgBase& base, Step step, int32_t n) {
@@ -263,22 +330,27 @@ void TDisplay::ShowLastReadMessage() {
 
 void TDisplay::ShowAgain() { ShowStep(Step::From, anchor_, false, WhenEmpty::Clear); }
 
-std::array<QLabel*, 6> TDisplay::HeaderLabels() const {
-  return {form_.VonNameLabel,   form_.AnNameLabel,   form_.SubjektLabel,
-          form_.VonAdressLabel, form_.AnAdressLabel, form_.VonZeitLabel};
+std::array<QLabel*, 7> TDisplay::HeaderLabels() const {
+  return {form_.VonNameLabel,  form_.AnNameLabel,  form_.SubjektLabel,  form_.VonAdressLabel,
+          form_.AnAdressLabel, form_.VonZeitLabel, form_.VonSystemLabel};
 }
 
 void TDisplay::Clear() {
   for (QLabel* label : HeaderLabels()) label->clear();
+  form_.VonAdressLabel->setToolTip(QString());
   form_.ShowMsgNumber(QString());
   form_.SetCurrentMsgNumber(0);
   anchor_ = 0;
+  shownMsgId_.clear();
   SetBufferLines(form_.Memo1, {});
   form_.ScrollBox1->SetPosition(0);
   form_.PaintBox1->update();
   // No message, no attributes; the two boxes only the user ticks stay.
   if (TAttributForm* boxes = program_.AttributForm) {
     for (const TickRow& row : kTicks) (boxes->*row.Box)->setChecked(false);
+    for (QCheckBox* box : {boxes->msg_hold, boxes->msg_direct, boxes->msg_immediate}) {
+      box->setChecked(false);
+    }
   }
   form_.ZeigeAttribute();
   form_.SetHasMessage(false);
@@ -299,20 +371,23 @@ void TDisplay::ShowAfterDeletion(int32_t deleted) {
 
 TDisplay::View TDisplay::Shown() const {
   View view;
-  const std::array<QLabel*, 6> labels = HeaderLabels();
+  const std::array<QLabel*, 7> labels = HeaderLabels();
   for (size_t i = 0; i < labels.size(); ++i) view.Labels[i] = labels[i]->text();
+  view.SenderTip = form_.VonAdressLabel->toolTip();
   view.Number = form_.NumPanel->Caption();
   view.Lines = BufferLines(form_.Memo1);
   view.Ticks = form_.AttributeTicks();
   view.Current = form_.CurrentMsgNumber();
   view.Anchor = anchor_;
   view.HasMessage = form_.HasMessage();
+  view.MsgId = shownMsgId_;
   return view;
 }
 
 void TDisplay::Restore(const View& view) {
-  const std::array<QLabel*, 6> labels = HeaderLabels();
+  const std::array<QLabel*, 7> labels = HeaderLabels();
   for (size_t i = 0; i < labels.size(); ++i) labels[i]->setText(view.Labels[i]);
+  form_.VonAdressLabel->setToolTip(view.SenderTip);
   form_.ShowMsgNumber(view.Number);
   SetBufferLines(form_.Memo1, view.Lines);
   form_.ScrollBox1->SetPosition(0);
@@ -321,6 +396,7 @@ void TDisplay::Restore(const View& view) {
   form_.SetCurrentMsgNumber(view.Current);
   anchor_ = view.Anchor;
   form_.SetHasMessage(view.HasMessage);
+  shownMsgId_ = view.MsgId;
 }
 
 void TDisplay::Paint(Canvas& canvas) {

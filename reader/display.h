@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "reader/linerules.h"
@@ -59,16 +60,23 @@ class TDisplay {
   // What the display shows, to be put back as it was (after a composition
   // that used the header and the buffer).
   struct View {
-    std::array<QString, 6> Labels;  // from, to, subject, both addresses, date
+    std::array<QString, 7> Labels;  // from, to, subject, both addresses, date, sender's system
+    QString SenderTip;
     QString Number;
     QStringList Lines;
     std::vector<bool> Ticks;  // the attribute boxes
     int32_t Current = 0;
     int32_t Anchor = 0;
     bool HasMessage = false;
+    std::string MsgId;  // the value of its MSGID line, "" without one
   };
   View Shown() const;
   void Restore(const View& view);
+
+  // Netmail: the nodelist's entry of the shown sender's address beside it
+  // (system and location) and in its tool tip; nothing in echomail, while
+  // composing, or without an index.
+  void ShowNodeInfo();
 
   // Draws the text buffer.
   void Paint(Canvas& canvas);
@@ -77,6 +85,9 @@ class TDisplay {
   // The character height the text was last drawn with on screen; 0 before
   // the first drawing and after a change of font.
   int CharHeight() const { return charHeight_; }
+  // The value of the shown message's MSGID line ("" when it has none), as
+  // stored, for the REPLY line of an answer.
+  const std::string& ShownMsgId() const { return shownMsgId_; }
 
   // The settings of the context menu: read into the dialog, chosen,
   // written back (also after Cancel), drawn.
@@ -107,8 +118,12 @@ class TDisplay {
   // Fills the header, the text buffer and the attribute boxes from a base
   // positioned on message n, and closes the base.
   void Fill(TMsgBase& base, int32_t n);
-  // From, to, subject, both addresses, date: in the order of View::Labels.
-  std::array<QLabel*, 6> HeaderLabels() const;
+  // From, to, subject, both addresses, date, the sender's system: in the
+  // order of View::Labels.
+  std::array<QLabel*, 7> HeaderLabels() const;
+  // Ticks the netmail strip's boxes from the message's bits and its FLAGS
+  // line.
+  void TickDelivery(TMsgBase& base, const QStringList& lines);
   void FollowActiveArea();
   void ChooseColor(int32_t& colour, int32_t (MainIni::*get)(int32_t) const,
                    IniResult (MainIni::*set)(int32_t));
@@ -119,4 +134,5 @@ class TDisplay {
   // Where stepping starts: the shown message, or the number asked for when
   // none was found there.
   int32_t anchor_ = 0;
+  std::string shownMsgId_;
 };

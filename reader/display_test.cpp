@@ -108,6 +108,24 @@ TEST_F(DisplayTest, TheMsgIdOriginWinsAndAdditionsAreHiddenUnlessWanted) {
   EXPECT_EQ(Main().VonAdressLabel->text(), "2:240/5.7");
 }
 
+TEST_F(DisplayTest, WithoutMsgIdTheSenderIsTheCompleteHeaderOrTheOriginLine) {
+  const int n = AddFidoArea("echo", 1);
+  SampleMessage zeros;  // a tosser's header without net and node
+  zeros.Orig = {0, 0, 0, 0};
+  zeros.Lines = {"Hallo", "--- Tosser", " * Origin: Demo (2:2448/300.7)"};
+  ASSERT_EQ(PostSample(FidoId("echo"), zeros), 1);
+  SampleMessage header;  // net and node; the zone is the area's own address's
+  header.Orig = {0, 240, 7, 0};
+  header.Lines = {"Hallo", " * Origin: Demo (2:2448/300.7)"};
+  ASSERT_EQ(PostSample(FidoId("echo"), header), 2);
+  StartProgram();
+  OpenArea(n);
+  ShowLine(1);
+  EXPECT_EQ(Main().VonAdressLabel->text(), "2:2448/300.7");
+  ShowLine(2);
+  EXPECT_EQ(Main().VonAdressLabel->text(), "2:240/7");
+}
+
 TEST_F(DisplayTest, TheDisplayCallsTheBaseInTheOrderOfTheInterface) {
   auto store = StartRecording();
   store->Messages[4].Lines = {"a", "b"};

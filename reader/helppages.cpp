@@ -17,6 +17,7 @@ Messagebase (*.MSG, Hudson, Squish, Jam und Ezycom).</p>
 <li><a href="help:8">Attribute einer Nachricht</a></li>
 <li><a href="help:9">Drucken</a></li>
 <li><a href="help:10">Tastatur</a></li>
+<li><a href="help:11">Netmail: Nodeliste, Adressbuch, Dateien</a></li>
 </ul>
 <p>Die Einstellungen stehen in VARNEL.INI, die Areas in AREAS.VNL im
 Programmverzeichnis (oder im Verzeichnis der Umgebungsvariablen VARNEL_HOME).</p>
@@ -54,6 +55,13 @@ anzulegen.</p>
 <p>Der Knopf „...“ wählt den Pfad mit einem Datei-Dialog: bei *.MSG, Hudson
 und Ezycom zählt das Verzeichnis der gewählten Datei, bei Squish und Jam die
 Datei ohne Endung.</p>
+<p><b>Zeichensatz:</b> in ihm liest Varnel die Nachrichten der Area, die ihren
+Zeichensatz nicht nennen (eine CHRS-Zeile tut das), und schreibt neue
+Nachrichten und Antworten, mit einer CHRS-Zeile. „wie im Programm“ nimmt den
+Zeichensatz der Einstellungen (Seite Erweitert). Mit „CHRS-Angaben
+ignorieren“ gilt der Zeichensatz der Area für jede Nachricht, was sie auch
+nennt. Passt ein Zeichen nicht in den Zeichensatz, fragt Varnel beim
+Speichern, ob die Nachricht als UTF-8 gespeichert werden soll.</p>
 )"});
   pages.push_back({HelpSettings, "Einstellungen", R"(
 <p><b>Allgemeines:</b> FlyingHelp schaltet die Kurzhilfe-Texte an den Knöpfen
@@ -62,6 +70,15 @@ an oder aus; Name ist der Absender Ihrer Nachrichten.</p>
 rechten Maustaste auf der Liste fügen Sie eine Adresse hinzu (Umsch+Einfg),
 übernehmen die bearbeitete Adresse (Umsch+F2) oder löschen die gewählte
 (Umsch+Entf). Gespeichert wird erst mit OK.</p>
+<p><b>Kurznamen:</b> das Adressbuch der <a href="help:11">Netmail</a>: wem Sie
+geschrieben haben, mit Adresse und letzter Nachricht. Ein Kurzname, im
+Empfängerfeld getippt, steht für Name und Adresse. „Neu“ fügt einen Eintrag
+hinzu, „Löschen“ entfernt den gewählten.</p>
+<p><b>Erweitert:</b> das Verzeichnis der Nodeliste (NODELIST.nnn und die
+Pointlisten). Varnel liest es im Hintergrund, sobald sich eine Liste
+geändert hat; der Fortschritt steht in der StatusZeile. Der Zeichensatz gilt
+für Nachrichten ohne CHRS-Zeile in Areas ohne eigenen Zeichensatz (Vorgabe
+CP1252).</p>
 )"});
   pages.push_back({HelpMessageList, "Die Nachrichten-Liste", R"(
 <p>Die Nachrichten-Liste (F4) zeigt alle Nachrichten der aktuellen Area mit
@@ -85,6 +102,31 @@ die Origin der Area (sonst Ihren Namen) mit Ihrer Adresse.</p>
 darauf öffnet die Attribut-Auswahl. Eine neue Nachricht beginnt als lokal,
 in Netmail-Areas auch als privat; lokal, Rückschein, Bestätigung und privat,
 wie Sie sie ankreuzen, erhält die gespeicherte Nachricht.</p>
+<p>Eine Netmail erhält jedes angekreuzte Attribut, das einen Wunsch ausdrückt
+(auch crash, kill/s, f/att, f/req und Einschreiben), nicht aber sent, rcvd,
+deleted und echoed, die eine gespeicherte Nachricht beschreiben. Nur bei
+Netmail gibt es hold, direkt und sofort: in Jam als Attribute, sonst als
+Steuerzeile FLAGS. Kennt das Format einer Area ein Attribut nicht, fragt
+Varnel vor dem Speichern.</p>
+)"});
+  pages.push_back({HelpNetmail, "Netmail", R"(
+<p><b>Nodeliste:</b> Tippen Sie beim Schreiben einer Netmail den Namen des
+Empfängers und drücken Sie Strg+N (oder den Knopf neben der Adresse): steht
+er einmal in der Nodeliste, kommt seine Adresse ins Adressfeld; bei mehreren
+Einträgen wählen Sie einen aus. Eine Adresse ohne Namen ergibt den Namen.
+Beim Lesen einer Netmail stehen System und Ort des Absenders neben seiner
+Adresse.</p>
+<p><b>Adressbuch:</b> Wem Sie Netmail schreiben, merkt sich Varnel; das
+Empfängerfeld ergänzt Namen daraus, ein Kurzname steht für Name und Adresse
+(Einstellungen, „Kurznamen“).</p>
+<p><b>Eigene Adresse:</b> Sie richtet sich nach der Zone des Empfängers
+(etwa 21: für fsxNet), bis Sie im Kopf eine andere wählen.</p>
+<p><b>Dateien:</b> „Datei anhängen“ schreibt die Pfade der gewählten Dateien
+in den Betreff, „Datei requesten“ ihre Namen. Angehängte Dateien müssen beim
+Speichern vorhanden sein; was nicht in den Betreff der Area passt (bei *.MSG
+71 Zeichen), wird abgelehnt, nie gekürzt.</p>
+<p><b>Antwort per Netmail:</b> beantwortet eine Echomail persönlich, in der
+ersten Netmail-Area, an die Adresse des Absenders.</p>
 )"});
   pages.push_back({HelpPrinting, "Drucken", R"(
 <p>„Nachricht drucken“ druckt die angezeigte Nachricht in den Farben der

@@ -15,6 +15,7 @@ enum HelpContext : int {
   HelpAttributes = 8,
   HelpPrinting = 9,
   HelpKeys = 10,
+  HelpNetmail = 11,
 };
 
 const HelpBook& HelpPages();

@@ -19,18 +19,6 @@ int LinePitch(int charHeight) {
   return charHeight + tenth;
 }
 
-bool IsMsgIdLine(const QString& line) { return line.startsWith(QChar(0x01) + QString("MSGID:")); }
-
-QString MsgIdOrigin(const QString& line) {
-  // Positions count from 1: the address starts at 9, and a blank that ends
-  // it must stand before the last character.
-  constexpr qsizetype kStart = 8;
-  for (qsizetype i = kStart; i + 1 < line.size(); ++i) {
-    if (line.at(i) == ' ') return line.mid(kStart, i - kStart);
-  }
-  return QString();
-}
-
 QString QuoteInitials(const QString& name) {
   if (name.isEmpty()) return "??";
   const QChar first = name.at(0);

@@ -22,13 +22,6 @@ LineClass ClassifyLine(const QString& line);
 // rounded to the nearest whole number with halves to even.
 int LinePitch(int charHeight);
 
-// The line is a MSGID control line (01 hex, "MSGID:").
-bool IsMsgIdLine(const QString& line);
-// The origin address of a MSGID line: from its 9th character up to the
-// first blank that stands before the line's last character; empty when
-// there is no such blank.
-QString MsgIdOrigin(const QString& line);
-
 // The two initials of a quote prefix: the first character of the name and
 // the character after its first blank, or the first character twice when
 // no character follows a blank. An empty name gives "??".

@@ -45,28 +45,6 @@ TEST(LineRulesTest, PitchAddsTheRoundedTenthHalvesToEven) {
   for (const auto& c : cases) EXPECT_EQ(LinePitch(c[0]), c[1]) << c[0];
 }
 
-TEST(LineRulesTest, OriginOfAMsgIdLine) {
-  const QString k = QString(QChar(0x01));
-  struct Case {
-    QString line;
-    QString origin;
-  } cases[] = {
-      {k + "MSGID: 2:240/5.1 1a2b3c4d", "2:240/5.1"},
-      {k + "MSGID: 2:240/5@fidonet 0badf00d", "2:240/5@fidonet"},
-      // No blank before the last character: no address.
-      {k + "MSGID: 2:240/5.1", ""},
-      {k + "MSGID: 2:240/5.1 ", ""},
-      {k + "MSGID:", ""},
-      {k + "MSGID: a b c", "a"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_TRUE(IsMsgIdLine(c.line));
-    EXPECT_EQ(MsgIdOrigin(c.line), c.origin) << c.line.toStdString();
-  }
-  EXPECT_FALSE(IsMsgIdLine("MSGID: 2:240/5 1"));
-  EXPECT_FALSE(IsMsgIdLine(k + "msgid: 2:240/5 1"));
-}
-
 TEST(LineRulesTest, QuoteInitials) {
   struct Case {
     const char* name;

@@ -19,6 +19,7 @@ enum class When {
   View,         // in view mode; disabled while composing
   ViewMessage,  // as View, and only while a message is shown
   Edit,         // only while composing
+  NetmailEdit,  // only while composing a netmail
   Never,        // no function in this version
 };
 
@@ -142,11 +143,15 @@ const EntryRow kEntries[] = {
     {&M::Nachricht1, &M::Erstellen1, "&Neu erstellen", "", &M::Erstellen1Click, When::View},
     {&M::Nachricht1, &M::Editieren1, "&Editieren", "", nullptr, When::Never},
     {&M::Nachricht1, &M::Antworten1, "&Antworten", "", &M::Antworten1Click, When::ViewMessage},
+    {&M::Nachricht1, &M::AntwortNetmail1, "Antwort per &Netmail", "", &M::AntwortNetmail1Click,
+     When::ViewMessage},
     {&M::Nachricht1, &M::Weiterleiten1, "&Weiterleiten", "", nullptr, When::Never},
     {&M::Nachricht1, &M::Crosspost1, "&Crosspost...", "", nullptr, When::Never},
     Separator(&M::Nachricht1),
-    {&M::Nachricht1, &M::DateiAnhaengen1, "Datei an&hängen", "", nullptr, When::Never},
-    {&M::Nachricht1, &M::DateiRequesten1, "Datei &requesten", "", nullptr, When::Never},
+    {&M::Nachricht1, &M::DateiAnhaengen1, "Datei an&hängen", "", &M::DateiAnhaengen1Click,
+     When::NetmailEdit},
+    {&M::Nachricht1, &M::DateiRequesten1, "Datei &requesten", "", &M::DateiRequesten1Click,
+     When::NetmailEdit},
     Separator(&M::Nachricht1),
     {&M::Nachricht1, &M::Verschieben1, "&Verschieben", "", nullptr, When::Never},
     {&M::Nachricht1, &M::Kopieren2, "&Kopieren", "", nullptr, When::Never},
@@ -171,12 +176,15 @@ bool InViewMode(When when) { return when == When::View || when == When::ViewMess
 
 // The buttons and entries the mode (and whether a message is shown)
 // changes, and how; the others stay.
-void ApplyMode(QWidget* button, QAction* entry, When when, bool editMode, bool hasMessage) {
+void ApplyMode(QWidget* button, QAction* entry, When when, bool editMode, bool hasMessage,
+               bool netmail) {
   bool enabled = false;
   if (InViewMode(when)) {
     enabled = !editMode && (when == When::View || hasMessage);
   } else if (when == When::Edit) {
     enabled = editMode;
+  } else if (when == When::NetmailEdit) {
+    enabled = editMode && netmail;
   } else {
     return;
   }
@@ -246,12 +254,13 @@ void TMainForm::BuildMenus() {
 }
 
 void TMainForm::EnableForMode(bool editMode) {
+  const bool netmail = IsNetmail();
   for (const ButtonRow& row : kButtons) {
-    ApplyMode(this->*row.Member, nullptr, row.Enabled, editMode, hasMessage_);
+    ApplyMode(this->*row.Member, nullptr, row.Enabled, editMode, hasMessage_, netmail);
   }
   for (const EntryRow& row : kEntries) {
     if (row.Member != nullptr) {
-      ApplyMode(nullptr, this->*row.Member, row.Enabled, editMode, hasMessage_);
+      ApplyMode(nullptr, this->*row.Member, row.Enabled, editMode, hasMessage_, netmail);
     }
   }
   // The display's settings and their keys belong to the display: while

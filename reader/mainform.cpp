@@ -33,6 +33,7 @@
 #include "reader/infobox.h"
 #include "reader/messageform.h"
 #include "reader/nbform.h"
+#include "reader/nodelistservice.h"
 #include "reader/program.h"
 #include "reader/screenfit.h"
 
@@ -106,11 +107,16 @@ void TMainForm::FormCreate() {
   QApplication::processEvents();
 }
 
-void TMainForm::SetUpDisplay() { display_->SetUp(); }
+void TMainForm::SetUpDisplay() {
+  display_->SetUp();
+  composer_->SetUp();
+  FollowNodelist();
+}
 
 void TMainForm::FormShow() {
   IniLesen();
   ShowLastReadMessage();
+  Program.Nodelist->Refresh();
   const std::string sound =
       FindInDirectories(kStartSoundName, {Program.ProgramDir, Program.DataDir});
   if (!sound.empty()) Program.Ui.PlaySound(FromUtf8(sound));
@@ -221,7 +227,8 @@ void TMainForm::EnterEditMode() {
   Memo1->raise();
   AnNameEdit->show();
   SubjektEdit->show();
-  AnAdressEdit->setVisible(Program.ActiveAreaKind() == AreaKind::Netmail);
+  AnAdressEdit->setVisible(IsNetmail());
+  composer_->ShowNetmailFields(IsNetmail());
   EnableForMode(true);
   if (Program.MessageForm != nullptr) Program.MessageForm->setEnabled(false);
   if (Program.AreaForm != nullptr) Program.AreaForm->setEnabled(false);
@@ -233,6 +240,7 @@ void TMainForm::LeaveEditMode() {
   AnNameEdit->hide();
   AnAdressEdit->hide();
   SubjektEdit->hide();
+  composer_->ShowNetmailFields(false);
   EnableForMode(false);
   if (Program.MessageForm != nullptr) Program.MessageForm->setEnabled(true);
   if (Program.AreaForm != nullptr) Program.AreaForm->setEnabled(true);
@@ -331,6 +339,11 @@ void TMainForm::ReplyMailClick() { composer_->StartReply(); }
 void TMainForm::Antworten1Click() { ReplyMailClick(); }
 void TMainForm::MailOKClick() { composer_->Ok(); }
 void TMainForm::MailAbortClick() { composer_->Abort(); }
+void TMainForm::AntwortNetmail1Click() { composer_->StartNetmailReply(); }
+void TMainForm::DateiAnhaengen1Click() { composer_->ChooseFiles(TComposer::Files::Attach); }
+void TMainForm::DateiRequesten1Click() { composer_->ChooseFiles(TComposer::Files::Request); }
+void TMainForm::NodelistBtnClick() { composer_->LookUpRecipient(); }
+bool TMainForm::IsNetmail() const { return composer_->TargetKind() == AreaKind::Netmail; }
 bool TMainForm::SaveComposedMessage() { return composer_->Save(); }
 
 bool TMainForm::event(QEvent* event) {
@@ -344,6 +357,8 @@ bool TMainForm::event(QEvent* event) {
   }
   return QMainWindow::event(event);
 }
+
+QString TMainForm::UnsavedComposition() const { return composer_->DraftText(); }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
   // A key reaches the program's window first, then its focused control:

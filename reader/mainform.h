@@ -22,10 +22,12 @@
 
 class Canvas;
 class QAction;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
+class QProgressBar;
 class QToolButton;
 class TComposer;
 class TDisplay;
@@ -89,6 +91,7 @@ class TMainForm : public QMainWindow {
   QAction* Erstellen1 = nullptr;  // Nachricht "&Neu erstellen"
   QAction* Editieren1 = nullptr;
   QAction* Antworten1 = nullptr;
+  QAction* AntwortNetmail1 = nullptr;  // "Antwort per Netmail"
   QAction* Weiterleiten1 = nullptr;
   QAction* Crosspost1 = nullptr;
   QAction* DateiAnhaengen1 = nullptr;
@@ -123,6 +126,14 @@ class TMainForm : public QMainWindow {
   QLineEdit* AnNameEdit = nullptr;
   QLineEdit* AnAdressEdit = nullptr;
   QLineEdit* SubjektEdit = nullptr;
+  // Netmail: the system and location of the sender's address from the
+  // nodelist, beside the address; while composing, the choice of the own
+  // address over VonAdressLabel, and the nodelist lookup of the recipient
+  // beside the address field (also Strg+N in the name and address fields).
+  QLabel* VonSystemLabel = nullptr;
+  QComboBox* VonAdressBox = nullptr;
+  QToolButton* NodelistBtn = nullptr;
+  QAction* NodelistSuchen = nullptr;
   // The attribute line; its Tag is AttributeMask().
   TPanel* AttribPanel = nullptr;
 
@@ -151,6 +162,8 @@ class TMainForm : public QMainWindow {
   // The status line.
   QWidget* StatusPanel = nullptr;
   QLabel* StatusZeile = nullptr;
+  // The progress of a nodelist index build (shown only while it runs).
+  QProgressBar* NodelistGauge = nullptr;
 
   // The display settings: the font of the display's font dialog and the
   // colours kept in its five colour dialogs (stored colour encoding).
@@ -186,6 +199,8 @@ class TMainForm : public QMainWindow {
   void EnterEditMode();
   void LeaveEditMode();
   bool InEditMode() const { return editMode_; }
+  // What is being composed, as a plain text; empty in view mode.
+  QString UnsavedComposition() const;
   // The toolbar buttons and menu entries that view mode enables and edit
   // mode disables (those that need a message only while one is shown).
   QList<QToolButton*> ViewModeButtons() const;
@@ -241,6 +256,15 @@ class TMainForm : public QMainWindow {
   void Antworten1Click();
   void MailOKClick();
   void MailAbortClick();
+  // Netmail: the answer to the shown message in the first netmail area;
+  // files attached or requested; the recipient looked up in the nodelist.
+  void AntwortNetmail1Click();
+  void DateiAnhaengen1Click();
+  void DateiRequesten1Click();
+  void NodelistBtnClick();
+  // The composition goes into a netmail area, or (in view mode) the open
+  // area is one.
+  bool IsNetmail() const;
   // False when nothing was stored (the error has been shown).
   bool SaveComposedMessage();
   // Attribute line (attributes.cpp).
@@ -283,7 +307,11 @@ class TMainForm : public QMainWindow {
   void EnableForMode(bool editMode);
   // mainpanels.cpp
   void BuildTextPanel();
+  void BuildNetmailFields(QWidget* fields);
   void BuildStatusLine();
+  // nodelistview.cpp: the gauge, the status line and the display follow
+  // the nodelist's builds.
+  void FollowNodelist();
 
   std::unique_ptr<TDisplay> display_;
   std::unique_ptr<TComposer> composer_;

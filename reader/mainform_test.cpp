@@ -131,6 +131,7 @@ TEST_F(MainFormTest, MenusAsTabledAndTheDisabledStayDisabled) {
        {{"&Neu erstellen", "", true},
         {"&Editieren", "", false},
         {"&Antworten", "", false},  // no message shown
+        {"Antwort per &Netmail", "", false},
         {"&Weiterleiten", "", false},
         {"&Crosspost...", "", false},
         {"Datei an&hängen", "", false},

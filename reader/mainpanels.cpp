@@ -1,12 +1,17 @@
 // The main window's panels: the message header with the attribute line,
 // the text area (the paint box in its scroll box, the editor over it), the
 // info strip and the status line.
+#include <QAction>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QStyle>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -115,6 +120,7 @@ void TMainForm::BuildTextPanel() {
   AnNameEdit = HeaderEdit(fields, "AnNameEdit", 72, 19, 181, 30);
   AnAdressEdit = HeaderEdit(fields, "AnAdressEdit", 328, 19, 113, 30);
   SubjektEdit = HeaderEdit(fields, "SubjektEdit", 72, 35, 369, 80);
+  BuildNetmailFields(fields);
 
   AttribPanel = new TPanel(MessagePanel);
   AttribPanel->setObjectName("AttribPanel");
@@ -179,6 +185,42 @@ void TMainForm::BuildTextPanel() {
   layout->addWidget(InfoPanel);
 }
 
+void TMainForm::BuildNetmailFields(QWidget* fields) {
+  // What the nodelist says of the sender is data, shown whatever the hint
+  // setting.
+  SetOwnShowHint(VonAdressLabel, true);
+  VonSystemLabel = FixedLabel(fields, "", 460, 3, 330, ColorGray);
+  VonSystemLabel->setObjectName("VonSystemLabel");
+  VonSystemLabel->setTextFormat(Qt::PlainText);
+  VonSystemLabel->setFont(HeaderFont(false));
+  VonAdressBox = new QComboBox(fields);
+  VonAdressBox->setObjectName("VonAdressBox");
+  VonAdressBox->setFrame(false);
+  VonAdressBox->setFont(HeaderFont());
+  VonAdressBox->setGeometry(328, 2, 128, 17);
+  SetHint(VonAdressBox, "Eigene Adresse|Die Adresse, von der die Netmail ausgeht");
+  VonAdressBox->hide();
+  NodelistBtn = new QToolButton(fields);
+  NodelistBtn->setObjectName("NodelistBtn");
+  NodelistBtn->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+  NodelistBtn->setIconSize(QSize(12, 12));
+  NodelistBtn->setGeometry(443, 19, 16, 16);
+  NodelistBtn->setFocusPolicy(Qt::NoFocus);
+  SetHint(NodelistBtn,
+          "Nodeliste (Strg+N)|Sucht den Empfänger in der Nodeliste: den Namen, "
+          "oder ohne Namen die Adresse");
+  NodelistBtn->hide();
+  connect(NodelistBtn, &QToolButton::clicked, this, [this] { NodelistBtnClick(); });
+  // Strg+N in the name and the address field.
+  NodelistSuchen = new QAction(this);
+  NodelistSuchen->setObjectName("NodelistSuchen");
+  NodelistSuchen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+  NodelistSuchen->setShortcutContext(Qt::WidgetShortcut);
+  AnNameEdit->addAction(NodelistSuchen);
+  AnAdressEdit->addAction(NodelistSuchen);
+  connect(NodelistSuchen, &QAction::triggered, this, [this] { NodelistBtnClick(); });
+}
+
 void TMainForm::ShowMsgNumber(const QString& caption) {
   NumPanel->SetCaption(caption);
   // Wide enough for the caption and a margin on both sides.
@@ -202,4 +244,12 @@ void TMainForm::BuildStatusLine() {
   SetTextColorValue(StatusZeile, ColorBlack);
   SetHint(StatusZeile, "|Dies ist die \"StatusZeile\". Hier werden Infos zum Programm angezeigt.");
   status->addWidget(StatusZeile, 1);
+  NodelistGauge = new QProgressBar(StatusPanel);
+  NodelistGauge->setObjectName("NodelistGauge");
+  NodelistGauge->setFixedSize(140, 15);
+  NodelistGauge->setRange(0, 100);
+  NodelistGauge->setFormat("Nodeliste %p %");
+  NodelistGauge->setFont(HeaderFont(false));
+  NodelistGauge->hide();
+  status->addWidget(NodelistGauge);
 }

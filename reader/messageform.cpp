@@ -16,6 +16,7 @@
 #include "platform/widgets.h"
 #include "reader/areabase.h"
 #include "reader/basefailures.h"
+#include "reader/charsets.h"
 #include "reader/fontlook.h"
 #include "reader/mainform.h"
 #include "reader/messagelistmodel.h"
@@ -243,6 +244,7 @@ bool TMessageForm::Load() {
     model_->Clear();
     return false;
   }
+  model_->SetCharsets(ActiveAreaCharsets(Program));
   model_->Load(*base);
   model_->SetLastRead(base->GetLastRead(0));
   base->CloseBase();

@@ -3,6 +3,7 @@
 #include <QMetaObject>
 #include <algorithm>
 
+#include "msgbase/core/messagetext.h"
 #include "msgbase/core/msgbase.h"
 #include "platform/text1252.h"
 #include "reader/linerules.h"
@@ -15,14 +16,6 @@ constexpr int kBlockRows = 64;
 // A walk that never ends (a damaged base) stops here, far above what any
 // format holds.
 constexpr size_t kMaxMessages = size_t{1} << 24;
-
-QString ListLine(TMsgBase& base, int32_t number) {
-  // One call after the other, in this order.
-  const QString from = FromCp1252(base.GetFromName());
-  const QString to = FromCp1252(base.GetToName());
-  const QString subject = FromCp1252(base.GetSubject());
-  return MessageListLine(number, from, to, subject);
-}
 
 // Child rows have the row of their message + 1 as internal id; message
 // rows have 0.
@@ -106,6 +99,16 @@ void TMessageListModel::ReadRows(int first, int last) {
   }
   base->UnlockBase();
   base->CloseBase();
+}
+
+QString TMessageListModel::ListLine(TMsgBase& base, int32_t number) const {
+  // One call after the other, in this order.
+  const std::string from = base.GetFromName();
+  const std::string to = base.GetToName();
+  const std::string subject = base.GetSubject();
+  const Charset charset = HeaderCharset(base, charsets_);
+  return MessageListLine(number, FromCharset(charset, from), FromCharset(charset, to),
+                         FromCharset(charset, subject));
 }
 
 void TMessageListModel::ReadBlock(TMsgBase& base, int first, int last) {

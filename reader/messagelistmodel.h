@@ -13,6 +13,8 @@
 #include <set>
 #include <vector>
 
+#include "msgbase/core/charsetkludge.h"
+
 class TMsgBase;
 class TMsgNumberTable;
 
@@ -53,6 +55,10 @@ class TMessageListModel : public QAbstractItemModel {
   int RowFrom(int32_t n) const;
   // The last-read pointer the unread role compares with.
   void SetLastRead(int32_t lastRead);
+  // How the area's messages are read: the rows read from now on decode
+  // names and subjects with the charset their header names (JAM, Squish),
+  // else the area's.
+  void SetCharsets(const CharsetChoice& charsets) { charsets_ = charsets; }
 
   QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
   QModelIndex parent(const QModelIndex& child) const override;
@@ -75,12 +81,14 @@ class TMessageListModel : public QAbstractItemModel {
     QString ChildLine;
   };
   void ReadBlock(TMsgBase& base, int first, int last);
+  QString ListLine(TMsgBase& base, int32_t number) const;
   void ReadPending();
 
   TMsgNumberTable& numbers_;
   Opener open_;
   std::vector<Row> rows_;
   int32_t lastRead_ = 0;
+  CharsetChoice charsets_;
   // What the base said when loaded: CountMessages and GetHighMsgNumber.
   int32_t loadedCount_ = 0;
   int32_t loadedHigh_ = 0;

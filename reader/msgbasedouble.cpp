@@ -87,6 +87,10 @@ void RecordingMsgBase::PutTimeText(const std::string& v) {
   Log("PutTimeText", v);
   composed_.Time = v;
 }
+void RecordingMsgBase::PutReplyTo(int32_t number) {
+  Log("PutReplyTo", std::to_string(number));
+  composed_.ReplyTo = number;
+}
 void RecordingMsgBase::AppendLine(const std::string& text) {
   Log("AppendLine", text);
   composed_.Lines.push_back(text);

@@ -76,6 +76,7 @@ class RecordingMsgBase : public TStubMsgBase {
   void PutSubject(const std::string& subject) override;
   void PutDateText(const std::string& date) override;
   void PutTimeText(const std::string& time) override;
+  void PutReplyTo(int32_t number) override;
   void AppendLine(const std::string& text) override;
   uint16_t SaveMessage() override;
   bool TextEnded() override;

@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "config/addressbook.h"
 #include "config/catalogue.h"
 #include "platform/colors.h"
 #include "platform/fonts.h"
@@ -22,6 +23,10 @@
 #include "platform/text1252.h"
 #include "platform/uiservices.h"
 #include "platform/widgets.h"
+#include "reader/charsets.h"
+#include "reader/erweitertpage.h"
+#include "reader/kurznamenpage.h"
+#include "reader/nodelistservice.h"
 #include "reader/program.h"
 #include "reader/typinglimit.h"
 
@@ -64,6 +69,12 @@ TNBForm::TNBForm(TProgram& program) : Program(program) {
   TabbedNotebook1 = new QTabWidget(this);
   TabbedNotebook1->setObjectName("TabbedNotebook1");
   TabbedNotebook1->tabBar()->setFont(fieldFont);
+  // Five pages: narrow tabs, so that all of them fit the design's width.
+  TabbedNotebook1->tabBar()->setStyleSheet(
+      "QTabBar::tab { padding: 3px 5px; margin-right: 1px; border: 1px solid #9a9a9a;"
+      " border-top-left-radius: 3px; border-top-right-radius: 3px; background: #e2e2e2; }"
+      "QTabBar::tab:selected { background: palette(window); border-bottom-color: palette(window); }"
+      "QTabBar::tab:!selected { margin-top: 2px; }");
   layout->addWidget(TabbedNotebook1, 1);
 
   QWidget* general = PagePanel(TabbedNotebook1, "Allgemeines");
@@ -124,10 +135,10 @@ TNBForm::TNBForm(TProgram& program) : Program(program) {
             [this, w](const QPoint& at) { PopupMenu1->popup(w->mapToGlobal(at)); });
   }
 
-  QWidget* shortNames = PagePanel(TabbedNotebook1, "Kurznamen");
-  FixedLabel(shortNames, kNoFunction, 85, 50);
+  KurznamenPage = new TKurznamenPage(PagePanel(TabbedNotebook1, "Kurznamen"));
   QWidget* templates = PagePanel(TabbedNotebook1, "Schablonen");
   FixedLabel(templates, kNoFunction, 85, 50);
+  ErweitertPage = new TErweitertPage(Program, PagePanel(TabbedNotebook1, "Erweitert"));
 
   auto* strip = new QWidget(this);
   strip->setFixedHeight(33);
@@ -172,7 +183,11 @@ void TNBForm::ClearEditFields() {
   Domain->setEditText("");
 }
 
-void TNBForm::FormShow() { RName->setText(FromUtf8(Program.Ini().UserName())); }
+void TNBForm::FormShow() {
+  RName->setText(FromUtf8(Program.Ini().UserName()));
+  KurznamenPage->Load(AddressBook::InDirectory(Program.ProgramDir).Entries());
+  ErweitertPage->Load();
+}
 
 void TNBForm::NetzAdrClick() {
   const int i = NetzAdr->currentRow();
@@ -206,6 +221,14 @@ void TNBForm::NetzAdresselschen1Click() {
 }
 
 void TNBForm::BitBtn2Click() {
+  // The address book is checked before anything is written: a wrong entry
+  // keeps the notebook open with nothing stored.
+  const std::vector<AddressBookEntry> book = KurznamenPage->Entries();
+  if (const std::string problem = CheckAddressBook(book); !problem.empty()) {
+    TabbedNotebook1->setCurrentWidget(KurznamenPage->parentWidget()->parentWidget());
+    Program.Ui.ErrorDialog(this, FromUtf8(problem));
+    return;
+  }
   MainIni ini = Program.Ini();
   // A failed write keeps the notebook open; nothing after it is written.
   if (!Program.Check(ini.SetFHelp(CheckBox1->isChecked()), this)) return;
@@ -215,5 +238,26 @@ void TNBForm::BitBtn2Click() {
     addresses.push_back({ToUtf8(NetzAdr->item(i)->text()), ToUtf8(DomainList.value(i))});
   }
   if (!Program.Check(ini.WriteOwnAddresses(addresses), this)) return;
+  // The key is written only when the choice changes it.
+  const std::string charset = ChosenCharsetName(ErweitertPage->Zeichensatz);
+  if (charset != ini.Zeichensatz() && !Program.Check(ini.SetZeichensatz(charset), this)) return;
+  if (!WriteExtras(book)) return;
   done(mrOk);
+}
+
+bool TNBForm::WriteExtras(const std::vector<AddressBookEntry>& book) {
+  AddressBook addresses = AddressBook::InDirectory(Program.ProgramDir);
+  if (book != addresses.Entries()) {
+    const AddressBookResult written = addresses.WriteAll(book);
+    if (!written.Ok()) {
+      Program.Ui.ErrorDialog(this, FromUtf8(written.Message()));
+      return false;
+    }
+  }
+  MainIni ini = Program.Ini();
+  const std::string dir = ToUtf8(ErweitertPage->NodelistDir->text().trimmed());
+  if (dir != ini.Nodeliste() && !Program.Check(ini.SetNodeliste(dir), this)) return false;
+  // A new directory is read in the background from now on.
+  Program.Nodelist->Refresh();
+  return true;
 }

@@ -1,10 +1,13 @@
 // The settings notebook "Einstellungen": the hint setting (FlyingHelp), the
-// user's name and the own net addresses with their domains.
+// user's name and the own net addresses with their domains, the address
+// book with its short names ("Kurznamen") and the nodelist ("Erweitert").
 #pragma once
 
 #include <QString>
 #include <QStringList>
+#include <vector>
 
+#include "config/addressbook.h"
 #include "platform/forms.h"
 
 class QAction;
@@ -16,6 +19,8 @@ class QMenu;
 class QPushButton;
 class QTabWidget;
 class QWidget;
+class TErweitertPage;
+class TKurznamenPage;
 class TProgram;
 
 class TNBForm : public TDialogForm {
@@ -36,6 +41,8 @@ class TNBForm : public TDialogForm {
   QAction* NetzAdressehinzufgen1 = nullptr;
   QAction* NetzAdresselschen1 = nullptr;
   QAction* NetzAdressbernehmen1 = nullptr;
+  TKurznamenPage* KurznamenPage = nullptr;
+  TErweitertPage* ErweitertPage = nullptr;
   QPushButton* BitBtn2 = nullptr;  // OK
   QPushButton* BitBtn1 = nullptr;  // Cancel
   // Entry i is the domain of entry i of NetzAdr; both always have the same
@@ -56,4 +63,9 @@ class TNBForm : public TDialogForm {
   void NetzAdressbernehmen1Click();
   void NetzAdresselschen1Click();
   void BitBtn2Click();
+
+ private:
+  // The address book and the nodelist directory, after the other values;
+  // false when a write failed (the error has been shown).
+  bool WriteExtras(const std::vector<AddressBookEntry>& book);
 };

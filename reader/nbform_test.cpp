@@ -11,6 +11,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "reader/erweitertpage.h"
 #include "reader/mainform.h"
 #include "reader/uitestfixture.h"
 
@@ -40,7 +41,8 @@ class NBFormTest : public UiTest {
 TEST_F(NBFormTest, PagesAndMenuAsDesigned) {
   QStringList tabs;
   for (int i = 0; i < Notebook().TabbedNotebook1->count(); ++i) tabs << Notebook().TabbedNotebook1->tabText(i);
-  EXPECT_EQ(tabs, QStringList({"Allgemeines", "NetzAdressen", "Kurznamen", "Schablonen"}));
+  EXPECT_EQ(tabs,
+            QStringList({"Allgemeines", "NetzAdressen", "Kurznamen", "Schablonen", "Erweitert"}));
   QStringList entries;
   for (QAction* a : Notebook().PopupMenu1->actions()) entries << a->text();
   EXPECT_EQ(entries, QStringList({QString::fromUtf8("NetzAdresse &hinzufügen\tUmsch+Einfg"),
@@ -186,4 +188,32 @@ TEST_F(NBFormTest, ContextMenuShortcutsWorkAsKeys) {
   EXPECT_EQ(nb.NetzAdr->count(), 1);
   EXPECT_EQ(nb.DomainList.size(), 1);
   nb.hide();
+}
+
+TEST_F(NBFormTest, TheProgramsCharsetIsChosenOnThePageErweitert) {
+  // Untouched, OK writes no charset key.
+  Open([](QDialog& d) {
+    EXPECT_EQ(Nb(d).ErweitertPage->Zeichensatz->currentText(), "CP1252");
+    EXPECT_EQ(Nb(d).ErweitertPage->Zeichensatz->count(), 16);
+    Nb(d).BitBtn2->click();
+  });
+  EXPECT_FALSE(Ini().File().ValueExists("Optionen", "Zeichensatz"));
+  Open([](QDialog& d) {
+    Nb(d).ErweitertPage->Zeichensatz->setCurrentText("CP850");
+    Nb(d).BitBtn2->click();
+  });
+  EXPECT_EQ(Ini().Zeichensatz(), "CP850");
+  // Cancel writes nothing; the next opening shows what is stored.
+  Open([](QDialog& d) {
+    EXPECT_EQ(Nb(d).ErweitertPage->Zeichensatz->currentText(), "CP850");
+    Nb(d).ErweitertPage->Zeichensatz->setCurrentText("UTF-8");
+    Nb(d).BitBtn1->click();
+  });
+  EXPECT_EQ(Ini().Zeichensatz(), "CP850");
+  // A name typed into the file that the program does not know shows the default.
+  ASSERT_TRUE(Ini().SetZeichensatz("EBCDIC").Ok());
+  Open([](QDialog& d) {
+    EXPECT_EQ(Nb(d).ErweitertPage->Zeichensatz->currentText(), "CP1252");
+    Nb(d).BitBtn1->click();
+  });
 }

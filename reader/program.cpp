@@ -15,6 +15,7 @@
 #include "reader/infobox.h"
 #include "reader/mainform.h"
 #include "reader/messageform.h"
+#include "reader/nodelistservice.h"
 #include "reader/splashbox.h"
 #include "reader/suchform.h"
 
@@ -42,7 +43,8 @@ TProgram::TProgram(UiServices& ui, const std::string& programDir)
     : Ui(ui),
       ProgramDir(WithSlash(programDir)),
       IniPath(ProgramFilePath(ProgramDir, kMainIniName)),
-      AreaFilePath(ProgramFilePath(ProgramDir, kAreaFileName)) {}
+      AreaFilePath(ProgramFilePath(ProgramDir, kAreaFileName)),
+      Nodelist(std::make_unique<TNodelistService>(*this)) {}
 
 TProgram::~TProgram() {
   // The last created first, as the windows were released at program end.

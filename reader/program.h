@@ -30,6 +30,7 @@ class TNBForm;
 class TSplashBox;
 class TSuchForm;
 class TMsgBase;
+class TNodelistService;
 
 inline constexpr const char* kApplicationTitle = "Varnel Beta-Release";
 inline constexpr const char* kHelpFileName = "VARNEL.HLP";
@@ -100,6 +101,8 @@ class TProgram : public QObject {
 
   // Status texts of the whole program.
   HintController Hints;
+  // The nodelist of [Optionen] Nodeliste, for every window.
+  std::unique_ptr<TNodelistService> Nodelist;
   // The two registered cursors: 1 the hand of the attribute line, 2 the
   // info cursor (registered, used by no window).
   QCursor Cursor1;

@@ -7,7 +7,9 @@
 #include "msgbase/core/filesystem.h"
 #include "platform/text1252.h"
 #include "platform/uiservices.h"
+#include "reader/drafts.h"
 #include "reader/firststart.h"
+#include "reader/mainform.h"
 #include "reader/program.h"
 #include "reader/readonlyfallback.h"
 
@@ -50,6 +52,7 @@ int RunWindows(UiServices& ui, const StartOptions& options,
   if (empty) FirstStartChoices(profile.Dir).Run(ui, profile.Dir);
   program.CreateWindows();
   program.ShowMainWindow();
+  AnnounceNewDrafts(ui, program.MainForm, profile.Dir);
   return messageLoop(program);
 }
 

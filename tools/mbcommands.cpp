@@ -1,16 +1,26 @@
 #include "tools/mbcommands.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <ctime>
 #include <iostream>
 #include <iterator>
 #include <sstream>
 #include <vector>
 
+#include "config/areaimport.h"
+#include "config/catalogue.h"
 #include "msgbase/core/address.h"
 #include "msgbase/core/cp1252.h"
 #include "msgbase/core/datetime.h"
+#include "msgbase/core/editorkludges.h"
+#include "msgbase/core/messagetext.h"
+#include "msgbase/core/senderaddress.h"
+#include "msgbase/core/msgidserial.h"
 #include "msgbase/factory.h"
 #include "msgbase/core/text.h"
+#include "tools/mbcharset.h"
 #include "tools/mbjson.h"
 #include "tools/varnelmb.h"
 
@@ -46,26 +56,39 @@ std::vector<std::string> SetAttributes(TMsgBase& base) {
   return names;
 }
 
-std::string Utf8(const std::string& cp1252) { return Cp1252ToUtf8(cp1252); }
-
-// A field for one TAB-separated line: TAB and line ends become blanks.
-std::string Field(const std::string& cp1252) {
-  std::string s = Utf8(cp1252);
+// A field for one TAB-separated line, decoded: TAB and line ends become
+// blanks.
+std::string Field(Charset charset, const std::string& bytes) {
+  std::string s = DecodeText(charset, bytes);
   std::replace_if(s.begin(), s.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; },
                   ' ');
   return s;
 }
 
-std::string ShowControl(const std::string& cp1252) {
+// A line decoded, ^A shown as "^A".
+std::string ShowControl(Charset charset, const std::string& bytes) {
   std::string out;
-  for (char c : cp1252) {
+  for (char c : DecodeText(charset, bytes)) {
     if (c == '\x01') {
       out += "^A";
     } else {
       out += c;
     }
   }
-  return Utf8(out);
+  return out;
+}
+
+// The header's three texts as stored.
+struct HeaderTexts {
+  std::string From, To, Subject;
+};
+HeaderTexts ReadHeaderTexts(TMsgBase& base) {
+  // One call after the other, in this order.
+  HeaderTexts texts;
+  texts.From = base.GetFromName();
+  texts.To = base.GetToName();
+  texts.Subject = base.GetSubject();
+  return texts;
 }
 
 std::string Orig(TMsgBase& base) {
@@ -108,7 +131,38 @@ int Close(TMsgBase& base, int status) {
   return status;
 }
 
+// The directory of the running program, "" when it cannot be told.
+std::string ExecutableDir() {
+  char buffer[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (n <= 0) return std::string();
+  const std::string path(buffer, static_cast<size_t>(n));
+  return path.substr(0, path.rfind('/') + 1);
+}
+
+// The own address of the profile's area that names the same base as the
+// area identifier; "" when none does.
+std::string OwnAddressOfArea(CommandContext& c, const std::string& areaId) {
+  const int32_t n = ProfileAreaNumber(c, areaId);
+  return n > 0 ? AreaFile::InDirectory(CommandProfile(c).Dir).Adresse(n) : std::string();
+}
+
 }  // namespace
+
+int32_t ProfileAreaNumber(CommandContext& c, const std::string& areaId) {
+  const std::string key = AreaLocationKey(areaId);
+  const std::vector<AreaRecord> areas = AreaFile::InDirectory(CommandProfile(c).Dir).ReadAreas();
+  for (size_t i = 0; i < areas.size(); ++i) {
+    if (!areas[i].Full.empty() && AreaLocationKey(areas[i].Full) == key) {
+      return static_cast<int32_t>(i + 1);
+    }
+  }
+  return 0;
+}
+
+ProfileLocation CommandProfile(CommandContext& c) {
+  return LocateProfile(ProfileInputsFromEnvironment(c.Args.Get("--profile"), ExecutableDir()));
+}
 
 void ReportError(std::ostream& err, const std::string& text, int code) {
   err << "varnel-mb: " << text;
@@ -126,6 +180,7 @@ std::unique_ptr<TMsgBase> OpenArea(CommandContext& c, bool open, int* status) {
   }
   // The location is a path: its bytes go to the file system unchanged.
   base->AssignPath(AreaIdLocation(areaId));
+  PutAreaAddress(*base, OwnAddressOfArea(c, areaId));
   if (open) {
     if (uint16_t r = base->OpenBase()) {
       ReportError(c.Err, "Fehler beim Öffnen der Area.", r);
@@ -168,14 +223,17 @@ int CmdCount(CommandContext& c) {
 int CmdList(CommandContext& c) {
   bool ok;
   int32_t from = FromOption(c, &ok);
-  if (!ok) return kExitUsage;
+  CharsetChoice charsets;
+  if (!ok || !CommandCharsets(c, &charsets)) return kExitUsage;
   int status;
   auto base = OpenArea(c, true, &status);
   if (!base) return status;
   for (base->SeekFrom(from); base->Found(); base->SeekNext()) {
     base->ReadHeader();
-    c.Out << base->GetMsgNumber() << "\t" << Field(base->GetFromName()) << "\t"
-          << Field(base->GetToName()) << "\t" << Field(base->GetSubject()) << "\n";
+    const HeaderTexts header = ReadHeaderTexts(*base);
+    const Charset charset = MessageCharset(*base, charsets);
+    c.Out << base->GetMsgNumber() << "\t" << Field(charset, header.From) << "\t"
+          << Field(charset, header.To) << "\t" << Field(charset, header.Subject) << "\n";
   }
   return Close(*base, kExitOk);
 }
@@ -186,6 +244,8 @@ int CmdShow(CommandContext& c) {
   if (c.Args.Has("--width") && !NumberArg(c, "--width", c.Args.Get("--width"), 1, 65535, &width)) {
     return kExitUsage;
   }
+  CharsetChoice charsets;
+  if (!CommandCharsets(c, &charsets)) return kExitUsage;
   int status;
   auto base = OpenArea(c, true, &status);
   if (!base) return status;
@@ -197,27 +257,30 @@ int CmdShow(CommandContext& c) {
   for (const std::string& name : SetAttributes(*base)) {
     attributes += (attributes.empty() ? "" : " ") + name;
   }
-  c.Out << "From: " << Utf8(base->GetFromName()) << "\n"
-        << "To: " << Utf8(base->GetToName()) << "\n"
-        << "Subject: " << Utf8(base->GetSubject()) << "\n"
+  const HeaderTexts header = ReadHeaderTexts(*base);
+  const std::string date = base->GetDateText(), time = base->GetTimeText();
+  // The header is decoded with the charset the text's control lines name.
+  const MessageLines text =
+      ReadMessageLines(*base, static_cast<uint16_t>(width), charsets, size_t{1} << 24);
+  c.Out << "From: " << DecodeText(text.Chrs, header.From) << "\n"
+        << "To: " << DecodeText(text.Chrs, header.To) << "\n"
+        << "Subject: " << DecodeText(text.Chrs, header.Subject) << "\n"
         << "Orig: " << Orig(*base) << "\n"
         << "Dest: " << Dest(*base) << "\n"
-        << "Date: " << Utf8(base->GetDateText()) << "\n"
-        << "Time: " << Utf8(base->GetTimeText()) << "\n"
+        << "Date: " << date << "\n"
+        << "Time: " << time << "\n"
         << "Attributes: " << attributes << "\n"
         << "Reply-To: " << base->GetReplyTo() << "\n"
         << "Reply-Next: " << base->GetReplyNext() << "\n\n";
-  base->RewindText();
-  const auto w = static_cast<uint16_t>(width);
-  c.Out << ShowControl(base->NextTextLine(w)) << "\n";
-  while (!base->TextEnded()) c.Out << ShowControl(base->NextTextLine(w)) << "\n";
+  for (const std::string& line : text.Lines) c.Out << ShowControl(text.Chrs, line) << "\n";
   return Close(*base, kExitOk);
 }
 
 int CmdExport(CommandContext& c) {
   bool ok;
   int32_t from = FromOption(c, &ok);
-  if (!ok) return kExitUsage;
+  CharsetChoice charsets;
+  if (!ok || !CommandCharsets(c, &charsets)) return kExitUsage;
   int status;
   auto base = OpenArea(c, true, &status);
   if (!base) return status;
@@ -227,23 +290,30 @@ int CmdExport(CommandContext& c) {
     for (const std::string& name : SetAttributes(*base)) {
       attrs += (attrs.empty() ? "\"" : ",\"") + name + "\"";
     }
-    base->RewindText();
-    std::string text;
-    while (!base->TextEnded()) {
-      uint8_t ch = base->NextTextChar();
-      // Some formats end the text on reading its last byte, others on the
-      // read after it, which gives 0.
-      if (ch == 0 && base->TextEnded()) break;
-      text += static_cast<char>(ch);
+    const HeaderTexts header = ReadHeaderTexts(*base);
+    const std::string text = ReadWholeText(*base);
+    // The control lines come first in every format's text.
+    const Charset charset = TextCharset(text, charsets);
+    std::optional<int> offset;
+    if (std::optional<std::string> tzutc = TextKludgeValue(text, "TZUTC")) {
+      offset = ParseTzutc(*tzutc);
     }
+    const std::string date = base->GetDateText(), time = base->GetTimeText();
+    // orig as the header gives it; sender by the display's rule.
+    FidoAddress orig;
+    base->GetOrigAddr(orig);
+    const SenderAddress sender = FindSenderAddressInText(orig, text);
     c.Out << "{\"number\":" << base->GetMsgNumber() << ",\"display\":" << base->GetDisplayNumber()
-          << ",\"from\":" << JsonString(base->GetFromName())
-          << ",\"to\":" << JsonString(base->GetToName())
-          << ",\"subject\":" << JsonString(base->GetSubject()) << ",\"orig\":\"" << Orig(*base)
-          << "\",\"dest\":\"" << Dest(*base) << "\",\"date\":" << JsonString(base->GetDateText())
-          << ",\"time\":" << JsonString(base->GetTimeText())
+          << ",\"from\":" << JsonUtf8String(DecodeText(charset, header.From))
+          << ",\"to\":" << JsonUtf8String(DecodeText(charset, header.To))
+          << ",\"subject\":" << JsonUtf8String(DecodeText(charset, header.Subject))
+          << ",\"orig\":\"" << Orig(*base) << "\",\"sender\":\"" << AddressToText(sender.Address)
+          << "\",\"sender_source\":\"" << SenderSourceName(sender.Source) << "\",\"dest\":\""
+          << Dest(*base) << "\",\"date\":" << JsonString(date) << ",\"time\":" << JsonString(time)
+          << ",\"written\":" << JsonUtf8String(WrittenIso8601(date, time, offset))
           << ",\"replyto\":" << base->GetReplyTo() << ",\"replynext\":" << base->GetReplyNext()
-          << ",\"attrs\":[" << attrs << "],\"text\":" << JsonString(text) << "}\n";
+          << ",\"attrs\":[" << attrs << "],\"charset\":\"" << CharsetName(charset)
+          << "\",\"text\":" << JsonUtf8String(DecodeText(charset, text)) << "}\n";
   }
   return Close(*base, kExitOk);
 }
@@ -351,22 +421,61 @@ int CmdPost(CommandContext& c) {
     }
   }
 
+  // Nothing is written when a character does not fit the charset.
+  CharsetChoice charsets;
+  if (!CommandCharsets(c, &charsets)) return kExitUsage;
+  const Charset charset = charsets.Default;
+  std::vector<std::string> texts = {c.Args.Get("--from"), c.Args.Get("--to"),
+                                    c.Args.Get("--subject")};
+  for (std::string& line : InputLines(c.In)) texts.push_back(std::move(line));
+  std::vector<std::string> bytes;
+  if (!EncodeAll(c, charset, texts, &bytes)) return kExitFailed;
+  if (charset == Charset::Utf8) {
+    const char letter = c.Args.Positional.at(0)[0];
+    for (size_t i = 0; i < 3; ++i) {
+      bytes[i] = CutUtf8(bytes[i], i < 2 ? NameCapacity(letter) : SubjectCapacity(letter));
+    }
+  }
+
   int status;
   auto base = OpenArea(c, true, &status);
   if (!base) return status;
+  // The MSGID of the message answered, for the REPLY line.
+  std::optional<std::string> answered;
+  if (replyTo > 0 && SeekExactly(*base, static_cast<int32_t>(replyTo))) {
+    answered = TextKludgeValue(ReadWholeText(*base), "MSGID");
+  }
   // The order the editor composes in.
   base->PutMailType(mailType);
   base->StartNewMessage();
-  base->PutFromName(Utf8ToCp1252(c.Args.Get("--from")));
-  base->PutToName(Utf8ToCp1252(c.Args.Get("--to")));
-  base->PutSubject(Utf8ToCp1252(c.Args.Get("--subject")));
+  base->PutFromName(bytes[0]);
+  base->PutToName(bytes[1]);
+  base->PutSubject(bytes[2]);
   base->PutOrigAddr(orig);
   if (c.Args.Has("--dest")) base->PutDestAddr(dest);
   base->PutDateText(date);
   base->PutTimeText(time);
   if (c.Args.Has("--reply-to")) base->PutReplyTo(static_cast<int32_t>(replyTo));
   base->PutEcho(c.Args.Flags.count("--echo") != 0);
-  for (const std::string& line : InputLines(c.In)) base->AppendLine(Utf8ToCp1252(line));
+  const std::time_t written = std::time(nullptr);
+  // A text that brings its own MSGID line keeps it alone.
+  const bool ownMsgId = std::any_of(bytes.begin() + 3, bytes.end(), [](const std::string& line) {
+    return !line.empty() && line.front() == '\x01' && KludgeValue(line, "MSGID").has_value();
+  });
+  if (!ownMsgId) {
+    uint32_t serial = 0;
+    // Without a profile directory the serial comes from the clock alone.
+    NextMsgIdSerial(CommandProfile(c).Dir + kMsgIdSerialFileName, static_cast<uint32_t>(written),
+                    &serial);
+    base->AppendKludge(MsgIdKludge(orig, serial));
+  }
+  if (answered) base->AppendKludge(ReplyKludge(*answered));
+  base->AppendKludge(ChrsKludge(charset));
+  base->AppendKludge(TzutcKludge(LocalUtcOffsetMinutes(written)));
+  for (size_t i = 3; i < bytes.size(); ++i) base->AppendLine(bytes[i]);
+  // Written here, so local (tossers send only local mail), unless --attr
+  // says what it is.
+  if (setters.empty()) base->PutLocalFlag(true);
   for (auto setter : setters) ((*base).*setter)(true);
   if (uint16_t r = base->SaveMessage()) {
     ReportError(c.Err, "Fehler beim Schreiben der Nachricht.", r);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "config/profile.h"
 #include "msgbase/core/msgbase.h"
 #include "tools/mbargs.h"
 
@@ -19,8 +20,16 @@ struct CommandContext {
 // Writes "varnel-mb: <text>" (and " (Code n)" when a code is given).
 void ReportError(std::ostream& err, const std::string& text, int code = -1);
 
+// The profile the program would use, or the one --profile names.
+ProfileLocation CommandProfile(CommandContext& c);
+// The number of the profile's area that names the same base as the area
+// identifier; 0 when none does.
+int32_t ProfileAreaNumber(CommandContext& c, const std::string& areaId);
+
 // The base of the area identifier, assigned and (when open) opened; null
-// after reporting the error, with *status the exit status.
+// after reporting the error, with *status the exit status. Where the
+// profile's area file holds that base, the base learns the area's own
+// address as the program's does (*.MSG takes the zone its headers lack).
 std::unique_ptr<TMsgBase> OpenArea(CommandContext& c, bool open, int* status);
 
 int CmdCreate(CommandContext& c);

@@ -1,7 +1,5 @@
 #include "tools/mbimport.h"
 
-#include <unistd.h>
-
 #include <ostream>
 
 #include "config/areaimport.h"
@@ -10,15 +8,6 @@
 #include "tools/varnelmb.h"
 
 namespace {
-
-// The directory of the running program, "" when it cannot be told.
-std::string ExecutableDir() {
-  char buffer[4096];
-  const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  if (n <= 0) return std::string();
-  const std::string path(buffer, static_cast<size_t>(n));
-  return path.substr(0, path.rfind('/') + 1);
-}
 
 // The kind named by --kind; false for an unknown name.
 bool KindOption(const std::string& name, std::optional<AreaSourceKind>* kind) {
@@ -62,8 +51,7 @@ int CmdImportAreas(CommandContext& c) {
                            " (fidoconfig, areasbbs oder golded)");
     return kExitUsage;
   }
-  const ProfileLocation profile =
-      LocateProfile(ProfileInputsFromEnvironment(c.Args.Get("--profile"), ExecutableDir()));
+  const ProfileLocation profile = CommandProfile(c);
   const MainIni ini = MainIni::InDirectory(profile.Dir);
   AreaFile areas = AreaFile::InDirectory(profile.Dir);
 

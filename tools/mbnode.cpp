@@ -1,7 +1,5 @@
 #include "tools/mbnode.h"
 
-#include <unistd.h>
-
 #include <climits>
 #include <ostream>
 
@@ -14,15 +12,6 @@
 
 namespace {
 
-// The directory of the running program (for a portable profile).
-std::string ExecutableDir() {
-  char path[PATH_MAX];
-  const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return std::string();
-  std::string exe(path, static_cast<size_t>(n));
-  return exe.substr(0, exe.rfind('/') + 1);
-}
-
 // The list directory: --nodelist, else the profile's setting (relative to
 // the profile). False after reporting that there is none.
 bool NodelistDirectory(CommandContext& c, std::string* dir) {
@@ -30,8 +19,7 @@ bool NodelistDirectory(CommandContext& c, std::string* dir) {
     *dir = c.Args.Get("--nodelist");
     return true;
   }
-  const ProfileLocation profile =
-      LocateProfile(ProfileInputsFromEnvironment(c.Args.Get("--profile"), ExecutableDir()));
+  const ProfileLocation profile = CommandProfile(c);
   MainIni ini = MainIni::InDirectory(profile.Dir);
   *dir = ini.Nodeliste();
   if (dir->empty()) {

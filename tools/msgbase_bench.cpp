@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "msgbase/core/charset.h"
+#include "msgbase/core/charsetkludge.h"
 #include "msgbase/core/testdir.h"
 #include "msgbase/factory.h"
 #include "msgbase/formattraits.h"
@@ -270,19 +272,20 @@ void Open(benchmark::State& state, Case c) {
 
 // Every header (the fields of a message list line), and with texts every
 // text into memory as the export reads it.
-void Walk(benchmark::State& state, const Case& c, bool texts) {
-  WithBase(state, c, [&c, texts](benchmark::State& st, const Built& built) {
+void Walk(benchmark::State& state, const Case& c, bool texts, bool decoded = false) {
+  WithBase(state, c, [&c, texts, decoded](benchmark::State& st, const Built& built) {
     int64_t bytes = 0;
     for (auto _ : st) {
       auto base = OpenOrSkip(st, built.Id);
       if (!base) break;
       int count = 0;
-      std::string text;
+      std::string text, from, to, subject, utf8;
       for (base->SeekFrom(1); base->Found(); base->SeekNext()) {
         base->ReadHeader();
-        benchmark::DoNotOptimize(base->GetFromName());
-        benchmark::DoNotOptimize(base->GetToName());
-        benchmark::DoNotOptimize(base->GetSubject());
+        from = base->GetFromName();
+        to = base->GetToName();
+        subject = base->GetSubject();
+        benchmark::DoNotOptimize(from.data());
         ++count;
         if (!texts) continue;
         base->RewindText();
@@ -294,6 +297,13 @@ void Walk(benchmark::State& state, const Case& c, bool texts) {
         }
         bytes += static_cast<int64_t>(text.size());
         benchmark::DoNotOptimize(text.data());
+        if (!decoded) continue;
+        const Charset charset = TextCharset(text, CharsetChoice{});
+        utf8.clear();
+        for (const std::string* field : {&from, &to, &subject, &text}) {
+          AppendDecoded(charset, *field, &utf8);
+        }
+        benchmark::DoNotOptimize(utf8.data());
       }
       base->CloseBase();
       if (count != c.Count) st.SkipWithError("wrong count");
@@ -305,6 +315,23 @@ void Walk(benchmark::State& state, const Case& c, bool texts) {
 
 void WalkHeaders(benchmark::State& state, Case c) { Walk(state, c, false); }
 void WalkTexts(benchmark::State& state, Case c) { Walk(state, c, true); }
+
+// WalkTexts with what varnel-mb export adds for the charsets: the charset
+// from each text's control lines, the text and the header's three fields
+// decoded to UTF-8.
+void WalkDecoded(benchmark::State& state, Case c) { Walk(state, c, true, true); }
+
+// The converter alone on a 3 KB German or Russian text, one byte in
+// twenty outside ASCII: how fast each kind of charset decodes.
+void DecodeOnly(benchmark::State& state, Charset charset) {
+  std::string text;
+  Words words(7);
+  while (text.size() < 3000) text += words.Line(72) + "\r";
+  const std::string letters = charset == Charset::Utf8 ? "ä" : "\x84";
+  for (size_t i = 0; i + 20 < text.size(); i += 20) text.replace(i, 1, letters);
+  for (auto _ : state) benchmark::DoNotOptimize(DecodeText(charset, text));
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
 
 // Jumping to the middle of an open base and reading that header.
 void SeekMiddle(benchmark::State& state, Case c) {
@@ -381,10 +408,15 @@ void Delete(benchmark::State& state, Case c) {
 }
 
 void Register() {
+  for (Charset charset : {Charset::Cp1252, Charset::Cp850, Charset::Cp866, Charset::Utf8}) {
+    benchmark::RegisterBenchmark(("Decode/" + std::string(CharsetName(charset))).c_str(),
+                                 DecodeOnly, charset);
+  }
   using Fn = void (*)(benchmark::State&, Case);
   const std::pair<const char*, Fn> reads[] = {{"Open", Open},
                                               {"WalkHeaders", WalkHeaders},
                                               {"WalkTexts", WalkTexts},
+                                              {"WalkDecoded", WalkDecoded},
                                               {"SeekMiddle", SeekMiddle},
                                               {"Personal", Personal}};
   for (const FormatTraits& f : AllFormats()) {

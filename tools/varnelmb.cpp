@@ -10,59 +10,60 @@
 #include "tools/mbimport.h"
 #include "tools/mbnode.h"
 
+namespace {
+
+// Where the area file lies that gives an area's own address (*.MSG takes
+// its zone for the headers, which hold none).
+const CommandOption kAreaProfileOption{
+    "--profile", "VERZEICHNIS",
+    "das Profil, dessen Area-Datei die eigene Adresse der Area nennt (Vorgabe: das des "
+    "Programms)"};
+// The charset of messages without charset lines; posting writes in it.
+const CommandOption kReadCharsetOption{
+    "--charset", "NAME",
+    "Zeichensatz der Nachrichten ohne CHRS-Angabe, etwa CP437 (Vorgabe: der der Area im "
+    "Profil, sonst der des Programms, sonst CP1252)"};
+
+}  // namespace
+
 // A new subcommand is one more row here.
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
-      {"create",
-       "create AREAID [--max-msgs N] [--keep-days N]",
-       0,
-       0,
+      {"create", "create AREAID [--max-msgs N] [--keep-days N]", 0, 0,
        {{"--max-msgs", "N", "höchstens N Nachrichten (Squish; 0 = ohne Grenze)"},
         {"--keep-days", "N", "Nachrichten N Tage aufbewahren (Squish; 0 = ohne Grenze)"}},
-       {},
-       CmdCreate,
-       "Legt die Message Base der Area an."},
-      {"count",
-       "count AREAID",
-       0,
-       0,
-       {},
-       {},
-       CmdCount,
+       {}, CmdCreate, "Legt die Message Base der Area an."},
+      {"count", "count AREAID", 0, 0, {}, {}, CmdCount,
        "Gibt die Zahl der Nachrichten und die höchste Nachrichtennummer aus "
        "(count=N high=M)."},
-      {"list",
-       "list AREAID [--from N]",
-       0,
-       0,
-       {{"--from", "N", "ab Nachricht N (Vorgabe 1)"}},
-       {},
-       CmdList,
+      {"list", "list AREAID [--from N] [--charset NAME] [--profile VERZEICHNIS]", 0, 0,
+       {{"--from", "N", "ab Nachricht N (Vorgabe 1)"}, kReadCharsetOption, kAreaProfileOption},
+       {}, CmdList,
        "Listet die Nachrichten, eine Zeile je Nachricht: Nummer, Absender, Empfänger und "
-       "Betreff, durch Tabulatoren getrennt."},
-      {"show",
-       "show AREAID NUMBER [--width W]",
-       1,
-       1,
-       {{"--width", "W", "Zeilen auf W Zeichen umbrechen (Vorgabe 90)"}},
-       {},
-       CmdShow,
-       "Zeigt die Nachricht NUMBER mit Kopf, Attributen und Text; Steuerzeilen erscheinen "
-       "mit ^A."},
-      {"export",
-       "export AREAID [--from N]",
-       0,
-       0,
-       {{"--from", "N", "ab Nachricht N (Vorgabe 1)"}},
-       {},
-       CmdExport,
-       "Gibt die Nachrichten als JSON Lines aus, ein Objekt je Nachricht."},
+       "Betreff, durch Tabulatoren getrennt, im Zeichensatz der Nachricht gelesen."},
+      {"show", "show AREAID NUMBER [--width W] [--charset NAME] [--profile VERZEICHNIS]", 1, 1,
+       {{"--width", "W", "Zeilen auf W Zeichen umbrechen (Vorgabe 90)"}, kReadCharsetOption,
+        kAreaProfileOption},
+       {}, CmdShow,
+       "Zeigt die Nachricht NUMBER mit Kopf, Attributen und Text, im Zeichensatz der "
+       "Nachricht gelesen; Steuerzeilen erscheinen mit ^A."},
+      {"export", "export AREAID [--from N] [--charset NAME] [--profile VERZEICHNIS]", 0, 0,
+       {{"--from", "N", "ab Nachricht N (Vorgabe 1)"}, kReadCharsetOption, kAreaProfileOption},
+       {}, CmdExport,
+       "Gibt die Nachrichten als JSON Lines aus, ein Objekt je Nachricht. \"orig\" ist die "
+       "Absenderadresse, wie der Kopf sie angibt; \"sender\" die Absenderadresse nach der Regel "
+       "der Anzeige (die MSGID, sonst der vollständige Kopf, sonst die Origin-Zeile) und "
+       "\"sender_source\" ihre Herkunft: \"msgid\", \"header\" oder \"origin\". \"text\", "
+       "\"from\", \"to\" und \"subject\" sind aus dem Zeichensatz der Nachricht gelesen, den "
+       "\"charset\" nennt; \"written\" ist Datum und Uhrzeit nach ISO 8601, mit der Abweichung "
+       "von UTC, wo eine TZUTC-Zeile sie angibt (\"date\" und \"time\" wie das Format sie "
+       "speichert)."},
       {"post",
        "post AREAID --from NAME --to NAME --subject TEXT --orig ADDR [--dest ADDR]\n"
        "       [--type local|echo|net] [--date MM-DD-YY] [--time HH:MM] [--reply-to N]\n"
-       "       [--attr NAME,...] [--echo]   (Text von der Standardeingabe)",
-       0,
-       0,
+       "       [--attr NAME,...] [--echo] [--charset NAME] [--profile VERZEICHNIS]\n"
+       "       (Text von der Standardeingabe)",
+       0, 0,
        {{"--from", "NAME", "Absender (Pflicht)"},
         {"--to", "NAME", "Empfänger (Pflicht)"},
         {"--subject", "TEXT", "Betreff (Pflicht)"},
@@ -71,65 +72,44 @@ const std::vector<Command>& Commands() {
         {"--type", "local|echo|net", "Art der Nachricht (Vorgabe local)"},
         {"--date", "MM-DD-YY", "Datum (Vorgabe heute)"},
         {"--time", "HH:MM", "Uhrzeit (Vorgabe jetzt)"},
-        {"--reply-to", "N", "Antwort auf Nachricht N"},
-        {"--attr", "NAME,...", "diese Attribute setzen (siehe unten)"}},
-       {{"--echo", "", "zum Versand vormerken (Echomail)"}},
-       CmdPost,
+        {"--reply-to", "N", "Antwort auf Nachricht N (mit REPLY auf deren MSGID)"},
+        {"--attr", "NAME,...", "diese Attribute setzen (siehe unten; Vorgabe local)"},
+        {"--charset", "NAME",
+         "in diesem Zeichensatz schreiben (Vorgabe: der der Area im Profil, sonst der des "
+         "Programms, sonst CP1252)"},
+        {"--profile", "VERZEICHNIS",
+         "das Profil, dessen Area-Datei Adresse und Zeichensatz der Area nennt und das die "
+         "Nummern der MSGID-Zeilen vergibt (Vorgabe: das des Programms)"}},
+       {{"--echo", "", "zum Versand vormerken (Echomail)"}}, CmdPost,
        "Schreibt eine neue Nachricht mit dem Text von der Standardeingabe (UTF-8) und gibt "
-       "ihre Nummer aus."},
+       "ihre Nummer aus. Sie bekommt MSGID, CHRS und TZUTC wie im Programm und ist local, "
+       "wenn --attr nichts anderes sagt. Passt ein Zeichen nicht in den Zeichensatz, wird "
+       "nichts geschrieben (Rückgabe 3)."},
       {"delete", "delete AREAID NUMBER", 1, 1, {}, {}, CmdDelete, "Löscht die Nachricht NUMBER."},
-      {"lastread",
-       "lastread AREAID [NUMBER]",
-       0,
-       1,
-       {},
-       {},
-       CmdLastRead,
+      {"lastread", "lastread AREAID [NUMBER]", 0, 1, {}, {}, CmdLastRead,
        "Gibt die zuletzt gelesene Nachricht aus oder setzt sie auf NUMBER."},
-      {"check",
-       "check AREAID",
-       0,
-       0,
-       {},
-       {},
-       CmdCheck,
+      {"check", "check AREAID", 0, 0, {}, {}, CmdCheck,
        "Prüft, ob die Dateien der Message Base zueinander passen, und gibt jeden Befund aus "
        "(Fehler und Warnungen); ändert nichts. Rückgabe 0 ohne Fehler, 4 mit Fehlern."},
-      {"personal",
-       "personal AREAID NAME [NAME2]",
-       1,
-       2,
-       {},
-       {},
-       CmdPersonal,
+      {"personal", "personal AREAID NAME [NAME2]", 1, 2, {}, {}, CmdPersonal,
        "Gibt die Nummern der Nachrichten an NAME (oder NAME2) aus."},
-      {"node",
-       "node ADRESSE | node --name NAME   [--nodelist VERZEICHNIS] [--profile VERZEICHNIS]",
-       0,
-       0,
+      {"node", "node ADRESSE | node --name NAME   [--nodelist VERZEICHNIS] [--profile VERZEICHNIS]",
+       0, 0,
        {{"--nodelist", "VERZEICHNIS", "das Verzeichnis der Nodeliste (Vorgabe: aus dem Profil)"},
         {"--profile", "VERZEICHNIS", "das Profil, dessen Nodeliste gilt"}},
-       {{"--name", "", "nach dem Namen des Sysops suchen statt nach der Adresse"}},
-       CmdNode,
+       {{"--name", "", "nach dem Namen des Sysops suchen statt nach der Adresse"}}, CmdNode,
        "Gibt die Einträge der Nodeliste zu einer Adresse oder einem Sysop-Namen als JSON Lines "
        "aus."},
-      {"demo",
-       "demo VERZEICHNIS   (legt dort ein Demo-Profil mit Beispiel-Areas an)",
-       0,
-       0,
-       {},
-       {},
+      {"demo", "demo VERZEICHNIS   (legt dort ein Demo-Profil mit Beispiel-Areas an)", 0, 0, {}, {},
        CmdDemo,
        "Legt in VERZEICHNIS ein Demo-Profil an: VARNEL.INI, AREAS.VNL und eine Area je "
        "Format mit deutschen Beispielnachrichten. Ein vorhandenes Profil bleibt unverändert."},
       {"import-areas",
        "import-areas DATEI [--dry-run] [--profile VERZEICHNIS] [--kind fidoconfig|areasbbs|golded]",
-       0,
-       0,
+       0, 0,
        {{"--profile", "VERZEICHNIS", "in dieses Profil statt in das des Programms"},
         {"--kind", "fidoconfig|areasbbs|golded", "die Art der Datei (Vorgabe: am Inhalt erkannt)"}},
-       {{"--dry-run", "", "nur auflisten, nichts schreiben"}},
-       CmdImportAreas,
+       {{"--dry-run", "", "nur auflisten, nichts schreiben"}}, CmdImportAreas,
        "Übernimmt die Areas aus der Konfiguration von Tosser oder Reader (husky fidoconfig, "
        "AREAS.BBS, GoldEDs GOLDED.CFG) in die Area-Datei des Profils."},
   };

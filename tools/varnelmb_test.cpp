@@ -1,35 +1,20 @@
 // varnel-mb end to end: every subcommand on every format, then the *.MSG specifics and the errors.
 #include "tools/varnelmb.h"
 
-#include <filesystem>
-#include <sstream>
-
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <regex>
+#include <sstream>
+
+#include "config/catalogue.h"
 #include "msgbase/core/bytes.h"
-#include "msgbase/factory.h"
+#include "msgbase/core/msgbuilder.h"
 #include "msgbase/core/testdir.h"
+#include "msgbase/factory.h"
+#include "tools/mbtesting.h"
 
 namespace {
-
-struct Result {
-  int status;
-  std::string out, err;
-};
-
-Result Tool(const std::vector<std::string>& args, const std::string& input = "") {
-  std::istringstream in(input);
-  std::ostringstream out, err;
-  int status = RunVarnelMb(args, in, out, err);
-  return {status, out.str(), err.str()};
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 // The area identifier of a format in a scratch directory.
 struct Format {
@@ -168,6 +153,16 @@ class VarnelMbFidoTest : public ::testing::Test {
   TestDir dir;
 };
 
+// The control lines post writes before the text ("^A" as the byte or as
+// shown), the serial of the MSGID and the offset of the TZUTC masked
+// where they have their form: eight hex digits, [-]hhmm.
+std::string Masked(const std::string& text) {
+  static const std::regex serial(R"((MSGID: \S+ )[0-9a-f]{8})");
+  static const std::regex offset("TZUTC: -?[0-9]{4}");
+  return std::regex_replace(std::regex_replace(text, serial, "$1########"), offset, "TZUTC: ####");
+}
+const std::string kPosted = "\x01MSGID: 2:240/5.1 ########\r\001CHRS: CP1252 2\r\x01TZUTC: ####\r";
+
 TEST_F(VarnelMbFidoTest, NetmailBetweenPointsCarriesItsControlLines) {
   Result post = Tool({"post", Area(), "--type", "net", "--from", "Hans Meier", "--to",
                      "Erika Muster", "--subject", "Treffen", "--orig", "2:240/5.1", "--dest",
@@ -180,25 +175,91 @@ TEST_F(VarnelMbFidoTest, NetmailBetweenPointsCarriesItsControlLines) {
   ASSERT_GT(f.size(), 190u);
   EXPECT_EQ(GetU16(&f[186]), 0x0001 | 0x0002 | 0x0080);
   EXPECT_EQ(GetU16(&f[184]), 7);
-  EXPECT_EQ(std::string(f.begin() + 190, f.end()),
-            std::string("\x01" "FMPT 1\r\x01TOPT 3\r\x01INTL 1:105/42 2:240/5\r"
-                        "Hallo Erika,\rbis bald.\r") + '\0');
+  EXPECT_EQ(Masked(std::string(f.begin() + 190, f.end())),
+            std::string("\x01"
+                        "FMPT 1\r\x01TOPT 3\r\x01INTL 1:105/42 2:240/5\r") +
+                kPosted + "Hallo Erika,\rbis bald.\r" + '\0');
 
   Result show = Tool({"show", Area(), "1"});
   ASSERT_EQ(show.status, 0) << show.err;
-  EXPECT_EQ(show.out,
+  EXPECT_EQ(Masked(show.out),
             "From: Hans Meier\nTo: Erika Muster\nSubject: Treffen\nOrig: 2:240/5.1\n"
             "Dest: 1:105/42.3\nDate: 03-07-96\nTime: 09:05\n"
             "Attributes: crash echoed killsent private\nReply-To: 7\nReply-Next: 0\n\n"
-            "^AFMPT 1\n^ATOPT 3\n^AINTL 1:105/42 2:240/5\nHallo Erika,\nbis bald.\n\n");
+            "^AFMPT 1\n^ATOPT 3\n^AINTL 1:105/42 2:240/5\n^AMSGID: 2:240/5.1 ########\n"
+            "^ACHRS: CP1252 2\n^ATZUTC: ####\nHallo Erika,\nbis bald.\n\n");
 
+  // The written date with the offset of the TZUTC line.
   Result exported = Tool({"export", Area()});
-  EXPECT_EQ(exported.out,
+  const std::string offset = JsonValue(exported.out, "written").substr(19);
+  EXPECT_TRUE(std::regex_match(offset, std::regex("[-+][0-9]{2}:[0-9]{2}"))) << exported.out;
+  EXPECT_EQ(Masked(exported.out),
             "{\"number\":1,\"display\":1,\"from\":\"Hans Meier\",\"to\":\"Erika Muster\","
-            "\"subject\":\"Treffen\",\"orig\":\"2:240/5.1\",\"dest\":\"1:105/42.3\","
-            "\"date\":\"03-07-96\",\"time\":\"09:05\",\"replyto\":7,\"replynext\":0,"
-            "\"attrs\":[\"crash\",\"echoed\",\"killsent\",\"private\"],\"text\":\"\\u0001FMPT "
-            "1\\r\\u0001TOPT 3\\r\\u0001INTL 1:105/42 2:240/5\\rHallo Erika,\\rbis bald.\\r\"}\n");
+            "\"subject\":\"Treffen\",\"orig\":\"2:240/5.1\",\"sender\":\"2:240/5.1\","
+            "\"sender_source\":\"msgid\",\"dest\":\"1:105/42.3\","
+            "\"date\":\"03-07-96\",\"time\":\"09:05\",\"written\":\"1996-03-07T09:05:00" +
+                offset +
+                "\",\"replyto\":7,\"replynext\":0,"
+                "\"attrs\":[\"crash\",\"echoed\",\"killsent\",\"private\"],\"charset\":\"CP1252\","
+                "\"text\":\"\\u0001FMPT 1\\r\\u0001TOPT 3\\r\\u0001INTL 1:105/42 2:240/5\\r"
+                "\\u0001MSGID: 2:240/5.1 ########\\r\\u0001CHRS: CP1252 2\\r\\u0001TZUTC: ####\\r"
+                "Hallo Erika,\\rbis bald.\\r\"}\n");
+}
+
+TEST_F(VarnelMbFidoTest, ExportGivesTheSenderByTheDisplaysRule) {
+  // Stored as other programs store them (varnel-mb post gives a MSGID).
+  auto post = [&](const FidoAddress& orig, const std::string& text) {
+    auto base = CreateMsgBase('F');
+    base->AssignPath(dir.Path());
+    ASSERT_EQ(base->OpenBase(), 0);
+    TestMessage m;
+    m.MailType = MailTypeEcho;
+    m.From = "A";
+    m.To = "All";
+    m.Subject = "s";
+    m.Orig = orig;
+    m.Dest = {};
+    m.Text = text;
+    ASSERT_EQ(Post(*base, m), 0);
+    base->CloseBase();
+  };
+  post({2, 240, 1, 0}, "Hallo\r");                                        // a header, no zone
+  post({2, 240, 1, 0}, "\x01MSGID: 2:2448/300.7@fidonet 1234\rHallo\r");  // a MSGID
+  post({2, 0, 0, 0}, "Hallo\r * Origin: Demo (2:240/7)\r");               // zeros, an origin line
+
+  // The profile's area of the same base (typed with a trailing "/") gives
+  // the zone the *.MSG header lacks.
+  TestDir profile;
+  AreaFile areas = AreaFile::InDirectory(profile.Path());
+  ASSERT_TRUE(
+      areas.WriteArea(1, AreaRecord{"Echo", dir.Path(), 0, "*.MSG", "", "2:240/5", 1, Area() + "/"})
+          .Ok());
+  ASSERT_TRUE(areas.SetAnzahlAreas(1).Ok());
+
+  struct Case {
+    std::vector<std::string> options;
+    const char* orig1;
+  } cases[] = {{{"--profile", profile.Path()}, "2:240/1"}, {{}, "1:240/1"}};
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"export", Area()};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const Result exported = Tool(args);
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    const std::vector<std::string> objects = Lines(exported.out);
+    ASSERT_EQ(objects.size(), 3u);
+    const std::vector<std::vector<std::string>> expected = {
+        {c.orig1, c.orig1, "header"},
+        {c.orig1, "2:2448/300.7", "msgid"},
+        {std::string(c.orig1, 1) + ":0/0", "2:240/7", "origin"}};
+    for (size_t i = 0; i < 3; ++i) {
+      EXPECT_EQ(JsonValue(objects[i], "orig"), expected[i][0]) << objects[i];
+      EXPECT_EQ(JsonValue(objects[i], "sender"), expected[i][1]) << objects[i];
+      EXPECT_EQ(JsonValue(objects[i], "sender_source"), expected[i][2]) << objects[i];
+    }
+  }
+  // show gives the header's address as well, with the profile's zone.
+  const Result shown = Tool({"show", Area(), "1", "--profile", profile.Path()});
+  EXPECT_NE(shown.out.find("Orig: 2:240/1\n"), std::string::npos) << shown.out;
 }
 
 TEST_F(VarnelMbFidoTest, EchomailHasNoAddressingLinesAndTakesTheCurrentDate) {
@@ -207,21 +268,35 @@ TEST_F(VarnelMbFidoTest, EchomailHasNoAddressingLinesAndTakesTheCurrentDate) {
                     "Text\n");
   ASSERT_EQ(post.status, 0) << post.err;
   std::vector<uint8_t> f = ReadWholeFile(dir.File("1.msg"));
-  EXPECT_EQ(std::string(f.begin() + 190, f.end()), std::string("Text\r") + '\0');
+  EXPECT_EQ(Masked(std::string(f.begin() + 190, f.end())), kPosted + "Text\r" + '\0');
   EXPECT_NE(f[144], 0);  // a date was written
   EXPECT_EQ(f[157], ':');
 }
 
-TEST_F(VarnelMbFidoTest, NamesWithoutAWindows1252FormBecomeQuestionMarks) {
-  ASSERT_EQ(Tool({"post", Area(), "--from", "Łukasz", "--to", "Grüße", "--subject", "€ 5",
-                 "--orig", "2:240/5"})
-                .status,
-            0);
+// A character the charset cannot hold is never dropped: nothing is written.
+TEST_F(VarnelMbFidoTest, NamesWithoutAWindows1252FormAreNotWritten) {
+  const std::vector<std::string> post = {"post",  Area(),      "--from", "Łukasz", "--to",
+                                         "Grüße", "--subject", "€ 5",    "--orig", "2:240/5"};
+  const Result refused = Tool(post, "Привет\n");
+  EXPECT_EQ(refused.status, 3);
+  EXPECT_EQ(refused.err,
+            "varnel-mb: Diese Zeichen passen nicht in den Zeichensatz CP1252: Ł П р и в е т\n");
+  EXPECT_EQ(refused.out, "");
+  EXPECT_FALSE(std::filesystem::exists(dir.File("1.msg")));
+
+  std::vector<std::string> inUtf8 = post;
+  inUtf8.insert(inUtf8.end(), {"--charset", "utf-8"});
+  ASSERT_EQ(Tool(inUtf8, "Привет\n").status, 0);
   std::vector<uint8_t> f = ReadWholeFile(dir.File("1.msg"));
-  EXPECT_EQ(std::string(f.begin(), f.begin() + 7), std::string("?ukasz") + '\0');
-  EXPECT_EQ(std::string(f.begin() + 36, f.begin() + 42), std::string("Gr\xFC\xDF" "e") + '\0');
-  EXPECT_EQ(f[72], 0x80);
-  EXPECT_EQ(Lines(Tool({"list", Area()}).out)[0], "1\t?ukasz\tGrüße\t€ 5");
+  EXPECT_EQ(std::string(f.begin(), f.begin() + 8), std::string("Łukasz") + '\0');
+  EXPECT_EQ(Lines(Tool({"list", Area()}).out)[0], "1\tŁukasz\tGrüße\t€ 5");
+  EXPECT_NE(Tool({"show", Area(), "1"}).out.find("\n^ACHRS: UTF-8 4\n"), std::string::npos);
+  // Local: tossers send only what was written here.
+  EXPECT_EQ(GetU16(&f[186]) & 0x0100, 0x0100);
+  EXPECT_EQ(Tool({"post", Area(), "--from", "a", "--to", "b", "--subject", "c", "--orig", "2:240/5",
+                  "--charset", "CP1253"})
+                .status,
+            1);
 }
 
 TEST_F(VarnelMbFidoTest, ErrorsGiveTheirExitStatusAndCode) {
@@ -300,7 +375,10 @@ TEST_F(VarnelMbFidoTest, ProgramReadsStandardInputAndSetsItsExitStatus) {
   std::vector<uint8_t> printed = ReadWholeFile(out);
   EXPECT_EQ(std::string(printed.begin(), printed.end()), "1\n");
   std::vector<uint8_t> f = ReadWholeFile(dir.File("1.msg"));
-  EXPECT_EQ(std::string(f.begin() + 190, f.end()), std::string("von der Eingabe\r") + '\0');
+  EXPECT_EQ(Masked(std::string(f.begin() + 190, f.end())),
+            "\x01MSGID: 2:240/5.0 ########\r\001CHRS: CP1252 2\r\x01TZUTC: ####\r"
+            "von der Eingabe\r" +
+                std::string(1, '\0'));
   const std::string missing = base + "count F" + dir.File("fehlt") + " 2>/dev/null";
   int status = std::system(missing.c_str());
   EXPECT_EQ(WEXITSTATUS(status), 2);

@@ -68,6 +68,12 @@ class TAttributeSlots : public TMsgBase {
   bool GetDeletedFlag() override { return Get(MsgAttribute::Deleted); }
   bool GetEchoedFlag() override { return Get(MsgAttribute::Echoed); }
 
+  // Whether the format keeps the attribute at all (its rule is not
+  // NotStored), read off its table.
+  static constexpr bool StoresAttribute(MsgAttribute a) {
+    return Format::kAttributeRules[static_cast<size_t>(a)].How != Rule::Kind::NotStored;
+  }
+
  protected:
   using Rule = AttributeRule<Format>;
 

@@ -1,6 +1,6 @@
-// Conversion between the Windows-1252 bytes of message data and UTF-8, for
-// the places that meet the outside world (the windows, the command-line
-// tool, configuration files written by older tools).
+// Windows-1252, the charset of messages without charset settings: its
+// table, and its conversion to and from UTF-8 through the one converter
+// (charset.h), for configuration files written by older tools.
 #pragma once
 
 #include <cstdint>

@@ -18,11 +18,17 @@ bool ReadEverything(TMsgBase& base, const ExercisePlan& plan, bool thoroughly) {
   (void)base.GetNextSeeAlso();
   (void)base.GetDisplayNumber();
   (void)base.GetMsgPosition();
+  (void)base.GetHeaderKludges();
   const size_t bound = static_cast<size_t>(plan.MaxLines);
   bool ended = TextLines(base, 79, bound).size() < bound && base.TextEnded();
   if (thoroughly) {
     // The first lines show how a width cuts the words.
     for (uint16_t width : {uint16_t{1}, uint16_t{6}}) TextLines(base, width, 60);
+    // The line rules of a UTF-8 text (counted in characters), then the
+    // default's again.
+    base.PutTextCharset(Charset::Utf8);
+    ended = TextLines(base, 79, bound).size() < bound && ended;
+    base.PutTextCharset(kDefaultCharset);
     base.RewindText();
     for (int64_t lines = 0; !base.TextEnded(); ++lines) {
       if (lines > plan.MaxLines) return false;

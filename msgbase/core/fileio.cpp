@@ -274,6 +274,20 @@ uint16_t RenameFile(const std::string& from, const std::string& to) {
   return Fs().Rename(ResolvePathCase(from), target);
 }
 
+uint16_t CreateWholeFile(const std::string& path, const void* buffer, uint32_t count) {
+  if (FileExists(path)) return DosErrFileExists;
+  const size_t slash = path.rfind('/');
+  const std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  std::string temp;
+  if (uint16_t created = Fs().CreateUnique(dir.empty() ? dir : ResolvePathCase(dir), &temp)) {
+    return created;
+  }
+  uint16_t result = WriteFileAt(temp, buffer, count, 0);
+  if (result == 0) result = RenameFile(temp, path);
+  if (result != 0) Fs().Remove(temp);
+  return result;
+}
+
 uint16_t ListDirectory(const std::string& directory, std::vector<DirEntry>* entries) {
   std::string dir = directory.empty() ? std::string() : ResolvePathCase(directory);
   return Fs().List(dir, entries);

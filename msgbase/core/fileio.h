@@ -132,6 +132,12 @@ bool ForceDirectory(const std::string& path);
 uint16_t EraseFile(const std::string& path);
 // Renames a file; fails with 80 when the target exists in any spelling.
 uint16_t RenameFile(const std::string& from, const std::string& to);
+// Creates the file with these bytes in one step, for the file whose
+// presence makes a base exist: the bytes go into a new temporary file
+// beside it, which is then renamed to the path. Another program never sees
+// the file half written, and one that creates it at the same moment keeps
+// its own: 80 when the file exists (in any spelling), and nothing changes.
+uint16_t CreateWholeFile(const std::string& path, const void* buffer, uint32_t count);
 
 // The spelling under which the path exists, matching every component without
 // regard to case (an exact match first); the path itself when nothing matches

@@ -205,6 +205,24 @@ TEST(FileIoTest, DirectoriesAndTemporaryNames) {
   EXPECT_EQ(UniqueTempName(dir.File("not-there")), "");
 }
 
+TEST(FileIoTest, AWholeFileAppearsInOneStepAndNeverOverAnother) {
+  TestDir dir;
+  const std::string path = dir.File("base.jhr");
+  ASSERT_EQ(CreateWholeFile(path, "neu", 3), 0);
+  EXPECT_EQ(ReadWholeFile(path), (std::vector<uint8_t>{'n', 'e', 'u'}));
+  // Another creator finds it there, in any spelling, and changes nothing.
+  EXPECT_EQ(CreateWholeFile(dir.File("BASE.JHR"), "zwei", 4), DosErrFileExists);
+  EXPECT_EQ(ReadWholeFile(path), (std::vector<uint8_t>{'n', 'e', 'u'}));
+  EXPECT_EQ(FileNames(dir.Path()), std::vector<std::string>{"base.jhr"});
+
+  // A failed write leaves neither the file nor its temporary one.
+  FaultInjectingFileSystem fs;
+  ScopedFileSystem use(&fs);
+  fs.FailAt(1, DosErrDiskFull, FsOp::Write);
+  EXPECT_EQ(CreateWholeFile(dir.File("other"), "x", 1), DosErrDiskFull);
+  EXPECT_EQ(FileNames(dir.Path()), std::vector<std::string>{"base.jhr"});
+}
+
 TEST(FileIoTest, ErrnoMapsToDosCodes) {
   struct Case {
     int err;

@@ -13,6 +13,12 @@ void TMsgBase::PutNextSeeAlso(int32_t) {}
 void TMsgBase::PutEcho(bool) {}
 int32_t TMsgBase::GetDisplayNumber() { return GetMsgNumber(); }
 void TMsgBase::PutUserName(const std::string&) {}
+std::string TMsgBase::GetHeaderKludges() { return std::string(); }
+
+void TMsgBase::PutDeliveryRequest(const DeliveryRequest& request) {
+  if (request.Any()) AppendKludge(FlagsKludge(request));
+}
+DeliveryRequest TMsgBase::GetDeliveryRequest() { return {}; }
 
 CheckReport TMsgBase::CheckBase() {
   CheckReport report;
@@ -23,9 +29,40 @@ CheckReport TMsgBase::CheckBase() {
 LineCollector::LineCollector(uint16_t width, bool previousWrapped)
     : width_(width == 0 ? 1 : width), dropLeadingBlank_(previousWrapped) {}
 
+LineCollector::LineCollector(uint16_t width, bool previousWrapped, Charset charset)
+    : LineCollector(width, previousWrapped) {
+  softCrBreaks_ = SoftCrBreaksLine(charset);
+  countChars_ = charset == Charset::Utf8;
+}
+
 LineCollector::Took LineCollector::Take(uint8_t byte) {
+  if (byte == 141 && !softCrBreaks_) {
+    line_ += static_cast<char>(byte);
+    Count(byte);
+    return Took::Char;
+  }
+  const Took took = TakeByte(byte);
+  if (took == Took::Char || took == Took::Blank) Count(byte);
+  return took;
+}
+
+void LineCollector::Count(uint8_t byte) {
+  if (!countChars_) return;
+  if ((byte & 0xC0) == 0x80 && pending_ > 0) {
+    --pending_;
+    return;
+  }
+  ++chars_;
+  pending_ = (byte >= 0xF0 && byte <= 0xF4)   ? 3
+             : (byte >= 0xE0 && byte <= 0xEF) ? 2
+             : (byte >= 0xC2 && byte <= 0xDF) ? 1
+                                              : 0;
+}
+
+LineCollector::Took LineCollector::TakeByte(uint8_t byte) {
   switch (byte) {
     case 0:
+      return Took::End;
     case 10:
     case 141:
       return Took::Skipped;
@@ -47,7 +84,7 @@ LineCollector::Took LineCollector::Take(uint8_t byte) {
 
 std::string TMsgBase::NextTextLine(uint16_t width) {
   if (TextEnded()) return std::string();
-  LineCollector collector(width, LineWrapped);
+  LineCollector collector(width, LineWrapped, TextCharset);
   LineWrapped = true;
   int32_t resumeAfterBlank = GetTextPos();
   int32_t beforeLast = GetTextPos();
@@ -55,6 +92,11 @@ std::string TMsgBase::NextTextLine(uint16_t width) {
   bool endedByCr = false;
   while (!TextEnded() && !collector.Full() && !endedByCr) {
     switch (collector.Take(ch)) {
+      case LineCollector::Took::End:
+        // Nothing after a zero byte belongs to the text: read past it to the
+        // format's own end, so that TextEnded holds from now on.
+        while (!TextEnded()) NextTextChar();
+        return collector.Line();
       case LineCollector::Took::Cr:
         endedByCr = true;
         LineWrapped = false;

@@ -27,7 +27,9 @@
 #include <cstdint>
 #include <string>
 
+#include "msgbase/core/charset.h"
 #include "msgbase/core/checkreport.h"
+#include "msgbase/core/delivery.h"
 #include "msgbase/core/types.h"
 
 // Mail types for PutMailType.
@@ -108,6 +110,8 @@ class TMsgBase {
   // TextEnded: by default true right after the line that reads the last
   // byte, a text ending in CR giving one more, empty line before; *.MSG and
   // Hudson end every text with such an empty line; JAM ends at its last byte.
+  // A zero byte in the text ends it like its last byte: the default reads
+  // the rest with NextTextChar until TextEnded, and no line shows it.
   virtual std::string NextTextLine(uint16_t width);                     // 36
   // Next line not starting with ^A; a control line only when it is the text's last line.
   virtual std::string NextVisibleLine(uint16_t width);                  // 37
@@ -215,31 +219,69 @@ class TMsgBase {
   // saying there is none.
   virtual CheckReport CheckBase();
 
+  // Beyond the slots, for netmail: the delivery requests that have no
+  // attribute (hold, direct, immediate). Of the new message: a format with
+  // bits for them (JAM) sets those; by default one ^AFLAGS control line
+  // names them, appended where it is called (nothing when none is asked).
+  virtual void PutDeliveryRequest(const DeliveryRequest& request);
+  // Of the current message, as the format's bits hold them; by default
+  // none (the FLAGS line among its control lines names them).
+  virtual DeliveryRequest GetDeliveryRequest();
+
+  // The charset of the text read from now on, for the rules NextTextLine
+  // applies: 0x8D is a soft line break only in CP1252, LATIN-1 and ASCII
+  // texts (elsewhere a character), and UTF-8 lines are counted and cut in
+  // characters. Readers set it before RewindText from the area's setting
+  // and again from the charset lines as they come (every format gives its
+  // control lines first); CP1252 until then.
+  void PutTextCharset(Charset charset) { TextCharset = charset; }
+  // The control lines the format keeps beside the header (JAM's subfields,
+  // Squish's control area), each as ^A, the line and a CR, read without
+  // the text; after ReadHeader. By default none (the text holds them).
+  virtual std::string GetHeaderKludges();
+
  protected:
+  // What PutTextCharset set; the formats give it to their LineCollector.
+  Charset TextCharset = kDefaultCharset;
   // Set at the start of every NextTextLine, cleared when the line ends at a
   // carriage return; read through the slot LineWasWrapped.
   bool LineWrapped = false;
 };
 
 // The line rules of the word wrap, shared by the default NextTextLine and
-// the block-reading variants of the formats: skip 0, LF and soft CR, end at
+// the block-reading variants of the formats: skip LF and soft CR, end at
 // CR, collect blanks and remember the last, drop one leading blank of a line
-// that continues a wrapped one. The caller feeds bytes while !Full().
+// that continues a wrapped one. A zero byte ends the text (some writers
+// count a final zero in the text length, others leave bytes after it): the
+// caller ends the line there and reads nothing after it. The caller feeds
+// bytes while !Full().
 class LineCollector {
  public:
   // previousWrapped: whether the line before this one ended by wrapping.
   LineCollector(uint16_t width, bool previousWrapped);
 
-  enum class Took { Skipped, Char, Blank, DroppedBlank, Cr };
+  enum class Took { Skipped, Char, Blank, DroppedBlank, Cr, End };
   Took Take(uint8_t byte);
 
-  bool Full() const { return line_.size() >= width_; }
+  bool Full() const { return (countChars_ ? chars_ : line_.size()) >= width_ && pending_ == 0; }
   bool HasBlank() const { return lastBlankEnd_ != 0; }
   const std::string& Line() const { return line_; }
   // Cuts the line after its last blank, which stays at its end.
   void CutAtLastBlank() { line_.resize(lastBlankEnd_); }
 
+  // The same with the rules of the text's charset: 0x8D a character where
+  // it breaks no line, UTF-8 counted in characters and full only at the end
+  // of one, so no line is cut inside a character.
+  LineCollector(uint16_t width, bool previousWrapped, Charset charset);
+
  private:
+  Took TakeByte(uint8_t byte);
+  void Count(uint8_t byte);
+
+  bool softCrBreaks_ = true;
+  bool countChars_ = false;
+  size_t chars_ = 0;
+  int pending_ = 0;  // continuation bytes still to come of the last character
   size_t width_;
   bool dropLeadingBlank_;
   std::string line_;

@@ -77,6 +77,12 @@ TEST(DefaultWordWrapTest, LineRules) {
       {"empty paragraphs", "\r\r", 20, {{"", false}, {"", false}, {"", true}}},
       {"a blank starting a paragraph stays", "x\r  y", 20, {{"x", false}, {"  y", true}}},
       {"empty text", "", 20, {{"", true}}},
+      // A zero byte ends the text: what follows it never shows.
+      {"zero byte ends the text", std::string("abc\0def\rghi", 11), 20, {{"abc", true}}},
+      {"zero byte after the last CR", std::string("ab\r\0xyz", 7), 20,
+       {{"ab", false}, {"", true}}},
+      {"zero byte in a wrapped line", std::string("abc def\0ghi", 11), 5,
+       {{"abc ", true}, {"def", true}}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(AllLines(c.text, c.width), c.lines) << c.name;
@@ -160,6 +166,38 @@ TEST(DefaultSlotsTest, NeutralDefaults) {
             std::vector<std::string>{"Für diese Art von Message Base gibt es keine Prüfung."});
 }
 
+// The rules of the text's charset: 0x8D breaks no line where it is a
+// character, and UTF-8 lines are counted and cut in characters.
+TEST(DefaultWordWrapTest, TheCharsetDecidesOnSoftBreaksAndCharacters) {
+  struct Case {
+    Charset charset;
+    std::string text;
+    uint16_t width;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {Charset::Cp1252, "ab\215cd\r", 10, {"abcd", ""}},
+      {Charset::Latin1, "ab\215cd\r", 10, {"abcd", ""}},
+      {Charset::Ascii, "ab\215cd\r", 10, {"abcd", ""}},
+      {Charset::Cp866, "\x8D\xA0\xE8\xA0\r", 10, {"\x8D\xA0\xE8\xA0", ""}},
+      {Charset::Cp850, "P\215a\r", 10, {"P\215a", ""}},
+      {Charset::Utf8, "\xD1\x8D\xD1\x82\xD0\xBE\r", 10, {"это", ""}},
+      {Charset::Utf8, "äääää", 3, {"äää", "ää"}},
+      {Charset::Utf8, "日本語 日本語", 4, {"日本語 ", "日本語"}},
+      // Elsewhere the width counts bytes.
+      {Charset::Cp1252, "äää", 3, {"\xC3\xA4\xC3", "\xA4\xC3\xA4"}},
+  };
+  for (const Case& c : cases) {
+    TextDouble base(c.text);
+    base.PutTextCharset(c.charset);
+    std::vector<std::string> lines;
+    for (int guard = 0; !base.TextEnded() && guard < 100; ++guard) {
+      lines.push_back(base.NextTextLine(c.width));
+    }
+    EXPECT_EQ(lines, c.lines) << CharsetName(c.charset) << " " << c.text;
+  }
+}
+
 #include "msgbase/factory.h"
 
 TEST(FactoryTest, UnknownLettersCreateNothing) {
@@ -172,9 +210,12 @@ TEST(FactoryTest, UnknownLettersCreateNothing) {
   }
 }
 
-TEST(FactoryTest, LocationIsTheRestOfTheAreaIdUpTo128Characters) {
+TEST(FactoryTest, LocationIsTheWholeRestOfTheAreaId) {
   EXPECT_EQ(AreaIdLocation("S/home/fido/sq/area"), "/home/fido/sq/area");
   EXPECT_EQ(AreaIdLocation("H005/home/fido/hudson"), "005/home/fido/hudson");
   EXPECT_EQ(AreaIdLocation("F"), "");
-  EXPECT_EQ(AreaIdLocation("F" + std::string(200, 'x')).size(), 128u);
+  EXPECT_EQ(AreaIdLocation(""), "");
+  // No length cuts it: a cut path would open or create another base.
+  const std::string deep = "/home/fido/" + std::string(300, 'x') + "/de.test.squish";
+  EXPECT_EQ(AreaIdLocation("S" + deep), deep);
 }

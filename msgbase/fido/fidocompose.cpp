@@ -1,6 +1,7 @@
 // TFidoMsgBase: composing a new message in a temporary file and storing it
 // under the next free number.
 #include <algorithm>
+#include <chrono>
 
 #include "msgbase/core/address.h"
 #include "msgbase/core/datetime.h"
@@ -11,9 +12,9 @@
 namespace {
 
 constexpr uint8_t kCr = 13;
-// How often SaveMessage moves on to a further number when other programs
-// keep taking the one it chose.
-constexpr int kStoreAttempts = 16;
+// How long SaveMessage goes on to further numbers while other programs keep
+// taking the one it chose: as long as the other formats wait for a lock.
+constexpr std::chrono::milliseconds kStoreTimeLimit(ShareRetries * LockRetryDelayMs);
 
 // More than one file answers to the name when letter case is ignored.
 bool HasSpellingTwin(const std::string& path) {
@@ -120,8 +121,12 @@ uint16_t TFidoMsgBase::StoreUnderNextNumber() {
     BuildNumberMap();
     n = GetHighMsgNumber() + 1;
   }
+  // Every number lost to another writer is followed by the next free one,
+  // until one is won; only time bounds this, as any count of writers may
+  // be saving at the same moment.
+  const auto deadline = std::chrono::steady_clock::now() + kStoreTimeLimit;
   uint16_t result = DosErrFileExists;
-  for (int attempt = 0; attempt < kStoreAttempts; ++attempt) {
+  for (;;) {
     if (n > FidoNumberMap::kHighest) {
       result = FidoErrNumbersExhausted;
       break;
@@ -142,7 +147,7 @@ uint16_t TFidoMsgBase::StoreUnderNextNumber() {
       S.TempName.clear();
       return 0;
     }
-    if (result != DosErrFileExists) break;
+    if (result != DosErrFileExists || std::chrono::steady_clock::now() >= deadline) break;
     // Taken in the meantime: the message goes after whatever is there now.
     BuildNumberMap();
     n = std::max(GetHighMsgNumber() + 1, n + 1);

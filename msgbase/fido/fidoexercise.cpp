@@ -14,7 +14,11 @@ ExerciseResult ExerciseFidoArea(const std::string& directory, uint32_t seed, uin
   }
   TFidoMsgBase base;
   base.AssignPath(directory);
-  if (base.OpenBase() != 0) return ExerciseResult{};
+  // A directory refused for files that are no stored messages is walked
+  // all the same: the refusal looks at two files only, and every slot must
+  // stay sound on whatever a directory holds.
+  const uint16_t opened = base.OpenBase();
+  if (opened != 0 && opened != FidoErrNotMsgArea) return ExerciseResult{};
   ExercisePlan plan;
   plan.Name2 = "Erika Muster";
   plan.EachMessage = [](TMsgBase& b) { static_cast<TFidoMsgBase&>(b).SkipLineLead(); };

@@ -2,8 +2,11 @@
 // deleting, last-read pointers and the personal-mail search.
 #include "msgbase/fido/fidomsgbase.h"
 
+#include <algorithm>
+
 #include "msgbase/core/fileio.h"
 #include "msgbase/core/text.h"
+#include "msgbase/fido/fidoplausible.h"
 
 TFidoMsgBase::TFidoMsgBase() = default;
 
@@ -12,13 +15,36 @@ TFidoMsgBase::~TFidoMsgBase() {
   if (S.TempOpen) DeleteTempFile();
 }
 
-void TFidoMsgBase::AssignPath(const std::string& path) {
-  S.BasePath = AddBackslash(CutText(path, 110));
-}
+// The path is taken whole: a cut one would name another directory.
+void TFidoMsgBase::AssignPath(const std::string& path) { S.BasePath = AddBackslash(path); }
 
 uint16_t TFidoMsgBase::OpenBase() {
-  BuildNumberMap();
-  return BaseExists() ? 0 : FidoErrBaseMissing;
+  const uint16_t listed = S.NumberMap.Scan(S.BasePath);
+  // No directory there is this format's own code; any other reason the
+  // directory cannot be listed (no access, a name too long) is the system's.
+  if (listed == DosErrFileNotFound || listed == DosErrPathNotFound) return FidoErrBaseMissing;
+  if (listed != 0) return listed;
+  return LooksLikeMessageArea() ? 0 : FidoErrNotMsgArea;
+}
+
+bool TFidoMsgBase::LooksLikeMessageArea() {
+  const int32_t numbers[] = {S.NumberMap.Low(), S.NumberMap.High()};
+  bool refuted = false;
+  for (size_t i = 0; i < 2; ++i) {
+    const int32_t n = numbers[i];
+    if (n == 0 || (i == 1 && n == numbers[0])) continue;
+    const std::string path = MessagePath(n);
+    // An empty file, or one gone since the scan, is being written or
+    // deleted by another program: it tells nothing.
+    const int32_t size = FileSizeByName(path);
+    if (size <= 0) continue;
+    uint8_t header[fido::kTextStart] = {};
+    const auto count = static_cast<uint32_t>(std::min<int32_t>(size, fido::kTextStart));
+    if (ReadFileAt(path, header, count, 0) != 0) continue;
+    if (IsPlausibleStoredHeader(header, count, size)) return true;
+    refuted = true;
+  }
+  return !refuted;
 }
 
 uint16_t TFidoMsgBase::CloseBase() { return 0; }

@@ -21,6 +21,9 @@
 inline constexpr uint16_t FidoErrCannotCreate = 1;         // CreateBase: no directory afterwards
 inline constexpr uint16_t FidoErrMessageMissing = 200;     // the message file does not exist
 inline constexpr uint16_t FidoErrBaseMissing = 500;        // the area directory does not exist
+// OpenBase: neither the lowest nor the highest message file is a stored
+// message (a directory of another program's or of damaged files).
+inline constexpr uint16_t FidoErrNotMsgArea = 501;
 inline constexpr uint16_t FidoErrCannotOpen = 1000;        // the message file cannot be opened
 inline constexpr uint16_t FidoErrNoTempName = 1001;        // no temporary name for a new message
 inline constexpr uint16_t FidoErrCannotOpenTemp = 1002;    // the temporary file cannot be opened
@@ -177,6 +180,10 @@ class TFidoMsgBase : public TAttributeSlots<TFidoMsgBase> {
   bool CloseMsgFile();
   void DeleteTempFile();
   void BuildNumberMap();
+  // The lowest and the highest message file are read: false when each of
+  // them that has content is no stored message (the format has no
+  // signature; reading every file would make opening slow).
+  bool LooksLikeMessageArea();
   bool MsgExists(int32_t number) const;
   std::string MessagePath(int32_t number) const;
   std::string LastReadPath() const;

@@ -36,10 +36,10 @@ int32_t FidoNumberMap::NumberOfFileName(const std::string& name) {
   return n;
 }
 
-void FidoNumberMap::Scan(const std::string& directory) {
+uint16_t FidoNumberMap::Scan(const std::string& directory) {
   Clear();
   std::vector<DirEntry> entries;
-  if (ListDirectory(directory, &entries) != 0) return;
+  if (uint16_t listed = ListDirectory(directory, &entries)) return listed;
 
   struct Found {
     int32_t Number;
@@ -89,6 +89,7 @@ void FidoNumberMap::Scan(const std::string& directory) {
   for (const auto& [n, f] : chosen) {
     if (rank(*f) != 0) otherNames_[n] = f->Name;
   }
+  return 0;
 }
 
 bool FidoNumberMap::Has(int32_t n) const {
@@ -140,6 +141,8 @@ int32_t FidoNumberMap::Previous(int32_t before) const {
   }
   return 0;
 }
+
+int32_t FidoNumberMap::Low() const { return Next(kLowest - 1); }
 
 int32_t FidoNumberMap::Count() const { return count_; }
 

@@ -17,8 +17,9 @@ class FidoNumberMap {
   // Forgets every number; new files get the extension ".msg".
   void Clear();
   // Rebuilds the map from the directory: every plain, not hidden file named
-  // <decimal number>.msg in any letter case with 1 <= number <= 31999.
-  void Scan(const std::string& directory);
+  // <decimal number>.msg in any letter case with 1 <= number <= 31999. The
+  // result is that of listing the directory (the map stays empty on error).
+  uint16_t Scan(const std::string& directory);
 
   bool Has(int32_t number) const;
   // A number stored by this object; its file has the directory's spelling.
@@ -26,6 +27,8 @@ class FidoNumberMap {
   void Remove(int32_t number);
   // The highest number present, 0 when there is none.
   int32_t High() const;
+  // The lowest number present, 0 when there is none.
+  int32_t Low() const;
   // The first number present above `after`, and the last one below
   // `before`; 0 when there is none. Empty stretches are passed a byte at a
   // time, so a walk over a sparse area does not test every number.

@@ -141,14 +141,18 @@ TEST(FidoNumberMapTest, FileNameNumbers) {
   }
 }
 
-TEST(FidoNumberMapTest, HighAndCountOverTheWholeRange) {
+TEST(FidoNumberMapTest, HighLowAndCountOverTheWholeRange) {
   FidoNumberMap map;
   EXPECT_EQ(map.High(), 0);
+  EXPECT_EQ(map.Low(), 0);
   for (int32_t n : {1, 8, 9, 31999, 0, 32000, -1}) map.Add(n);
   EXPECT_EQ(map.High(), 31999);
+  EXPECT_EQ(map.Low(), 1);
   EXPECT_EQ(map.Count(), 4);
   map.Remove(31999);
+  map.Remove(1);
   EXPECT_EQ(map.High(), 9);
+  EXPECT_EQ(map.Low(), 8);
   EXPECT_FALSE(map.Has(0));
   EXPECT_FALSE(map.Has(32000));
 }

@@ -5,6 +5,7 @@
 #include "msgbase/core/address.h"
 #include "msgbase/core/faultfs.h"
 #include "msgbase/core/msgbuilder.h"
+#include "msgbase/factory.h"
 #include "msgbase/fido/fidodate.h"
 #include "msgbase/fido/fidofixture.h"
 
@@ -49,6 +50,45 @@ TEST_F(FidoReadTest, HeaderFieldsComeFromTheirOffsets) {
   EXPECT_TRUE(B().GetEchoedFlag());
   EXPECT_FALSE(B().GetDeletedFlag());
   EXPECT_EQ(B().GetSubArea(), 0);
+}
+
+TEST(FidoAreaZoneTest, HeadersWithoutZoneTakeTheZoneOfTheAreasAddress) {
+  TestDir dir;
+  StoredMessage echo;  // no INTL line: the header has no zone
+  StoredMessage net;
+  net.Text = "\x01INTL 1:105/42 3:240/5\r";
+  WriteMessageFile(dir, "1.msg", echo);
+  WriteMessageFile(dir, "2.msg", net);
+  struct Case {
+    const char* ownAddress;
+    const char* orig1;
+    const char* orig2;
+  } cases[] = {
+      {"2:240/5", "2:240/5", "3:240/5"},
+      {"2:240/5.1@fidonet", "2:240/5", "3:240/5"},
+      {"", "1:240/5", "3:240/5"},       // no area address: zone 1
+      {"240/5", "1:240/5", "3:240/5"},  // an address without a zone
+      {"Unsinn", "1:240/5", "3:240/5"},
+  };
+  for (const Case& c : cases) {
+    auto base = CreateMsgBase('F');
+    base->AssignPath(dir.Path());
+    PutAreaAddress(*base, c.ownAddress);
+    ASSERT_EQ(base->OpenBase(), 0);
+    FidoAddress orig, dest;
+    base->SeekFrom(1);
+    base->ReadHeader();
+    base->GetOrigAddr(orig);
+    base->GetDestAddr(dest);
+    EXPECT_EQ(AddressToText(orig), c.orig1) << c.ownAddress;
+    EXPECT_EQ(dest.Zone, orig.Zone) << c.ownAddress;
+    base->SeekFrom(2);
+    base->ReadHeader();
+    base->GetOrigAddr(orig);
+    EXPECT_EQ(AddressToText(orig), c.orig2) << c.ownAddress;
+  }
+  // The other formats take no zone from it.
+  for (char letter : {'H', 'S', 'J', 'E'}) PutAreaAddress(*CreateMsgBase(letter), "2:240/5");
 }
 
 TEST_F(FidoReadTest, EachAttributeIsItsBitOfTheWord) {

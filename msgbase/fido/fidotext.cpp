@@ -12,6 +12,9 @@ constexpr uint8_t kCtrlA = 1;
 constexpr uint8_t kLf = 10;
 constexpr size_t kLineBlock = 255;
 constexpr uint16_t kWidestLine = 254;
+// A UTF-8 line is counted in characters of up to four bytes: its block has
+// room for the widest, so the line ends at its width, never in a character.
+constexpr size_t kUtf8LineBlock = 4 * kLineBlock;
 
 // A 16-bit number, strictly decimal; false for anything else.
 bool ParseWord(const std::string& text, uint16_t* value) {
@@ -123,16 +126,18 @@ std::string TFidoMsgBase::NextTextLine(uint16_t width) {
     S.TextEndedFlag = true;
     return std::string();
   }
-  uint8_t block[kLineBlock];
+  uint8_t block[kUtf8LineBlock];
+  const size_t blockSize = TextCharset == Charset::Utf8 ? kUtf8LineBlock : kLineBlock;
   const int64_t start = S.TextPos;
-  uint32_t want = static_cast<uint32_t>(std::min<int64_t>(kLineBlock, S.TextLimit - start));
+  uint32_t want = static_cast<uint32_t>(
+      std::min<int64_t>(static_cast<int64_t>(blockSize), S.TextLimit - start));
   uint32_t got = ReadBytesAt(start, block, want);
   if (got == 0) {  // the file has become shorter than its text was
     S.TextEndedFlag = true;
     return std::string();
   }
 
-  LineCollector line(width, previousWrapped);
+  LineCollector line(width, previousWrapped, TextCharset);
   int64_t afterBlank = start;
   for (uint32_t i = 0; i < got; ++i) {
     if (line.Full()) {
@@ -146,6 +151,11 @@ std::string TFidoMsgBase::NextTextLine(uint16_t width) {
       return line.Line();
     }
     switch (line.Take(block[i])) {
+      case LineCollector::Took::End:
+        // The text ends at its first zero byte (ReadHeader put the limit
+        // there; the file may have changed since).
+        S.TextPos = S.TextLimit;
+        return line.Line();
       case LineCollector::Took::Cr:
         LineWrapped = false;
         S.TextPos = start + i + 1;

@@ -209,20 +209,27 @@ TEST_F(FidoWriteTest, SavingAfterAnotherProgramAddedMessagesTakesTheNumberAfterT
   EXPECT_EQ(FileNames(dir.Path()), (std::vector<std::string>{"1.msg", "2.MSG", "3.msg", "4.msg"}));
 }
 
-// Another program takes the chosen number between the check and the rename.
+// Another program takes the chosen number between the check and the rename
+// (the file takeFirst), and then the number of each further rename, as
+// often as asked.
 class RacingTosserFs : public FaultInjectingFileSystem {
  public:
-  explicit RacingTosserFs(std::string takeFirst) : take_(std::move(takeFirst)) {}
+  explicit RacingTosserFs(std::string takeFirst, int takeAfter = 0)
+      : take_(std::move(takeFirst)), takeAfter_(takeAfter) {}
   uint16_t Rename(const std::string& from, const std::string& to) override {
     if (!take_.empty()) {
       WriteWholeFile(take_, std::string("fremd"));
       take_.clear();
+    } else if (takeAfter_ > 0) {
+      WriteWholeFile(to, std::string("fremd"));
+      --takeAfter_;
     }
     return FaultInjectingFileSystem::Rename(from, to);
   }
 
  private:
   std::string take_;
+  int takeAfter_;
 };
 
 TEST_F(FidoWriteTest, NumberTakenDuringTheRenameIsNotReplaced) {
@@ -240,6 +247,22 @@ TEST_F(FidoWriteTest, NumberTakenDuringTheRenameIsNotReplaced) {
     base->ReadHeader();
     EXPECT_EQ(base->GetSubject(), "Treffen") << taken;
   }
+}
+
+TEST_F(FidoWriteTest, ASaveGoesOnToFurtherNumbersUntilItWinsOne) {
+  // Eight writers at once can take the chosen number many times in a row:
+  // no count of attempts bounds the save, only time.
+  WriteMessageFile(dir, "1.msg", StoredMessage{});
+  RacingTosserFs fs(dir.File("2.msg"), 40);
+  ScopedFileSystem use(&fs);
+  OpenedBase base(dir.Path());
+  ASSERT_EQ(Compose(*base.Base), 0);
+  EXPECT_EQ(base->GetMsgNumber(), 43);
+  EXPECT_EQ(FileNames(dir.Path()).size(), 43u);
+  EXPECT_EQ(ReadWholeFile(dir.File("42.msg")), std::vector<uint8_t>({'f', 'r', 'e', 'm', 'd'}));
+  base->SeekFrom(43);
+  base->ReadHeader();
+  EXPECT_EQ(base->GetSubject(), "Treffen");
 }
 
 TEST_F(FidoWriteTest, NoNumberLeftAfter31999StoresNothing) {

@@ -74,7 +74,7 @@ std::string THudsonMsgBase::NextTextLine(uint16_t width) {
   if (!ReadCursorValid(c)) S.TextEnded = true;
   bool wasWrapped = LineWrapped;
   LineWrapped = true;
-  LineCollector line(width, wasWrapped);
+  LineCollector line(width, wasWrapped, TextCharset);
   TextCursor afterBlank = c;
   bool crMet = false;
   while (ReadCursorValid(c) && !line.Full() && !crMet) {

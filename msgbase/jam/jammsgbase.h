@@ -44,7 +44,6 @@ inline constexpr uint16_t JamErrLockFailed = DosErrAccessDenied;  // the base lo
 inline constexpr uint16_t JamErrBadBaseHeader = 11;  // the header file cannot hold the base header
 inline constexpr uint16_t JamErrNoHeader = DosErrReadFault;  // a header outside the header file
 inline constexpr uint16_t JamErrBaseFull = DosErrDiskFull;   // past what the 32-bit fields address
-inline constexpr uint16_t JamErrExists = DosErrFileExists;   // CreateBase where a base exists
 // OpenBase: the header file does not begin with the JAM signature: the files
 // are not a JAM base (or one damaged past reading).
 inline constexpr uint16_t JamErrNotJam = 1001;
@@ -116,6 +115,10 @@ class TJamMsgBase : public TAttributeSlots<TJamMsgBase> {
   void PutTextPos(int32_t position) override;
   void PutUserName(const std::string& name) override;
   CheckReport CheckBase() override;
+  // Hold, direct and immediate are bits of the header (jamdelivery.cpp).
+  void PutDeliveryRequest(const DeliveryRequest& request) override;
+  DeliveryRequest GetDeliveryRequest() override;
+  std::string GetHeaderKludges() override;
 
  private:
   struct IndexEntry {

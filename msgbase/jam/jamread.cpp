@@ -163,6 +163,8 @@ void TJamMsgBase::ReadHeader() {
 std::string TJamMsgBase::GetFromName() { return S.FromName; }
 std::string TJamMsgBase::GetToName() { return S.ToName; }
 std::string TJamMsgBase::GetSubject() { return S.Subject; }
+// The control lines of the subfields, as the text gives them first.
+std::string TJamMsgBase::GetHeaderKludges() { return S.Kludges; }
 uint16_t TJamMsgBase::GetCost() { return static_cast<uint16_t>(Field(jam::kMhCost)); }
 std::string TJamMsgBase::GetDateText() { return S.DateText; }
 std::string TJamMsgBase::GetTimeText() { return S.TimeText; }

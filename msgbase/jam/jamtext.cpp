@@ -151,7 +151,7 @@ uint8_t TJamMsgBase::NextTextChar() {
 
 std::string TJamMsgBase::NextTextLine(uint16_t width) {
   if (TextEnded()) return std::string();
-  LineCollector line(width, LineWrapped);
+  LineCollector line(width, LineWrapped, TextCharset);
   LineWrapped = true;
   int32_t afterBlank = S.TextPos;
   bool endedByCr = false;

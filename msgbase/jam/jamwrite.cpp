@@ -165,8 +165,8 @@ void TJamMsgBase::RewriteHeader() {
 }
 
 uint16_t TJamMsgBase::CreateBase(uint16_t, uint16_t) {
-  // An existing base keeps its counters and messages.
-  if (BaseExists()) return JamErrExists;
+  // An existing base keeps its counters and messages: creating it is done.
+  if (BaseExists()) return 0;
   const size_t slash = S.BasePath.rfind('/');
   if (slash != std::string::npos && slash > 0) ForceDirectory(S.BasePath.substr(0, slash + 1));
   std::array<uint8_t, jam::kBaseHeaderSize> header{};
@@ -174,9 +174,16 @@ uint16_t TJamMsgBase::CreateBase(uint16_t, uint16_t) {
   PutU32(header.data() + jam::kBhDateCreated, static_cast<uint32_t>(PackedToUnix(NowPacked())));
   PutU32(header.data() + jam::kBhPasswordCrc, jam::kNoPassword);
   PutU32(header.data() + jam::kBhBaseMsgNum, 1);
-  uint16_t result = WriteFileAt(FileName(jam::kHeaderExt), header.data(), jam::kBaseHeaderSize, 0);
+  // The other three files first, never emptied (another program may be
+  // creating the base at this moment); then the header file whole in one
+  // step: the base exists from then on, complete, and a second creator
+  // finds it there.
+  uint16_t result = 0;
   for (const char* ext : {jam::kLastReadExt, jam::kTextExt, jam::kIndexExt}) {
     if (result == 0) result = WriteFileAt(FileName(ext), nullptr, 0, 0);
   }
-  return result;
+  if (result == 0) {
+    result = CreateWholeFile(FileName(jam::kHeaderExt), header.data(), jam::kBaseHeaderSize);
+  }
+  return result == DosErrFileExists ? 0 : result;
 }

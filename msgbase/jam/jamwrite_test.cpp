@@ -68,7 +68,7 @@ TEST(JamCreateTest, AnExistingBaseIsLeftAlone) {
   const std::vector<uint8_t> before = ReadWholeFile(dir.File("b.jhr"));
   TJamMsgBase base;
   base.AssignPath(dir.File("B"));
-  EXPECT_EQ(base.CreateBase(0, 0), 80);
+  EXPECT_EQ(base.CreateBase(0, 0), 0);
   EXPECT_EQ(ReadWholeFile(dir.File("b.jhr")), before);
   EXPECT_EQ(FileNames(dir.Path()).size(), 4u);
 }

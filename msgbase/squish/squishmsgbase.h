@@ -30,7 +30,6 @@ inline constexpr uint16_t SquishErrLocked = DosErrAccessDenied;  // lock not tak
 inline constexpr uint16_t SquishErrNoIndexFile = 100;  // OpenBase: the .sqi file did not open
 inline constexpr uint16_t SquishErrShortRead = 100;    // a read ended at the end of the file
 inline constexpr uint16_t SquishErrBaseOpen = 176;     // CreateBase on an open base
-inline constexpr uint16_t SquishErrBaseExists = DosErrFileExists;  // CreateBase: a .sqd exists
 inline constexpr uint16_t SquishErrIndexSeek = 300;    // seeking or cutting the index file
 inline constexpr uint16_t SquishErrNoIndex = 999;      // no index in memory (or no memory)
 inline constexpr uint16_t SquishErrBadHeader = 1001;   // base header length or frame size unusable
@@ -102,6 +101,7 @@ class TSquishMsgBase : public TAttributeSlots<TSquishMsgBase> {
   int32_t GetTextPos() override;
   void PutTextPos(int32_t position) override;
   CheckReport CheckBase() override;
+  std::string GetHeaderKludges() override;
 
   // Operations of this format, after those of every format. The file steps
   // return their error code (0 = success) and also keep it in LastError.

@@ -86,6 +86,22 @@ uint16_t TSquishMsgBase::ReadMsgText(uint32_t frameOffset) {
   return S.LastError = count < wanted ? SquishErrShortRead : r;
 }
 
+// The control area alone, read from behind the message header; a damaged
+// frame gives none. The error of the last file step stays as it was.
+std::string TSquishMsgBase::GetHeaderKludges() {
+  constexpr uint32_t kControlMax = 64 * 1024;
+  const uint32_t msgLength = S.Frame.MsgLength;
+  if (!S.HeaderLoaded || msgLength < kMsgHeaderSize || msgLength > S.Frame.FrameLength) return {};
+  const uint32_t length = std::min(
+      {S.Frame.ControlLength, msgLength - static_cast<uint32_t>(kMsgHeaderSize), kControlMax});
+  std::vector<uint8_t> area(length);
+  uint32_t got = 0;
+  const int64_t start = static_cast<int64_t>(S.CurFrameOffset) + S.FrameHeaderSize + kMsgHeaderSize;
+  if (length == 0 || ReadRecordsAt(S.Data, start, area.data(), length, &got) != 0) return {};
+  const std::vector<uint8_t> lines = ControlAreaLines(area.data(), got);
+  return std::string(lines.begin(), lines.end());
+}
+
 void TSquishMsgBase::ResetTextPos() { S.TextPos = 0; }
 
 void TSquishMsgBase::RewindText() { ReadMsgText(S.CurFrameOffset); }

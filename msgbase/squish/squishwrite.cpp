@@ -391,7 +391,8 @@ void TSquishMsgBase::RewriteHeader() {
 // message in it.
 uint16_t TSquishMsgBase::CreateBase(uint16_t maxMsgs, uint16_t keepDays) {
   if (S.Data.IsOpen()) return SquishErrBaseOpen;
-  if (FileExists(FileName(".sqd"))) return SquishErrBaseExists;
+  // An existing base is kept as it is: creating it is done.
+  if (FileExists(FileName(".sqd"))) return 0;
   size_t slash = S.BasePath.rfind('/');
   if (slash != std::string::npos && slash > 0) ForceDirectory(S.BasePath.substr(0, slash + 1));
   BaseHeader header;
@@ -402,9 +403,13 @@ uint16_t TSquishMsgBase::CreateBase(uint16_t maxMsgs, uint16_t keepDays) {
   header.SetU32(kMaxMsg, maxMsgs);
   header.SetU16(kKeepDays, keepDays);
   header.SetU32(kEndFrame, kStandardBaseHeaderLength);
-  uint16_t result =
-      WriteFileAt(FileName(".sqd"), header.Bytes.data(), kStandardBaseHeaderLength, 0);
+  // The index and last-read files first, never emptied (another program may
+  // be creating the base at this moment); then the data file whole in one
+  // step: the base exists from then on, complete, and a second creator
+  // finds it there.
   WriteFileAt(FileName(".sqi"), nullptr, 0, 0);
   WriteFileAt(FileName(".sql"), nullptr, 0, 0);
-  return result;
+  const uint16_t result =
+      CreateWholeFile(FileName(".sqd"), header.Bytes.data(), kStandardBaseHeaderLength);
+  return result == DosErrFileExists ? 0 : result;
 }

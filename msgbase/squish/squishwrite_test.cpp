@@ -79,14 +79,14 @@ TEST_F(SquishWrite, CreateBaseWritesAnEmptyHeader) {
   EXPECT_TRUE(b.BaseExists());
 }
 
-TEST_F(SquishWrite, CreateBaseRefusesAnOpenOrExistingBase) {
+TEST_F(SquishWrite, CreateBaseRefusesAnOpenBaseAndKeepsAnExistingOne) {
   auto open = Create();
   EXPECT_EQ(open->CreateBase(0, 0), SquishErrBaseOpen);
   ASSERT_EQ(Post(*open, "Hallo\r"), 0);
   std::vector<uint8_t> before = Sqd();
   TSquishMsgBase other;
   other.AssignPath(base + ".SQD");
-  EXPECT_EQ(other.CreateBase(0, 0), SquishErrBaseExists);
+  EXPECT_EQ(other.CreateBase(0, 0), 0);  // kept as it is
   EXPECT_EQ(Sqd(), before);
   // The base path is cut to 77 characters in the header, never the files.
   std::string longBase = dir.File(std::string(90, 'x'));
