@@ -7,6 +7,7 @@
 // next save works.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 #include "msgbase/core/faultfs.h"
@@ -106,6 +107,30 @@ class CrashTest : public ::testing::TestWithParam<FormatTraits> {
     return result;
   }
 
+  // The file operations an action on the base takes when it runs to its
+  // end on a base made as the scene says.
+  int OperationsOf(const Scene& scene, const std::function<int(const std::string&)>& action) {
+    MemFileSystem memory;
+    ScopedFileSystem use(&memory);
+    const std::string id = MakeBase(scene);
+    FaultInjectingFileSystem counting(memory);
+    ScopedFileSystem count(&counting);
+    EXPECT_EQ(action(id), 0) << scene.What;
+    return counting.TotalCount();
+  }
+
+  // The action with its writer stopped dead after its n-th file operation;
+  // its result.
+  static int KilledAfter(MemFileSystem& memory, int n, const std::string& id,
+                         const std::function<int(const std::string&)>& action) {
+    FaultInjectingFileSystem faults(memory);
+    ScopedFileSystem use(&faults);
+    faults.StopDeadAfter(n);
+    const int result = action(id);
+    faults.ClearFault();
+    return result;
+  }
+
   // The delete of the program: a new object opened, the message found by
   // its subject and deleted, the base closed. -1 when the open failed or the
   // message was not found.
@@ -131,17 +156,8 @@ TEST_P(CrashTest, AWriterKilledAtAnyOperationOfASaveLeavesABaseThatWorks) {
   const StoredForm& form = f.Stored;
   const Scene scenes[] = {{"append", 3, false}, {"reuse", 3, true}};
   for (const Scene& scene : scenes) {
-    // The operations of a save that runs to its end.
-    int operations = 0;
-    {
-      MemFileSystem memory;
-      ScopedFileSystem use(&memory);
-      const std::string id = MakeBase(scene);
-      FaultInjectingFileSystem counting(memory);
-      ScopedFileSystem count(&counting);
-      ASSERT_EQ(Save(id, Message("neu", 30)), 0) << scene.What;
-      operations = counting.TotalCount();
-    }
+    auto save = [](const std::string& id) { return Save(id, Message("neu", 30)); };
+    const int operations = OperationsOf(scene, save);
     ASSERT_GT(operations, 3) << scene.What;
     for (int n = 0; n <= operations; ++n) {
       const std::string where = std::string(scene.What) + ", killed after operation " +
@@ -152,14 +168,7 @@ TEST_P(CrashTest, AWriterKilledAtAnyOperationOfASaveLeavesABaseThatWorks) {
       const std::map<std::string, MessageSeen> before = Walk(id);
       ASSERT_EQ(before.size(), static_cast<size_t>(scene.Saved)) << where;
 
-      int result = -1;
-      {
-        FaultInjectingFileSystem faults(memory);
-        ScopedFileSystem use(&faults);
-        faults.StopDeadAfter(n);
-        result = Save(id, Message("neu", 30));
-        faults.ClearFault();
-      }
+      const int result = KilledAfter(memory, n, id, save);
 
       // The base opens and holds what it held, and the new message whole
       // if its save returned 0 (perhaps also if it did not).
@@ -200,16 +209,8 @@ TEST_P(CrashTest, AWriterKilledAtAnyOperationOfADeleteLeavesABaseThatWorks) {
   const FormatTraits& f = GetParam();
   const Scene scene{"delete", 3, false};
   for (const std::string target : {"vorher 1", "vorher 2", "vorher 3"}) {
-    int operations = 0;
-    {
-      MemFileSystem memory;
-      ScopedFileSystem use(&memory);
-      const std::string id = MakeBase(scene);
-      FaultInjectingFileSystem counting(memory);
-      ScopedFileSystem count(&counting);
-      ASSERT_EQ(Delete(id, target), 0) << target;
-      operations = counting.TotalCount();
-    }
+    auto erase = [&target](const std::string& id) { return Delete(id, target); };
+    const int operations = OperationsOf(scene, erase);
     for (int n = 0; n <= operations; ++n) {
       const std::string where = "deleting " + target + ", killed after operation " +
                                 std::to_string(n) + " of " + std::to_string(operations);
@@ -217,14 +218,7 @@ TEST_P(CrashTest, AWriterKilledAtAnyOperationOfADeleteLeavesABaseThatWorks) {
       ScopedFileSystem use(&memory);
       const std::string id = MakeBase(scene);
       const std::map<std::string, MessageSeen> before = Walk(id);
-      int result = -1;
-      {
-        FaultInjectingFileSystem faults(memory);
-        ScopedFileSystem use(&faults);
-        faults.StopDeadAfter(n);
-        result = Delete(id, target);
-        faults.ClearFault();
-      }
+      const int result = KilledAfter(memory, n, id, erase);
 
       // Every other message once and intact; the deleted one gone if its
       // delete returned 0, and never there twice.
