@@ -1,10 +1,10 @@
-// A writer killed in the middle of a save, for every format and for every
-// file operation of the save: the seam stops the writer dead after its
+// A writer killed in the middle of a save or a delete, for every format and
+// for every file operation of it: the seam stops the writer dead after its
 // n-th operation (nothing more reaches the files; its handles and locks go
 // as a process exit takes them). Afterwards the base opens, the consistency
 // check finds nothing but what the format cannot avoid (crashleftovers.cpp
-// names it), every message whose save returned is there and intact, and the
-// next save works.
+// names it), every message whose save returned is there and intact, none is
+// there twice, and the next save works.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -31,32 +31,23 @@ TestMessage Message(const std::string& subject, size_t length) {
   return m;
 }
 
-// The messages a fresh object walks, by subject.
-std::map<std::string, MessageSeen> Walk(const std::string& areaId) {
+// The messages a fresh object walks, by subject (deleted ones left out),
+// and how often it meets each subject.
+std::map<std::string, MessageSeen> Walk(const std::string& areaId,
+                                        std::map<std::string, int>* counts = nullptr) {
   std::map<std::string, MessageSeen> seen;
   std::unique_ptr<TMsgBase> base = OpenArea(areaId);
   if (!base) return seen;
   base->PutMailType(MailTypeEcho);
-  for (base->SeekFrom(0); base->Found() && seen.size() < 100; base->SeekNext()) {
-    MessageSeen m = ReadCurrentMessage(*base);
-    if (!m.Attributes.count(MsgAttribute::Deleted)) seen[m.Subject] = m;
-  }
-  base->CloseBase();
-  return seen;
-}
-
-// How often a fresh object walks each subject (deleted messages left out).
-std::map<std::string, int> Counts(const std::string& areaId) {
-  std::map<std::string, int> counts;
-  std::unique_ptr<TMsgBase> base = OpenArea(areaId);
-  if (!base) return counts;
   int walked = 0;
   for (base->SeekFrom(0); base->Found() && walked < 100; base->SeekNext(), ++walked) {
     MessageSeen m = ReadCurrentMessage(*base);
-    if (!m.Attributes.count(MsgAttribute::Deleted)) ++counts[m.Subject];
+    if (m.Attributes.count(MsgAttribute::Deleted)) continue;
+    if (counts) ++(*counts)[m.Subject];
+    seen[m.Subject] = m;
   }
   base->CloseBase();
-  return counts;
+  return seen;
 }
 
 CheckReport Check(const std::string& areaId) {
@@ -175,7 +166,9 @@ TEST_P(CrashTest, AWriterKilledAtAnyOperationOfASaveLeavesABaseThatWorks) {
       std::unique_ptr<TMsgBase> opened = OpenArea(id);
       ASSERT_NE(opened, nullptr) << where;
       opened->CloseBase();
-      std::map<std::string, MessageSeen> after = Walk(id);
+      std::map<std::string, int> counts;
+      std::map<std::string, MessageSeen> after = Walk(id, &counts);
+      for (const auto& [subject, count] : counts) EXPECT_EQ(count, 1) << where << ": " << subject;
       for (const auto& [subject, seen] : before) {
         EXPECT_EQ(after[subject], seen) << where;
       }
@@ -192,7 +185,9 @@ TEST_P(CrashTest, AWriterKilledAtAnyOperationOfASaveLeavesABaseThatWorks) {
 
       // The next save works and reads back; nothing before it is lost.
       ASSERT_EQ(Save(id, Message("danach", 50)), 0) << where;
-      after = Walk(id);
+      counts.clear();
+      after = Walk(id, &counts);
+      for (const auto& [subject, count] : counts) EXPECT_EQ(count, 1) << where << ": " << subject;
       for (const auto& [subject, seen] : before) EXPECT_EQ(after[subject], seen) << where;
       EXPECT_EQ(after["danach"], ExpectedSeen(Message("danach", 50), form)) << where;
       if (result == 0) {
@@ -224,8 +219,9 @@ TEST_P(CrashTest, AWriterKilledAtAnyOperationOfADeleteLeavesABaseThatWorks) {
       // delete returned 0, and never there twice.
       for (int round = 0; round < 2; ++round) {
         const std::string when = round == 0 ? where : where + ", after the next save";
-        std::map<std::string, MessageSeen> after = Walk(id);
-        for (const auto& [subject, count] : Counts(id)) {
+        std::map<std::string, int> counts;
+        std::map<std::string, MessageSeen> after = Walk(id, &counts);
+        for (const auto& [subject, count] : counts) {
           EXPECT_EQ(count, 1) << when << ": " << subject;
         }
         for (const auto& [subject, seen] : before) {
