@@ -84,7 +84,7 @@ void Note(int journal, const std::string& line) {
 }
 
 // What a round left, held against the journal; the faults found, as text.
-std::vector<std::string> Verify(const FormatTraits& f, const std::string& areaId,
+std::vector<std::string> Verify(const FormatTraits& f, bool deletes, const std::string& areaId,
                                 const std::string& journalPath, int* messages) {
   std::vector<std::string> faults;
   std::unique_ptr<TMsgBase> checker = CreateMsgBase(f.Letter);
@@ -93,7 +93,7 @@ std::vector<std::string> Verify(const FormatTraits& f, const std::string& areaId
   // boundary when its process is killed, so a record file may end in a
   // part of the record being appended (the next save writes over it).
   for (const std::string& error : checker->CheckBase().ErrorTexts()) {
-    if (CrashLeftover(f.Letter, error) ||
+    if (CrashLeftover(f.Letter, error) || (deletes && DeleteLeftover(f.Letter, error)) ||
         error.find("endet mit einem angebrochenen Eintrag") != std::string::npos) {
       continue;
     }
@@ -194,11 +194,12 @@ int main(int argc, char** argv) {
     } else {
       faults.push_back("Der Schreiber endete von selbst (Status " + std::to_string(status) + ").");
     }
-    std::vector<std::string> found = Verify(*format, areaId, journalPath, &messages);
+    std::vector<std::string> found = Verify(*format, deletes, areaId, journalPath, &messages);
     faults.insert(faults.end(), found.begin(), found.end());
     if (!faults.empty()) {
       std::printf("%s: Runde %d in %s:\n", format->Name, round, dir.c_str());
-      for (const std::string& fault : faults) std::printf("  %s\n", fault.c_str());
+      for (size_t i = 0; i < faults.size() && i < 10; ++i) std::printf("  %s\n", faults[i].c_str());
+      if (faults.size() > 10) std::printf("  und %zu weitere\n", faults.size() - 10);
       return 4;
     }
   }
