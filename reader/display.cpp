@@ -31,6 +31,7 @@
 #include "reader/nodelistservice.h"
 #include "reader/program.h"
 #include "reader/textbuffer.h"
+#include "reader/unreadcounter.h"
 
 namespace {
 
@@ -118,6 +119,21 @@ void TDisplay::SetUp() {
   // Connected after the message list, so an opened area is listed before
   // its last-read message is shown.
   QObject::connect(&program_, &TProgram::activeAreaChanged, &form_, [this] { FollowActiveArea(); });
+  if (TUnreadCounter* counts = program_.Unread.get()) {
+    QObject::connect(counts, &TUnreadCounter::filesChanged, &form_,
+                     [this](const std::string& areaId) {
+                       if (areaId == program_.ActiveAreaId()) RefreshNumber();
+                     });
+  }
+}
+
+void TDisplay::RefreshNumber() {
+  if (anchor_ == 0 || form_.InEditMode()) return;
+  std::unique_ptr<TMsgBase> base = OpenAreaBase(program_, AreaBaseUse::Other, &form_);
+  if (!base) return;
+  form_.ShowMsgNumber(QString::number(anchor_) + " von " +
+                      QString::number(base->GetHighMsgNumber()));
+  base->CloseBase();
 }
 
 void TDisplay::FollowActiveArea() {

@@ -29,8 +29,7 @@ ProfileLocation Absolute(ProfileLocation location) {
 FirstStartOffer FirstStartChoices(const std::string& profileDir) {
   FirstStartOffer offer;
   offer.AddChoice(DemoAreasChoice(profileDir, DemoBasesDirFromEnvironment()));
-  // Further ways (areas imported from a tosser's configuration) are added
-  // here, each one more AddChoice.
+  offer.AddChoice(ImportAreasChoice(profileDir));
   return offer;
 }
 
