@@ -58,7 +58,8 @@ void Note(int journal, const std::string& line) {
 }
 
 // The child: saves until killed; every seventh step deletes the first
-// message instead. The journal gets "+S" after a save of subject S
+// message instead. It ends itself when an open (2), a delete (5) or a save
+// (6) fails. The journal gets "+S" after a save of subject S
 // returned 0, "?S" before a delete of S and "-S" after it returned 0.
 [[noreturn]] void Write(const std::string& areaId, int journal, int round, bool deletes) {
   for (int step = 0;; ++step) {
@@ -69,14 +70,14 @@ void Note(int journal, const std::string& line) {
       if (base->Found()) {
         const std::string subject = ReadCurrentMessage(*base, 4096).Subject;
         Note(journal, "?" + subject);
-        if (base->DeleteMessage() != 0) _exit(2);
+        if (base->DeleteMessage() != 0) _exit(5);
         Note(journal, "-" + subject);
       }
     } else {
       TestMessage m;
       m.Subject = "R" + std::to_string(round) + " N" + std::to_string(step);
       m.Text = ConcurrentText(m.Subject);
-      if (Post(*base, m) != 0) _exit(2);
+      if (Post(*base, m) != 0) _exit(6);
       Note(journal, "+" + m.Subject);
     }
     base->CloseBase();
@@ -192,7 +193,8 @@ int main(int argc, char** argv) {
     if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) {
       ++kills;
     } else {
-      faults.push_back("Der Schreiber endete von selbst (Status " + std::to_string(status) + ").");
+      faults.push_back("Der Schreiber endete von selbst (Rückgabe " +
+                       std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) + ").");
     }
     std::vector<std::string> found = Verify(*format, deletes, areaId, journalPath, &messages);
     faults.insert(faults.end(), found.begin(), found.end());
