@@ -42,3 +42,4 @@ int CmdDelete(CommandContext& c);
 int CmdLastRead(CommandContext& c);
 int CmdPersonal(CommandContext& c);
 int CmdDemo(CommandContext& c);
+int CmdCheck(CommandContext& c);  // mbcheck.cpp
