@@ -20,9 +20,9 @@ namespace squishtest {
 ExerciseResult ExerciseBase(const std::string& basePath, uint32_t seed = 0,
                             uint32_t parts = kAllParts);
 
-// The fuzz input form: a u16 (little-endian) giving the length of the .sqi
-// part at the end, the .sqd part before it. Writes both as directory/area
-// and exercises that base.
+// The fuzz input form: first a u16 (little-endian) giving the length of the
+// .sqi part, which ends the input; the .sqd part lies between the two.
+// Writes both as directory/area and exercises that base.
 ExerciseResult ExerciseInput(const uint8_t* data, size_t size, const std::string& directory,
                              uint32_t parts = kAllParts);
 // The input form of a base's two files.

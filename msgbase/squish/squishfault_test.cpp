@@ -278,6 +278,93 @@ TEST_F(SquishFault, DamagedEndOfFramesNeitherOverwritesNorGrowsTheFile) {
   }
 }
 
+// A new frame never reaches into the headers of a frame the index or a
+// chain end names: where the end of frames lies before such a frame it goes
+// behind the file's end, a free frame reaching over a message is not reused,
+// and where no place is safe the save is refused with nothing written.
+TEST_F(SquishFault, NewFramesNeverReachIntoNamedFrames) {
+  const struct {
+    const char* what;
+    bool refused;
+    void (*damage)(Builder&);
+  } cases[] = {
+      {"a frame of the index cut off by the end of the file", true,
+       [](Builder& f) {
+         // Only the index names it, as the chain ends are cleared.
+         uint32_t only = f.AddMessage(Message{});
+         f.Sqd.resize(only + 12);
+         f.SetBase32(BeginFrameAt, 0);
+         f.SetBase32(LastFrameAt, 0);
+       }},
+      {"a frame of the index just behind the end of the file", true,
+       [](Builder& f) {
+         f.AddMessage(Message{});
+         PutU32At(f.Sqi, 12, static_cast<uint32_t>(f.Sqd.size() + 8));
+         PutU32At(f.Sqi, 16, 2);
+         PutU32At(f.Sqi, 20, 0);
+         f.SetBase32(NumMsgAt, 2);
+         f.SetBase32(NextUidAt, 3);
+       }},
+      {"end of frames before a message the chain does not end with", false,
+       [](Builder& f) {
+         uint32_t first = f.AddMessage(Message{});
+         uint32_t second = f.AddMessage(Message{});
+         f.SetBase32(EndFrameAt, second);
+         f.SetBase32(LastFrameAt, first);
+       }},
+      {"end of frames at the last free frame", false,
+       [](Builder& f) {
+         f.AddMessage(Message{});
+         f.SetBase32(EndFrameAt, f.AddFreeFrame(10));
+       }},
+      {"a free frame reaching over a message", false,
+       [](Builder& f) {
+         f.AddMessage(Message{});
+         uint32_t free = f.AddFreeFrame(300);
+         Message slack;
+         slack.Slack = 800;
+         f.AddMessage(slack);
+         Frame fr = ReadFrame(f.Sqd, free);
+         fr.FrameLength = 1000;
+         WriteFrame(f.Sqd, free, fr);
+       }},
+  };
+  const std::string text(100, 'x');
+  for (const auto& c : cases) {
+    Builder f;
+    c.damage(f);
+    f.Write(base);
+    const std::vector<uint8_t> sqd = ReadWholeFile(base + ".sqd");
+    const std::vector<uint8_t> sqi = ReadWholeFile(base + ".sqi");
+    const std::vector<std::string> before = Texts(base);
+    auto b = Open(base);
+    const uint16_t result = Post(*b, text);
+    if (c.refused) {
+      EXPECT_EQ(result, SquishErrDamagedFrame) << c.what;
+      EXPECT_EQ(ReadWholeFile(base + ".sqd"), sqd) << c.what;
+      EXPECT_EQ(ReadWholeFile(base + ".sqi"), sqi) << c.what;
+      continue;
+    }
+    ASSERT_EQ(result, 0) << c.what;
+    EXPECT_EQ(b->IndexInMemory().back().FrameOffset, sqd.size()) << c.what;
+    b->CloseBase();
+    std::vector<std::string> expected = before;
+    expected.push_back(text);
+    EXPECT_EQ(Texts(base), expected) << c.what;
+    // Every frame named before keeps its kind and length.
+    const std::vector<uint8_t> after = ReadWholeFile(base + ".sqd");
+    std::vector<uint32_t> named = {GetU32At(sqd, FreeFrameAt)};
+    for (const IndexRecord& r : ReadIndex(sqi)) named.push_back(r.Offset);
+    for (uint32_t frame : named) {
+      if (frame == 0) continue;
+      const Frame was = ReadFrame(sqd, frame), is = ReadFrame(after, frame);
+      EXPECT_EQ(is.Id, was.Id) << c.what << ", frame " << frame;
+      EXPECT_EQ(is.Type, was.Type) << c.what << ", frame " << frame;
+      EXPECT_EQ(is.FrameLength, was.FrameLength) << c.what << ", frame " << frame;
+    }
+  }
+}
+
 // Free chains that loop, lead into message frames or claim more than the
 // base holds: such frames are never handed out, and saving still works.
 TEST_F(SquishFault, DamagedFreeChainsAreNotReused) {

@@ -255,6 +255,14 @@ class TSquishMsgBase : public TAttributeSlots<TSquishMsgBase> {
   uint16_t DeleteByUmsgid(uint32_t id);
   uint16_t DeleteAt(size_t index);
   uint16_t FindChainEnd(uint32_t& last, squish::FrameHeader& lastHeader);
+  // Whether a frame the index names (or, for the second, also an end of
+  // either chain) reaches into the bytes from..to.
+  bool IndexFrameWithin(uint64_t from, uint64_t to) const;
+  bool NamedFrameWithin(uint64_t from, uint64_t to, uint32_t last) const;
+  // Where a new frame needing `needed` bytes after its frame header is
+  // appended; offset comes in as EndFrame.
+  uint16_t AppendOffset(uint32_t last, const squish::FrameHeader& lastHeader, uint64_t needed,
+                        uint32_t& offset);
   uint16_t PurgeToMaxMsg();
   void RecordFree(uint32_t offset, uint32_t length);
   void StampDates();

@@ -118,11 +118,12 @@ uint16_t TSquishMsgBase::AllocateFrame(uint32_t& length, uint32_t& offset) {
     FreeEntry chosen = S.FreeTable[best];
     S.FreeTable[best] = FreeEntry{};
     // A frame that is no longer what the table says, or one a message of
-    // the index still lives in (a delete cut short), is dropped from it.
+    // the index still lives in (a delete cut short) or reaches into
+    // (frames overlapping), is dropped from it.
     FrameHeader header;
     if (ReadLinkedFrame(chosen.Offset, true, header) != 0 || header.FrameLength != chosen.Length ||
-        std::any_of(S.Index.begin(), S.Index.end(),
-                    [&](const IndexEntry& e) { return e.FrameOffset == chosen.Offset; })) {
+        IndexFrameWithin(chosen.Offset,
+                         uint64_t{chosen.Offset} + S.FrameHeaderSize + header.FrameLength)) {
       continue;
     }
     uint16_t r = UnlinkFrame(header);
@@ -187,6 +188,65 @@ uint16_t TSquishMsgBase::FindChainEnd(uint32_t& last, FrameHeader& lastHeader) {
   return SquishErrDamagedFrame;
 }
 
+namespace {
+
+// Whether the frame at the offset, with the header bytes given, reaches into
+// the bytes from..to. Those are the bytes of a frame that are written in
+// place later, whether or not the file holds them yet: the frame and message
+// headers of a message frame (rewritten when its attributes change), the
+// frame header of a free one (rewritten when its chain changes). An offset
+// inside the base header names no frame and is never written.
+bool ReachesInto(uint32_t frame, uint64_t headers, uint64_t from, uint64_t to,
+                 uint16_t baseHeaderLength) {
+  return frame >= baseHeaderLength && frame < to && frame + headers > from;
+}
+
+}  // namespace
+
+bool TSquishMsgBase::IndexFrameWithin(uint64_t from, uint64_t to) const {
+  const uint64_t headers = uint64_t{S.FrameHeaderSize} + kMsgHeaderSize;
+  return std::any_of(S.Index.begin(), S.Index.end(), [&](const IndexEntry& e) {
+    return ReachesInto(e.FrameOffset, headers, from, to, S.BaseHeaderLength);
+  });
+}
+
+bool TSquishMsgBase::NamedFrameWithin(uint64_t from, uint64_t to, uint32_t last) const {
+  const uint64_t message = uint64_t{S.FrameHeaderSize} + kMsgHeaderSize;
+  auto within = [&](uint32_t frame, uint64_t headers) {
+    return ReachesInto(frame, headers, from, to, S.BaseHeaderLength);
+  };
+  return IndexFrameWithin(from, to) || within(last, message) ||
+         within(S.Base.U32(kBeginFrame), message) ||
+         within(S.Base.U32(kFreeFrame), kFrameHeaderFields) ||
+         within(S.Base.U32(kLastFreeFrame), kFrameHeaderFields);
+}
+
+// The logical end as the header has it, but never inside the last message
+// frame and never beyond the real end of the file: a damaged value must
+// neither overwrite a message nor blow the file up. Nor may the new frame
+// reach into a frame the index or a chain end names (the end lying before
+// it, or a frame cut off by the end of the file): then the file's end is
+// tried, and where a frame is in the way there too the save is refused
+// before anything is written. A healthy base needs no frame read for this.
+uint16_t TSquishMsgBase::AppendOffset(uint32_t last, const FrameHeader& lastHeader, uint64_t needed,
+                                      uint32_t& offset) {
+  uint64_t end = offset;
+  if (last != 0)
+    end = std::max<uint64_t>(end, uint64_t{last} + S.FrameHeaderSize + lastHeader.FrameLength);
+  int64_t size = DataSize();
+  if (size >= 0 && end > static_cast<uint64_t>(size)) end = static_cast<uint64_t>(size);
+  if (end < S.BaseHeaderLength) return S.LastError = SquishErrDamagedFrame;
+  const uint64_t span = S.FrameHeaderSize + needed;
+  if (NamedFrameWithin(end, end + span, last)) {
+    if (size < 0 || end >= static_cast<uint64_t>(size)) return S.LastError = SquishErrDamagedFrame;
+    end = static_cast<uint64_t>(size);
+    if (NamedFrameWithin(end, end + span, last)) return S.LastError = SquishErrDamagedFrame;
+  }
+  if (end + span > UINT32_MAX) return S.LastError = SquishErrBaseFull;
+  offset = static_cast<uint32_t>(end);
+  return 0;
+}
+
 uint16_t TSquishMsgBase::SaveMessage() {
   AppendChar(0);  // the stored text always ends with a zero byte
   StampDates();
@@ -242,17 +302,7 @@ uint16_t TSquishMsgBase::SaveLocked() {
   if (uint16_t r = AllocateFrame(length, offset)) return r;
   bool append = length == 0;
   if (append) {
-    // The logical end as the header has it, but never inside the last
-    // message frame and never beyond the real end of the file: a damaged
-    // value must neither overwrite a message nor blow the file up.
-    uint64_t end = offset;
-    if (last != 0)
-      end = std::max<uint64_t>(end, uint64_t{last} + S.FrameHeaderSize + lastHeader.FrameLength);
-    int64_t size = DataSize();
-    if (size >= 0 && end > static_cast<uint64_t>(size)) end = static_cast<uint64_t>(size);
-    if (end < S.BaseHeaderLength) return S.LastError = SquishErrDamagedFrame;
-    if (end + S.FrameHeaderSize + needed > UINT32_MAX) return S.LastError = SquishErrBaseFull;
-    offset = static_cast<uint32_t>(end);
+    if (uint16_t r = AppendOffset(last, lastHeader, needed, offset)) return r;
   }
 
   FrameHeader frame;
