@@ -276,6 +276,40 @@ int CmdShow(CommandContext& c) {
   return Close(*base, kExitOk);
 }
 
+void WriteMessageObject(std::ostream& out, TMsgBase& base, const CharsetChoice& charsets,
+                        const std::string& text, const std::string& areaId, bool withText) {
+  std::string attrs;
+  for (const std::string& name : SetAttributes(base)) {
+    attrs += (attrs.empty() ? "\"" : ",\"") + name + "\"";
+  }
+  const HeaderTexts header = ReadHeaderTexts(base);
+  // The control lines come first in every format's text.
+  const Charset charset = TextCharset(text, charsets);
+  std::optional<int> offset;
+  if (std::optional<std::string> tzutc = TextKludgeValue(text, "TZUTC")) {
+    offset = ParseTzutc(*tzutc);
+  }
+  const std::string date = base.GetDateText(), time = base.GetTimeText();
+  // orig as the header gives it; sender by the display's rule.
+  FidoAddress orig;
+  base.GetOrigAddr(orig);
+  const SenderAddress sender = FindSenderAddressInText(orig, text);
+  out << "{";
+  if (!areaId.empty()) out << "\"area\":" << JsonUtf8String(areaId) << ",";
+  out << "\"number\":" << base.GetMsgNumber() << ",\"display\":" << base.GetDisplayNumber()
+      << ",\"from\":" << JsonUtf8String(DecodeText(charset, header.From))
+      << ",\"to\":" << JsonUtf8String(DecodeText(charset, header.To))
+      << ",\"subject\":" << JsonUtf8String(DecodeText(charset, header.Subject))
+      << ",\"orig\":\"" << Orig(base) << "\",\"sender\":\"" << AddressToText(sender.Address)
+      << "\",\"sender_source\":\"" << SenderSourceName(sender.Source) << "\",\"dest\":\""
+      << Dest(base) << "\",\"date\":" << JsonString(date) << ",\"time\":" << JsonString(time)
+      << ",\"written\":" << JsonUtf8String(WrittenIso8601(date, time, offset))
+      << ",\"replyto\":" << base.GetReplyTo() << ",\"replynext\":" << base.GetReplyNext()
+      << ",\"attrs\":[" << attrs << "],\"charset\":\"" << CharsetName(charset) << "\"";
+  if (withText) out << ",\"text\":" << JsonUtf8String(DecodeText(charset, text));
+  out << "}\n";
+}
+
 int CmdExport(CommandContext& c) {
   bool ok;
   int32_t from = FromOption(c, &ok);
@@ -286,34 +320,7 @@ int CmdExport(CommandContext& c) {
   if (!base) return status;
   for (base->SeekFrom(from); base->Found(); base->SeekNext()) {
     base->ReadHeader();
-    std::string attrs;
-    for (const std::string& name : SetAttributes(*base)) {
-      attrs += (attrs.empty() ? "\"" : ",\"") + name + "\"";
-    }
-    const HeaderTexts header = ReadHeaderTexts(*base);
-    const std::string text = ReadWholeText(*base);
-    // The control lines come first in every format's text.
-    const Charset charset = TextCharset(text, charsets);
-    std::optional<int> offset;
-    if (std::optional<std::string> tzutc = TextKludgeValue(text, "TZUTC")) {
-      offset = ParseTzutc(*tzutc);
-    }
-    const std::string date = base->GetDateText(), time = base->GetTimeText();
-    // orig as the header gives it; sender by the display's rule.
-    FidoAddress orig;
-    base->GetOrigAddr(orig);
-    const SenderAddress sender = FindSenderAddressInText(orig, text);
-    c.Out << "{\"number\":" << base->GetMsgNumber() << ",\"display\":" << base->GetDisplayNumber()
-          << ",\"from\":" << JsonUtf8String(DecodeText(charset, header.From))
-          << ",\"to\":" << JsonUtf8String(DecodeText(charset, header.To))
-          << ",\"subject\":" << JsonUtf8String(DecodeText(charset, header.Subject))
-          << ",\"orig\":\"" << Orig(*base) << "\",\"sender\":\"" << AddressToText(sender.Address)
-          << "\",\"sender_source\":\"" << SenderSourceName(sender.Source) << "\",\"dest\":\""
-          << Dest(*base) << "\",\"date\":" << JsonString(date) << ",\"time\":" << JsonString(time)
-          << ",\"written\":" << JsonUtf8String(WrittenIso8601(date, time, offset))
-          << ",\"replyto\":" << base->GetReplyTo() << ",\"replynext\":" << base->GetReplyNext()
-          << ",\"attrs\":[" << attrs << "],\"charset\":\"" << CharsetName(charset)
-          << "\",\"text\":" << JsonUtf8String(DecodeText(charset, text)) << "}\n";
+    WriteMessageObject(c.Out, *base, charsets, ReadWholeText(*base), "", true);
   }
   return Close(*base, kExitOk);
 }
