@@ -74,7 +74,7 @@ TEST_F(MainFormTest, ToolbarButtonsAsDesigned) {
       {Main().MailOK, 276, "Nachricht senden", "Speichert die aktuell editierte Nachricht ab", false},
       {Main().MailAbort, 300, "Abbrechen", "Bricht das editieren der Nachricht ab", false},
       {Main().SearchMail, 340, "Nachricht suchen",
-       "Eine Nachricht nach Absender, Empfänger, Subjekt oder Text suchen (Alt+S)", false},
+       "Eine Nachricht nach Absender, Empfänger, Subjekt oder Text suchen (Alt+S)", true},
       {Main().PrintMail, 372, "Nachricht drucken", "Druck die aktuelle Nachricht an den gewählten Drucker aus", false},
       {Main().DeleteMail, 404, "Nachricht löschen", "Löscht die aktuelle Nachricht (Entf)", false},
       {Main().AreaListeBtn, 446, "Area", "Liste zu Auswahl der Area (F3)", true},
@@ -140,7 +140,7 @@ TEST_F(MainFormTest, MenusAsTabledAndTheDisabledStayDisabled) {
         {"&Kopieren", "", false},
         {"&Löschen", "", false},
         {"Drucken...", "", false},
-        {"&Suchen...", "", false}}},
+        {"&Suchen...", "", true}}},
       {"&Optionen", "Options-Menü",
        {{"&Einstellungen...", "Ruft das Notizbuch mit den Systemeinstellungen auf", true}}},
       {"&Hilfe", "Hilfe-Menü", {{"&Hilfeindex", "", true}, {"&Info", "Produktinformation", true}}},
@@ -194,7 +194,7 @@ TEST_F(MainFormTest, EditAndViewModeEnableExactlyTheirControls) {
                          m.AreaListeBtn, m.NachrichtListeBtn}) {
     EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
   }
-  for (QAction* a : {m.Erstellen2, m.Erstellen1, m.Antworten1, m.Drucken1}) EXPECT_FALSE(a->isEnabled());
+  for (QAction* a : {m.Erstellen2, m.Erstellen1, m.Antworten1, m.Drucken1, m.Suchen1}) EXPECT_FALSE(a->isEnabled());
   EXPECT_FALSE(Program().AreaForm->isEnabled());
   EXPECT_FALSE(Program().MessageForm->isEnabled());
   // Everything else keeps its state.
@@ -212,7 +212,7 @@ TEST_F(MainFormTest, EditAndViewModeEnableExactlyTheirControls) {
   EXPECT_TRUE(m.FirstMail->isEnabled());
   EXPECT_TRUE(m.EndMail->isEnabled());
   EXPECT_FALSE(m.EditMail->isEnabled());
-  EXPECT_FALSE(m.SearchMail->isEnabled());
+  EXPECT_TRUE(m.SearchMail->isEnabled());
   for (QAction* a : {m.Erstellen2, m.Erstellen1, m.Antworten1, m.Drucken1}) EXPECT_TRUE(a->isEnabled());
   EXPECT_TRUE(Program().AreaForm->isEnabled());
   EXPECT_TRUE(Program().MessageForm->isEnabled());

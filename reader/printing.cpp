@@ -11,6 +11,7 @@
 #include "reader/mainform.h"
 #include "reader/program.h"
 #include "reader/suchform.h"
+#include "reader/suchform.h"
 #include "reader/textbuffer.h"
 
 namespace {
@@ -80,5 +81,5 @@ void TMainForm::Drucken1Click() { PrintMailClick(); }
 void TMainForm::DruckereinstellenClick() { Program.Ui.RunPrinterSetup(this); }
 
 void TMainForm::SearchMailClick() {
-  if (Program.SuchForm != nullptr) Program.Ui.RunModal(*Program.SuchForm);
+  if (Program.SuchForm != nullptr && !InEditMode()) Program.SuchForm->SearchMailClick(this);
 }
