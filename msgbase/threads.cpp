@@ -226,6 +226,7 @@ ThreadForest BuildThreads(const std::vector<ThreadInput>& messages) {
 }
 
 std::vector<ThreadInput> ReadThreadInputs(TMsgBase& base, int32_t lastRead,
+                                          const CharsetChoice& charsets,
                                           const std::atomic<bool>* cancel) {
   std::vector<ThreadInput> inputs;
   for (base.SeekFrom(1); base.Found(); base.SeekNext()) {
@@ -234,12 +235,16 @@ std::vector<ThreadInput> ReadThreadInputs(TMsgBase& base, int32_t lastRead,
     ThreadInput input;
     input.Number = base.GetMsgNumber();
     if (input.Number <= 0 || (!inputs.empty() && input.Number <= inputs.back().Number)) continue;
+    // One call after the other, in this order.
+    input.From = base.GetFromName();
+    input.To = base.GetToName();
     input.Subject = base.GetSubject();
     input.ReplyTo = base.GetReplyTo();
     input.ReplyNext = base.GetReplyNext();
     input.Unread = input.Number > lastRead;
     std::string kludges = base.GetHeaderKludges();
     if (kludges.empty()) kludges = LeadingControlLines(base);
+    input.Chrs = charsets.IgnoreKludges ? charsets.Default : TextCharset(kludges, charsets);
     ForEachControlLine(kludges, [&](std::string_view line) {
       if (input.MsgId.empty()) {
         if (auto value = KludgeValue(line, "MSGID")) input.MsgId = std::move(*value);

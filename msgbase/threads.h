@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "msgbase/core/charsetkludge.h"
 #include "msgbase/core/msgbase.h"
 
 // What the builder needs of one message.
@@ -23,6 +24,9 @@ struct ThreadInput {
   int32_t ReplyNext = 0;  // the format's link to the first answer
   std::string Subject;    // as stored
   bool Unread = false;
+  // Not used by the builder; read in the same walk for the list's lines.
+  std::string From, To;   // as stored
+  Charset Chrs = kDefaultCharset;
 };
 
 struct ThreadNode {
@@ -73,8 +77,9 @@ std::string_view ThreadSubject(std::string_view subject);
 
 // Reads what the builder needs of every message of an open base, in number
 // order: the header and the control lines (beside the header where the
-// format keeps them there, else at the start of the text). Unread means
-// numbered above lastRead. Stops early, giving what it has, when cancel is
-// set.
+// format keeps them there, else at the start of the text), and the charset
+// they name under the area's setting. Unread means numbered above
+// lastRead. Stops early, giving what it has, when cancel is set.
 std::vector<ThreadInput> ReadThreadInputs(TMsgBase& base, int32_t lastRead,
+                                          const CharsetChoice& charsets = {},
                                           const std::atomic<bool>* cancel = nullptr);

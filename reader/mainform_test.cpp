@@ -573,7 +573,9 @@ TEST_F(MainFormKeysTest, ArrowsStepOnlyWithoutModifiersAndOutsideTheMenus) {
          return static_cast<QWidget*>(Main().PopupMenu1);
        },
        Qt::NoModifier, 1},
-      {"Strg", [] { return nullptr; }, Qt::ControlModifier, 1},
+      // Strg+Rechts finds no answer to message 1; Strg+Runter goes to the
+      // next thread, message 2 (each message is a thread of its own here).
+      {"Strg", [] { return nullptr; }, Qt::ControlModifier, 2},
       {"Shift", [] { return nullptr; }, Qt::ShiftModifier, 1},
       {"Alt", [] { return nullptr; }, Qt::AltModifier, 1},
       {"no modifier", [] { return nullptr; }, Qt::NoModifier, 2},

@@ -14,6 +14,8 @@ class QMenu;
 class QModelIndex;
 class QTreeView;
 class TMessageListModel;
+class TMsgBase;
+class TThreadListModel;
 class TProgram;
 
 class TMessageForm : public TWindowForm {
@@ -94,6 +96,19 @@ class TMessageForm : public TWindowForm {
   bool ShowsZusaetze() const;
   bool StaysInFront() const;
 
+  // The view "Threads" beside the list of one line per message, chosen in
+  // the context menu's "Ansicht" and stored in VARNEL.INI (threadview.cpp).
+  QMenu* Ansicht1 = nullptr;
+  QAction* AnsichtListe = nullptr;    // "Liste"
+  QAction* AnsichtThreads = nullptr;  // "Threads"
+  bool ShowsThreads() const { return threadView_; }
+  void SetThreadView(bool threads);
+  // The thread keys from message n: the next and previous message of its
+  // thread, the first of the next thread; 0 where there is none. The
+  // threads are read when needed, in either view.
+  enum class ThreadMove { Next, Previous, NextThread };
+  int32_t ThreadStep(ThreadMove move, int32_t n);
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -103,6 +118,15 @@ class TMessageForm : public TWindowForm {
   bool Load();
   void Select(const QModelIndex& index);
   void ShowAtTop(int32_t number);
+  // threadview.cpp: the menu, the threads of the open base (read when the
+  // view shows them, else forgotten), the number of a row of either model.
+  void BuildThreadView();
+  void LoadThreads(TMsgBase* base);
+  bool EnsureThreads();
+  int32_t NumberOf(const QModelIndex& index) const;
+
+  TThreadListModel* threadModel_ = nullptr;
+  bool threadView_ = false;
 
   TMessageListModel* model_ = nullptr;
   int32_t listColor_;
