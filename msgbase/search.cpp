@@ -294,8 +294,7 @@ std::vector<SearchAreaRef> ChooseSearchAreas(const std::vector<SearchAreaRef>& a
 }
 
 bool SearchBase(TMsgBase& base, const SearchAreaRef& area, MessageMatcher& matcher,
-                const SearchCallbacks& callbacks, const std::atomic<bool>* cancel,
-                size_t* found) {
+                const SearchCallbacks& callbacks, const std::atomic<bool>* cancel, size_t* found) {
   const int32_t lastRead = base.GetLastRead(0);
   SearchHit hit;
   std::string text;

@@ -67,13 +67,13 @@ class MessageMatcher {
 // An area to search.
 enum class SearchAreaKind { Other, Netmail, Echomail };
 struct SearchAreaRef {
-  int32_t Number = 0;        // in the area file
-  std::string Name;          // UTF-8
-  std::string AreaId;        // as stored in Full
+  int32_t Number = 0;  // in the area file
+  std::string Name;    // UTF-8
+  std::string AreaId;  // as stored in Full
   SearchAreaKind Kind = SearchAreaKind::Other;
   CharsetChoice Charsets;
-  std::string OwnAddress;    // the area's own address (*.MSG takes its zone)
-  std::string UserName;      // for formats that keep last-read pointers by name
+  std::string OwnAddress;  // the area's own address (*.MSG takes its zone)
+  std::string UserName;    // for formats that keep last-read pointers by name
 };
 
 // The areas the scope takes, in their order; activeNumber is the area the
@@ -100,8 +100,7 @@ size_t SearchAreas(const std::vector<SearchAreaRef>& areas, const SearchQuery& q
 
 // Searches one open base; the same otherwise. False when stopped.
 bool SearchBase(TMsgBase& base, const SearchAreaRef& area, MessageMatcher& matcher,
-                const SearchCallbacks& callbacks, const std::atomic<bool>* cancel,
-                size_t* found);
+                const SearchCallbacks& callbacks, const std::atomic<bool>* cancel, size_t* found);
 
 // UTF-8 with letters in lower case (ASCII, Latin, Greek and Cyrillic
 // letters), appended to out; what is no valid UTF-8 stays as it is.

@@ -202,8 +202,8 @@ TEST_F(SearchFixture, HitsCarryTheirDecodedHeaderAndAreasAreAnnounced) {
   EXPECT_EQ(hits[0].To, "All");
   EXPECT_EQ(hits[0].Chrs, Charset::Cp866);
   EXPECT_EQ(hits[0].Date, "03-07-96");
-  EXPECT_EQ(announced, (std::vector<std::string>{"0/4 Area F", "1/4 Area S", "2/4 Area J",
-                                                  "3/4 Area H"}));
+  EXPECT_EQ(announced,
+            (std::vector<std::string>{"0/4 Area F", "1/4 Area S", "2/4 Area J", "3/4 Area H"}));
 }
 
 TEST_F(SearchFixture, CancelStopsTheSearchAndBadAreasAreReported) {
@@ -251,9 +251,12 @@ TEST_P(PersonalSearch, FindsWhatTheFormatsPersonalSearchFindsAndReceivedMailToo)
   auto base = OpenArea(area.AreaId);
   ASSERT_TRUE(base);
   std::vector<int32_t> numbers;
-  for (const auto& [to, received] : std::vector<std::pair<std::string, bool>>{
-           {"Erika Muster", false}, {"erika muster", false}, {"Hans", false},
-           {"Erika Muster", true}, {"Erika", false}}) {
+  for (const auto& [to, received] :
+       std::vector<std::pair<std::string, bool>>{{"Erika Muster", false},
+                                                 {"erika muster", false},
+                                                 {"Hans", false},
+                                                 {"Erika Muster", true},
+                                                 {"Erika", false}}) {
     TestMessage m;
     m.To = to;
     if (received) m.Attributes = {MsgAttribute::Received};

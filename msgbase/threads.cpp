@@ -177,7 +177,8 @@ ThreadForest BuildThreads(const std::vector<ThreadInput>& messages) {
   const std::vector<int> parent = FindParents(messages, forest);
   for (size_t i = 0; i < messages.size(); ++i) {
     forest.Nodes[i].Parent = parent[i];
-    if (parent[i] >= 0) forest.Nodes[static_cast<size_t>(parent[i])].Children.push_back(static_cast<int>(i));
+    if (parent[i] >= 0)
+      forest.Nodes[static_cast<size_t>(parent[i])].Children.push_back(static_cast<int>(i));
   }
 
   // Each thread depth first, then the threads in the order of their newest.

@@ -25,7 +25,7 @@ struct ThreadInput {
   std::string Subject;    // as stored
   bool Unread = false;
   // Not used by the builder; read in the same walk for the list's lines.
-  std::string From, To;   // as stored
+  std::string From, To;  // as stored
   Charset Chrs = kDefaultCharset;
 };
 
@@ -39,11 +39,11 @@ struct ThreadNode {
 };
 
 struct Thread {
-  int Root = 0;           // index into Nodes
-  int32_t Newest = 0;     // the highest number in the thread
-  bool Unread = false;    // one of its messages is unread
-  int First = 0;          // its first position in Order
-  int Count = 0;          // its number of messages
+  int Root = 0;         // index into Nodes
+  int32_t Newest = 0;   // the highest number in the thread
+  bool Unread = false;  // one of its messages is unread
+  int First = 0;        // its first position in Order
+  int Count = 0;        // its number of messages
 };
 
 class ThreadForest {

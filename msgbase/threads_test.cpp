@@ -60,28 +60,23 @@ TEST(Threads, AreBuiltFromKludgesElseLinksElseSubjects) {
       {"a broken chain: the answered message is gone, its subject joins it",
        {M(1, "a", "", 0, "Ferien"), M(2, "b", "gone", 0, "Re: Ferien"), M(3, "c", "gone2")},
        "1(2) 3"},
-      {"a broken link to a message that is gone",
-       {M(5, "", "", 3), M(6, "", "", 5)},
-       "5(6)"},
+      {"a broken link to a message that is gone", {M(5, "", "", 3), M(6, "", "", 5)}, "5(6)"},
       {"reply links only, answered and first answer",
        {M(1, "", "", 0), M(2, "", "", 1), M(3, "", "", 2), M(4, "", "", 0, "", 5), M(5, "", "")},
        "1(2(3)) 4(5)"},
       {"subjects only, prefixes of any kind and case",
-       {M(1, "", "", 0, "Treffen"), M(2, "", "", 0, "Re: Treffen"), M(3, "", "", 0, "RE^2: treffen"),
-        M(4, "", "", 0, " AW: Re[3]: Treffen "), M(5, "", "", 0, "Anderes")},
+       {M(1, "", "", 0, "Treffen"), M(2, "", "", 0, "Re: Treffen"),
+        M(3, "", "", 0, "RE^2: treffen"), M(4, "", "", 0, " AW: Re[3]: Treffen "),
+        M(5, "", "", 0, "Anderes")},
        "1(2 3 4) 5"},
-      {"empty subjects make no thread",
-       {M(1, "", "", 0, " "), M(2, "", "", 0, "Re:")},
-       "1 2"},
+      {"empty subjects make no thread", {M(1, "", "", 0, " "), M(2, "", "", 0, "Re:")}, "1 2"},
       {"a circle of two: the lower number begins the thread",
        {M(1, "a", "b"), M(2, "b", "a")},
        "1(2)"},
       {"a circle of three below a message outside it",
        {M(1, "x", ""), M(2, "a", "c"), M(3, "b", "a"), M(4, "c", "b"), M(5, "y", "b")},
        "1 2(3(4 5))"},
-      {"a message answering itself",
-       {M(1, "a", "a", 1)},
-       "1"},
+      {"a message answering itself", {M(1, "a", "a", 1)}, "1"},
       {"threads ordered by their newest message, newest last",
        {M(1, "a", ""), M(2, "b", ""), M(3, "c", "b"), M(7, "d", "a"), M(8, "e", "")},
        "2(3) 1(7) 8"},
@@ -92,7 +87,7 @@ TEST(Threads, AreBuiltFromKludgesElseLinksElseSubjects) {
 }
 
 TEST(Threads, StepThroughAThreadAndToTheNext) {
-  std::vector<ThreadInput> messages = {M(1, "a", ""), M(2, "b", "a"), M(3, "c", ""),
+  std::vector<ThreadInput> messages = {M(1, "a", ""),  M(2, "b", "a"), M(3, "c", ""),
                                        M(4, "d", "b"), M(5, "e", "a"), M(6, "f", "c")};
   messages[4].Unread = true;
   const ThreadForest forest = BuildThreads(messages);
@@ -114,9 +109,15 @@ TEST(Threads, StepThroughAThreadAndToTheNext) {
 
 TEST(Threads, SubjectsWithoutTheirReplyPrefixes) {
   const std::pair<const char*, const char*> cases[] = {
-      {"Re: Hallo", "Hallo"},   {"re:Hallo ", "Hallo"},  {"Re^12: Re: Hallo", "Hallo"},
-      {"Aw[2]: x", "x"},        {"Reise", "Reise"},      {"Re^: x", "Re^: x"},
-      {"Re[2 x", "Re[2 x"},     {"  ", ""},              {"Are: x", "Are: x"},
+      {"Re: Hallo", "Hallo"},
+      {"re:Hallo ", "Hallo"},
+      {"Re^12: Re: Hallo", "Hallo"},
+      {"Aw[2]: x", "x"},
+      {"Reise", "Reise"},
+      {"Re^: x", "Re^: x"},
+      {"Re[2 x", "Re[2 x"},
+      {"  ", ""},
+      {"Are: x", "Are: x"},
   };
   for (const auto& [subject, expected] : cases) EXPECT_EQ(ThreadSubject(subject), expected);
 }

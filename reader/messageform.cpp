@@ -175,9 +175,7 @@ int32_t TMessageForm::SelectedNumber() const {
   return current.isValid() ? NumberOf(current) : Program.MsgNumberTable[0];
 }
 
-int32_t TMessageForm::TopNumber() const {
-  return NumberOf(MsgOutline->indexAt(QPoint(1, 1)));
-}
+int32_t TMessageForm::TopNumber() const { return NumberOf(MsgOutline->indexAt(QPoint(1, 1))); }
 
 bool TMessageForm::ShowsZusaetze() const { return Zusaetze->isChecked(); }
 

@@ -11,7 +11,6 @@
 #include "reader/mainform.h"
 #include "reader/program.h"
 #include "reader/suchform.h"
-#include "reader/suchform.h"
 #include "reader/textbuffer.h"
 
 namespace {

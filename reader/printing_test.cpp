@@ -140,8 +140,14 @@ TEST_F(PrintingTest, TheSearchDialogCollectsItsOptionsAndKeepsThem) {
     int chosen;
   } groups[] = {
       {f.RadioGroup1, "Suchbereich", {"Von", "An", "Thema", "Text", "Allgemein"}, 4},
-      {f.RadioGroup2, "Nachrichten-Status", {"Alle Nachrichten", "Nur Ungelesene", "Nur Gelesene"}, 0},
-      {f.RadioGroup3, "Nachrichten-Areas", {"Alle Areas", "Nur Netmails", "Nur Echomails", "Diese Area"}, 0},
+      {f.RadioGroup2,
+       "Nachrichten-Status",
+       {"Alle Nachrichten", "Nur Ungelesene", "Nur Gelesene"},
+       0},
+      {f.RadioGroup3,
+       "Nachrichten-Areas",
+       {"Alle Areas", "Nur Netmails", "Nur Echomails", "Diese Area"},
+       0},
   };
   for (const Group& g : groups) {
     EXPECT_EQ(g.group->title(), g.title);

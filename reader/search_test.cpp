@@ -1,6 +1,8 @@
 // The search from the main window: the dialog's choices drive it, results
 // come into the result window from the worker, a result opens its message
 // in its area, and "Abbrechen" stops a long search.
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -10,7 +12,6 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <gtest/gtest.h>
 
 #include "msgbase/core/charset.h"
 #include "msgbase/core/msgbuilder.h"
@@ -92,10 +93,10 @@ TEST_F(SearchTest, TheDialogsChoicesFindMessagesInEveryAreaDecoded) {
   StartProgram();
   EXPECT_EQ(Such().Edit1->text(), "");
   Search(QString::fromUtf8("grüße"), 4, 0);
-  EXPECT_EQ(Rows(), (std::vector<std::string>{
-                        "Echo|1|Jürgen|Erika Muster|Grüße|07.03.96  9:05",
-                        "Echo|2|Hans Meier|Erika Muster|Bonn|07.03.96  9:05",
-                        "netmail|1|Hans Meier|Erika Muster|Treffen|03-07-96 09:05"}));
+  EXPECT_EQ(Rows(),
+            (std::vector<std::string>{"Echo|1|Jürgen|Erika Muster|Grüße|07.03.96  9:05",
+                                      "Echo|2|Hans Meier|Erika Muster|Bonn|07.03.96  9:05",
+                                      "netmail|1|Hans Meier|Erika Muster|Treffen|03-07-96 09:05"}));
   EXPECT_EQ(Results().StatusLabel->text(), "3 Nachrichten gefunden.");
   EXPECT_FALSE(Results().AbbrechenBtn->isEnabled());
   EXPECT_TRUE(Results().isVisible());
@@ -106,14 +107,14 @@ TEST_F(SearchTest, TheDialogsChoicesFindMessagesInEveryAreaDecoded) {
     bool personal;
     size_t rows;
   } cases[] = {
-      {"bonn", 2, 0, false, 1},   // subject
-      {"bonn", 3, 0, false, 1},   // text
-      {"bonn", 4, 0, false, 2},   // all
-      {"JÜRGEN", 0, 0, false, 1}, // from
-      {"erika", 1, 1, false, 1},  // to, netmail only
-      {"", 4, 2, false, 2},       // echomail only
-      {"", 4, 3, false, 1},       // this area: the netmail area is open
-      {"", 4, 0, true, 3},        // to the user
+      {"bonn", 2, 0, false, 1},    // subject
+      {"bonn", 3, 0, false, 1},    // text
+      {"bonn", 4, 0, false, 2},    // all
+      {"JÜRGEN", 0, 0, false, 1},  // from
+      {"erika", 1, 1, false, 1},   // to, netmail only
+      {"", 4, 2, false, 2},        // echomail only
+      {"", 4, 3, false, 1},        // this area: the netmail area is open
+      {"", 4, 0, true, 3},         // to the user
   };
   for (const Case& c : cases) {
     Search(QString::fromUtf8(c.term), c.field, c.areas, c.personal);

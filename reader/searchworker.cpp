@@ -9,7 +9,9 @@ namespace {
 // Rows are posted in batches of this many, and at each new area.
 constexpr size_t kBatchRows = 64;
 
-QString Utf8(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+QString Utf8(const std::string& s) {
+  return QString::fromUtf8(s.data(), static_cast<int>(s.size()));
+}
 
 SearchResultRow RowOf(const SearchAreaRef& area, const SearchHit& hit) {
   SearchResultRow row;

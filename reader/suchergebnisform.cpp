@@ -68,9 +68,8 @@ TSuchErgebnisForm::TSuchErgebnisForm(TProgram& program) : Program(program) {
   connect(worker_, &TSearchWorker::areaStarted, this, &TSuchErgebnisForm::AreaStarted);
   connect(worker_, &TSearchWorker::finished, this, &TSuchErgebnisForm::Finished);
   connect(worker_, &TSearchWorker::areaFailed, this, [this](const QString& name, int code) {
-    StatusLabel->setText(QString::fromUtf8("Area %1 lässt sich nicht öffnen (Code %2).")
-                             .arg(name)
-                             .arg(code));
+    StatusLabel->setText(
+        QString::fromUtf8("Area %1 lässt sich nicht öffnen (Code %2).").arg(name).arg(code));
   });
   connect(AbbrechenBtn, &QPushButton::clicked, this, [this] { AbbrechenBtnClick(); });
   // A double click or Enter. Showing the message may show a box; that

@@ -1,7 +1,6 @@
 #include "reader/suchform.h"
 
 #include <QButtonGroup>
-#include <algorithm>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -9,11 +8,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/colors.h"
+#include "platform/text1252.h"
 #include "platform/uiservices.h"
 #include "platform/widgets.h"
-#include "platform/text1252.h"
 #include "reader/charsets.h"
 #include "reader/program.h"
 #include "reader/suchergebnisform.h"

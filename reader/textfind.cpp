@@ -30,17 +30,17 @@ constexpr int kLinesAbove = 3;
 TextMatch FindInLines(const QStringList& lines, const QString& term, int fromLine, int fromColumn) {
   if (term.isEmpty()) return {};
   for (int i = std::max(fromLine, 0); i < lines.size(); ++i) {
-    const int at = VisibleLine(lines.at(i)).indexOf(term, i == fromLine ? fromColumn : 0,
-                                                    Qt::CaseInsensitive);
+    const int at =
+        VisibleLine(lines.at(i)).indexOf(term, i == fromLine ? fromColumn : 0, Qt::CaseInsensitive);
     if (at >= 0) return {i, at, static_cast<int>(term.size())};
   }
   return {};
 }
 
 void TDisplay::AddFindEntries() {
-  QAction* find = PopupEntry(&form_, form_.PopupMenu1, "ImTextSuchen1",
-                             QString::fromUtf8("Im Text suchen ..."), "Strg+F",
-                             QKeySequence(Qt::CTRL | Qt::Key_F));
+  QAction* find =
+      PopupEntry(&form_, form_.PopupMenu1, "ImTextSuchen1", QString::fromUtf8("Im Text suchen ..."),
+                 "Strg+F", QKeySequence(Qt::CTRL | Qt::Key_F));
   QAction* next = PopupEntry(&form_, form_.PopupMenu1, "Weitersuchen1", "Weitersuchen", "Strg+G",
                              QKeySequence(Qt::CTRL | Qt::Key_G));
   QObject::connect(find, &QAction::triggered, &form_, [this] { FindInText(); });
@@ -86,8 +86,7 @@ void TDisplay::GoToMatch(const TextMatch& match) {
 }
 
 TextMatch TDisplay::ShownMatch(const QStringList& lines) const {
-  if (match_.Line < 0 || match_.Line >= lines.size() ||
-      matchMessage_ != form_.CurrentMsgNumber()) {
+  if (match_.Line < 0 || match_.Line >= lines.size() || matchMessage_ != form_.CurrentMsgNumber()) {
     return {};
   }
   // The text may have changed since (shown again with its control lines).

@@ -1,14 +1,16 @@
 // Strg+F and Strg+G in the display: the term asked for, its places found
 // one after the other in any letter case, each marked where it is drawn.
+#include "reader/textfind.h"
+
+#include <gtest/gtest.h>
+
 #include <QAction>
 #include <QInputDialog>
-#include <gtest/gtest.h>
 
 #include "msgbase/core/charset.h"
 #include "platform/recordingcanvas.h"
 #include "platform/widgets.h"
 #include "reader/readertest.h"
-#include "reader/textfind.h"
 
 namespace {
 
@@ -19,8 +21,8 @@ TEST(TextFind, FindsTheNextPlaceInAnyLetterCase) {
     int line, column;
     int foundLine, start;
   } cases[] = {
-      {"welt", 0, 0, 0, 6},  {"welt", 0, 7, 2, 11}, {"welt", 2, 12, 2, 17},
-      {"welt", 2, 18, -1, 0}, {"ENDE", 0, 0, 3, 0},  {"", 0, 0, -1, 0},
+      {"welt", 0, 0, 0, 6},      {"welt", 0, 7, 2, 11}, {"welt", 2, 12, 2, 17},
+      {"welt", 2, 18, -1, 0},    {"ENDE", 0, 0, 3, 0},  {"", 0, 0, -1, 0},
       {"nirgends", 0, 0, -1, 0},
   };
   for (const Case& c : cases) {

@@ -58,8 +58,7 @@ void TMessageForm::LoadThreads(TMsgBase* base) {
     threadModel_->Clear();
     return;
   }
-  threadModel_->Assign(
-      ReadThreadInputs(*base, base->GetLastRead(0), ActiveAreaCharsets(Program)));
+  threadModel_->Assign(ReadThreadInputs(*base, base->GetLastRead(0), ActiveAreaCharsets(Program)));
   MsgOutline->expandAll();
 }
 
@@ -68,8 +67,7 @@ bool TMessageForm::EnsureThreads() {
   if (!HasActiveArea(Program)) return false;
   std::unique_ptr<TMsgBase> base = OpenAreaBaseQuietly(Program);
   if (!base) return false;
-  threadModel_->Assign(
-      ReadThreadInputs(*base, base->GetLastRead(0), ActiveAreaCharsets(Program)));
+  threadModel_->Assign(ReadThreadInputs(*base, base->GetLastRead(0), ActiveAreaCharsets(Program)));
   base->CloseBase();
   return true;
 }
@@ -92,10 +90,17 @@ bool TMainForm::ThreadKey(int key) {
   TMessageForm* list = Program.MessageForm;
   TMessageForm::ThreadMove move;
   switch (key) {
-    case Qt::Key_Right: move = TMessageForm::ThreadMove::Next; break;
-    case Qt::Key_Left: move = TMessageForm::ThreadMove::Previous; break;
-    case Qt::Key_Down: move = TMessageForm::ThreadMove::NextThread; break;
-    default: return false;
+    case Qt::Key_Right:
+      move = TMessageForm::ThreadMove::Next;
+      break;
+    case Qt::Key_Left:
+      move = TMessageForm::ThreadMove::Previous;
+      break;
+    case Qt::Key_Down:
+      move = TMessageForm::ThreadMove::NextThread;
+      break;
+    default:
+      return false;
   }
   if (list == nullptr) return true;
   const int32_t n = list->ThreadStep(move, CurrentMsgNumber());

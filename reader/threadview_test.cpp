@@ -1,10 +1,11 @@
 // The message list's view "Threads" and the thread keys of the main
 // window, in both views.
+#include <gtest/gtest.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QTreeView>
-#include <gtest/gtest.h>
 
 #include "msgbase/core/msgbuilder.h"
 #include "msgbase/factory.h"
@@ -75,7 +76,8 @@ TEST_F(ThreadViewTest, ThreadsAreTreesNewestLastUnreadBoldAndTheViewIsStored) {
   // The shown message is selected among the threads, and a picked line shows.
   Main().FirstMailClick();
   EXPECT_EQ(List().SelectedNumber(), 1);
-  const QModelIndex three = List().MsgOutline->model()->index(0, 0, List().MsgOutline->model()->index(1, 0));
+  const QModelIndex three =
+      List().MsgOutline->model()->index(0, 0, List().MsgOutline->model()->index(1, 0));
   List().MsgOutline->setCurrentIndex(three);
   List().MsgOutlineDblClick();
   EXPECT_EQ(Main().CurrentMsgNumber(), 3);
@@ -104,8 +106,12 @@ TEST_F(ThreadViewTest, StrgArrowsStepThroughThreadsInEitherView) {
     struct Step {
       int key;
       int32_t shown;
-    } steps[] = {{Qt::Key_Right, 3}, {Qt::Key_Right, 5}, {Qt::Key_Right, 5},
-                 {Qt::Key_Left, 3},  {Qt::Key_Left, 1},  {Qt::Key_Left, 1},
+    } steps[] = {{Qt::Key_Right, 3},
+                 {Qt::Key_Right, 5},
+                 {Qt::Key_Right, 5},
+                 {Qt::Key_Left, 3},
+                 {Qt::Key_Left, 1},
+                 {Qt::Key_Left, 1},
                  // 1's thread is the last one.
                  {Qt::Key_Down, 1}};
     for (const Step& s : steps) {

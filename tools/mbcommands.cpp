@@ -299,8 +299,8 @@ void WriteMessageObject(std::ostream& out, TMsgBase& base, const CharsetChoice& 
   out << "\"number\":" << base.GetMsgNumber() << ",\"display\":" << base.GetDisplayNumber()
       << ",\"from\":" << JsonUtf8String(DecodeText(charset, header.From))
       << ",\"to\":" << JsonUtf8String(DecodeText(charset, header.To))
-      << ",\"subject\":" << JsonUtf8String(DecodeText(charset, header.Subject))
-      << ",\"orig\":\"" << Orig(base) << "\",\"sender\":\"" << AddressToText(sender.Address)
+      << ",\"subject\":" << JsonUtf8String(DecodeText(charset, header.Subject)) << ",\"orig\":\""
+      << Orig(base) << "\",\"sender\":\"" << AddressToText(sender.Address)
       << "\",\"sender_source\":\"" << SenderSourceName(sender.Source) << "\",\"dest\":\""
       << Dest(base) << "\",\"date\":" << JsonString(date) << ",\"time\":" << JsonString(time)
       << ",\"written\":" << JsonUtf8String(WrittenIso8601(date, time, offset))

@@ -13,9 +13,11 @@ namespace {
 bool FieldOption(CommandContext& c, SearchField* field) {
   if (!c.Args.Has("--field")) return true;
   const std::string name = c.Args.Get("--field");
-  static const std::pair<const char*, SearchField> kFields[] = {
-      {"from", SearchField::From}, {"to", SearchField::To},     {"subject", SearchField::Subject},
-      {"text", SearchField::Text}, {"all", SearchField::All}};
+  static const std::pair<const char*, SearchField> kFields[] = {{"from", SearchField::From},
+                                                                {"to", SearchField::To},
+                                                                {"subject", SearchField::Subject},
+                                                                {"text", SearchField::Text},
+                                                                {"all", SearchField::All}};
   for (const auto& [text, value] : kFields) {
     if (name == text) {
       *field = value;
