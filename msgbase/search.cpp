@@ -308,6 +308,21 @@ bool SearchBase(TMsgBase& base, const SearchAreaRef& area, MessageMatcher& match
   return true;
 }
 
+std::unique_ptr<TMsgBase> OpenSearchArea(const SearchAreaRef& area, uint16_t* code) {
+  *code = 0;
+  std::unique_ptr<TMsgBase> base = area.AreaId.empty() ? nullptr : CreateMsgBase(area.AreaId[0]);
+  if (!base) return nullptr;
+  base->AssignPath(AreaIdLocation(area.AreaId));
+  base->PutUserName(area.UserName);
+  PutAreaAddress(*base, area.OwnAddress);
+  if (!base->BaseExists()) {
+    *code = 2;
+    return nullptr;
+  }
+  *code = base->OpenBase();
+  return *code == 0 ? std::move(base) : nullptr;
+}
+
 size_t SearchAreas(const std::vector<SearchAreaRef>& areas, const SearchQuery& query,
                    const SearchCallbacks& callbacks, const std::atomic<bool>* cancel) {
   MessageMatcher matcher(query);
@@ -316,18 +331,11 @@ size_t SearchAreas(const std::vector<SearchAreaRef>& areas, const SearchQuery& q
     if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) break;
     const SearchAreaRef& area = areas[i];
     if (callbacks.Area) callbacks.Area(i, areas.size(), area);
-    std::unique_ptr<TMsgBase> base = area.AreaId.empty() ? nullptr : CreateMsgBase(area.AreaId[0]);
+    uint16_t code = 0;
+    std::unique_ptr<TMsgBase> base = OpenSearchArea(area, &code);
     if (!base) {
-      if (callbacks.Failed) callbacks.Failed(area, 0);
-      continue;
-    }
-    base->AssignPath(AreaIdLocation(area.AreaId));
-    base->PutUserName(area.UserName);
-    PutAreaAddress(*base, area.OwnAddress);
-    // A base that is not there yet holds nothing to find.
-    if (!base->BaseExists()) continue;
-    if (const uint16_t code = base->OpenBase()) {
-      if (callbacks.Failed) callbacks.Failed(area, code);
+      // A base that is not there yet holds nothing to find.
+      if (code != 2 && callbacks.Failed) callbacks.Failed(area, code);
       continue;
     }
     const bool finished = SearchBase(*base, area, matcher, callbacks, cancel, &found);

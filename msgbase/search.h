@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,6 +76,11 @@ struct SearchAreaRef {
   std::string OwnAddress;  // the area's own address (*.MSG takes its zone)
   std::string UserName;    // for formats that keep last-read pointers by name
 };
+
+// A base object of its own on the area, opened; null when the letter
+// names no format (*code 0), the base is not there (*code 2) or does not
+// open (*code its result).
+std::unique_ptr<TMsgBase> OpenSearchArea(const SearchAreaRef& area, uint16_t* code);
 
 // The areas the scope takes, in their order; activeNumber is the area the
 // main window shows.

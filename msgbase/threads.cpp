@@ -34,11 +34,21 @@ size_t ReplyPrefixLength(std::string_view s) {
   return at < s.size() && s[at] == ':' ? at + 1 : 0;
 }
 
-// The subject as a key: without prefixes, ASCII letters lower-cased.
-std::string SubjectKey(std::string_view subject) {
-  std::string key(ThreadSubject(subject));
-  std::transform(key.begin(), key.end(), key.begin(), LowerAscii);
-  return key;
+// A hash of the subject without prefixes, ASCII letters lower-cased
+// (FNV-1a); equal subjects give equal hashes.
+uint64_t SubjectHash(std::string_view subject) {
+  uint64_t hash = 14695981039346656037ull;
+  for (char c : subject) {
+    hash ^= static_cast<unsigned char>(LowerAscii(c));
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
+
+bool SameSubject(std::string_view a, std::string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(),
+                    [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
 }
 
 // The control lines at the start of the current message's text.
@@ -86,7 +96,9 @@ void BreakCycles(std::vector<int>& parent) {
 std::vector<int> FindParents(const std::vector<ThreadInput>& messages, const ThreadForest& forest) {
   const size_t n = messages.size();
   std::vector<int> parent(n, -1);
-  std::unordered_map<std::string, int> byMsgId;
+  // The views refer to the messages' own texts.
+  std::unordered_map<std::string_view, int> byMsgId;
+  byMsgId.reserve(n);
   for (size_t i = 0; i < n; ++i) {
     if (!messages[i].MsgId.empty()) byMsgId.emplace(messages[i].MsgId, static_cast<int>(i));
   }
@@ -105,12 +117,17 @@ std::vector<int> FindParents(const std::vector<ThreadInput>& messages, const Thr
     const int answer = messages[i].ReplyNext > 0 ? forest.IndexOf(messages[i].ReplyNext) : -1;
     if (answer >= 0) take(static_cast<size_t>(answer), static_cast<int>(i));
   }
-  std::unordered_map<std::string, int> bySubject;
+  std::unordered_map<uint64_t, int> bySubject;
+  bySubject.reserve(n);
   for (size_t i = 0; i < n; ++i) {
-    std::string key = SubjectKey(messages[i].Subject);
-    if (key.empty()) continue;
-    const auto [first, added] = bySubject.emplace(std::move(key), static_cast<int>(i));
-    if (!added) take(i, first->second);
+    const std::string_view subject = ThreadSubject(messages[i].Subject);
+    if (subject.empty()) continue;
+    const auto [first, added] = bySubject.emplace(SubjectHash(subject), static_cast<int>(i));
+    // Two subjects of one hash that differ: the later one stays apart.
+    if (!added && SameSubject(ThreadSubject(messages[static_cast<size_t>(first->second)].Subject),
+                              subject)) {
+      take(i, first->second);
+    }
   }
   BreakCycles(parent);
   return parent;
@@ -181,28 +198,29 @@ ThreadForest BuildThreads(const std::vector<ThreadInput>& messages) {
       forest.Nodes[static_cast<size_t>(parent[i])].Children.push_back(static_cast<int>(i));
   }
 
-  // Each thread depth first, then the threads in the order of their newest.
-  std::vector<std::vector<int>> orders;
+  // Each thread depth first into one walk, then the threads in the order
+  // of their newest.
+  std::vector<int> walk;
+  walk.reserve(messages.size());
   std::vector<int> stack;
   for (size_t root = 0; root < messages.size(); ++root) {
     if (parent[root] >= 0) continue;
     Thread thread;
     thread.Root = static_cast<int>(root);
-    std::vector<int> order;
+    thread.First = static_cast<int>(walk.size());
     stack.assign(1, static_cast<int>(root));
     while (!stack.empty()) {
       const int at = stack.back();
       stack.pop_back();
       ThreadNode& node = forest.Nodes[static_cast<size_t>(at)];
       node.Depth = node.Parent < 0 ? 0 : forest.Nodes[static_cast<size_t>(node.Parent)].Depth + 1;
-      order.push_back(at);
+      walk.push_back(at);
       thread.Newest = std::max(thread.Newest, node.Number);
       thread.Unread = thread.Unread || messages[static_cast<size_t>(at)].Unread;
       stack.insert(stack.end(), node.Children.rbegin(), node.Children.rend());
     }
-    thread.Count = static_cast<int>(order.size());
+    thread.Count = static_cast<int>(walk.size()) - thread.First;
     forest.Threads.push_back(thread);
-    orders.push_back(std::move(order));
   }
   std::vector<size_t> byNewest(forest.Threads.size());
   for (size_t i = 0; i < byNewest.size(); ++i) byNewest[i] = i;
@@ -214,11 +232,13 @@ ThreadForest BuildThreads(const std::vector<ThreadInput>& messages) {
   forest.Order.reserve(messages.size());
   for (size_t t : byNewest) {
     Thread thread = forest.Threads[t];
+    const auto from = walk.begin() + thread.First;
     thread.First = static_cast<int>(forest.Order.size());
-    for (int node : orders[t]) {
-      forest.Nodes[static_cast<size_t>(node)].Thread = static_cast<int>(threads.size());
-      forest.Nodes[static_cast<size_t>(node)].Position = static_cast<int>(forest.Order.size());
-      forest.Order.push_back(node);
+    for (auto at = from; at != from + thread.Count; ++at) {
+      ThreadNode& node = forest.Nodes[static_cast<size_t>(*at)];
+      node.Thread = static_cast<int>(threads.size());
+      node.Position = static_cast<int>(forest.Order.size());
+      forest.Order.push_back(*at);
     }
     threads.push_back(thread);
   }

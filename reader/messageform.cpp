@@ -22,6 +22,7 @@
 #include "reader/messagelistmodel.h"
 #include "reader/program.h"
 #include "reader/screenfit.h"
+#include "reader/threadbuild.h"
 #include "reader/threadlistmodel.h"
 
 namespace {
@@ -132,7 +133,7 @@ int TMessageForm::Count() const { return model_->rowCount(); }
 int TMessageForm::SelectedPosition() const {
   QModelIndex current = MsgOutline->currentIndex();
   if (!current.isValid()) return 0;
-  if (threadView_) return model_->RowFrom(NumberOf(current)) + 1;
+  if (ThreadsShown()) return model_->RowFrom(NumberOf(current)) + 1;
   if (current.parent().isValid()) current = current.parent();
   return current.row() + 1;
 }
@@ -153,7 +154,7 @@ bool TMessageForm::SelectChildLine(int p) {
 
 void TMessageForm::Select(const QModelIndex& given) {
   // A line of the list stands for its message among the threads.
-  const QModelIndex index = threadView_ && given.model() == model_
+  const QModelIndex index = ThreadsShown() && given.model() == model_
                                 ? threadModel_->IndexFrom(model_->NumberAt(given))
                                 : given;
   if (!index.isValid()) {
@@ -267,7 +268,7 @@ void TMessageForm::BuildMessageList(int32_t start) {
 }
 
 void TMessageForm::ShowAtTop(int32_t number) {
-  if (threadView_) {
+  if (ThreadsShown()) {
     MsgOutline->scrollTo(threadModel_->IndexFrom(number), QAbstractItemView::PositionAtTop);
     return;
   }
@@ -284,7 +285,7 @@ void TMessageForm::Refresh() {
   if (!Load()) return;
   ShowAtTop(top);
   if (selected == 0) return;
-  if (threadView_) {
+  if (ThreadsShown()) {
     Select(threadModel_->IndexFrom(selected));
     return;
   }
@@ -325,7 +326,7 @@ void TMessageForm::FollowShownMessage(int32_t n) {
   }
   // A message the list does not know yet (just saved, or tossed in).
   if (Program.MsgNumberTable.PositionOf(n) == 0) CheckForChanges();
-  if (threadView_) {
+  if (ThreadsShown()) {
     Select(threadModel_->IndexFrom(n));
     return;
   }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/fonts.h"
 #include "platform/forms.h"
@@ -18,10 +19,13 @@ class TMsgBase;
 class TThreadListModel;
 class TProgram;
 
+class TThreadBuild;
+
 class TMessageForm : public TWindowForm {
   Q_OBJECT
  public:
   explicit TMessageForm(TProgram& program);
+  ~TMessageForm() override;
 
   TProgram& Program;
 
@@ -103,6 +107,9 @@ class TMessageForm : public TWindowForm {
   QAction* AnsichtThreads = nullptr;  // "Threads"
   bool ShowsThreads() const { return threadView_; }
   void SetThreadView(bool threads);
+  // The threads are read in the background, the list of one line per
+  // message shown until they are there; waits for them (tests).
+  void WaitForThreads();
   // The thread keys from message n: the next and previous message of its
   // thread, the first of the next thread; 0 where there is none. The
   // threads are read when needed, in either view.
@@ -123,9 +130,14 @@ class TMessageForm : public TWindowForm {
   void BuildThreadView();
   void LoadThreads(TMsgBase* base);
   bool EnsureThreads();
+  void ThreadsReady(uint64_t generation);
+  void TakeThreads();
   int32_t NumberOf(const QModelIndex& index) const;
+  bool ThreadsShown() const;
 
   TThreadListModel* threadModel_ = nullptr;
+  std::unique_ptr<TThreadBuild> threadBuild_;
+  uint64_t threadGeneration_ = 0;
   bool threadView_ = false;
 
   TMessageListModel* model_ = nullptr;

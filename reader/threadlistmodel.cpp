@@ -1,5 +1,7 @@
 #include "reader/threadlistmodel.h"
 
+#include <algorithm>
+
 #include "platform/text1252.h"
 #include "reader/linerules.h"
 #include "reader/messagelistmodel.h"
@@ -7,8 +9,12 @@
 TThreadListModel::TThreadListModel(QObject* parent) : QAbstractItemModel(parent) {}
 
 void TThreadListModel::Assign(const std::vector<ThreadInput>& messages) {
+  Assign(messages, BuildThreads(messages));
+}
+
+void TThreadListModel::Assign(const std::vector<ThreadInput>& messages, ThreadForest forest) {
   beginResetModel();
-  forest_ = BuildThreads(messages);
+  forest_ = std::move(forest);
   lines_.clear();
   unread_.clear();
   lines_.reserve(messages.size());
@@ -59,15 +65,10 @@ int32_t TThreadListModel::NumberAt(const QModelIndex& index) const {
 
 QModelIndex TThreadListModel::IndexFrom(int32_t n) const {
   // The nodes are in number order.
-  int found = -1;
-  for (size_t i = 0; i < forest_.Nodes.size(); ++i) {
-    if (forest_.Nodes[i].Number >= n) {
-      found = static_cast<int>(i);
-      break;
-    }
-  }
-  if (const int exact = forest_.IndexOf(n); exact >= 0) found = exact;
-  return IndexOfNode(found);
+  const auto at = std::lower_bound(forest_.Nodes.begin(), forest_.Nodes.end(), n,
+                                   [](const ThreadNode& node, int32_t v) { return node.Number < v; });
+  return at == forest_.Nodes.end() ? QModelIndex()
+                                   : IndexOfNode(static_cast<int>(at - forest_.Nodes.begin()));
 }
 
 QModelIndex TThreadListModel::index(int row, int column, const QModelIndex& parent) const {

@@ -18,6 +18,8 @@ class TThreadListModel : public QAbstractItemModel {
 
   // The threads of these messages (in number order), their lines made.
   void Assign(const std::vector<ThreadInput>& messages);
+  // The same with the threads built already (off the window's thread).
+  void Assign(const std::vector<ThreadInput>& messages, ThreadForest forest);
   void Clear();
   // Since the last Assign (and no Clear).
   bool Built() const { return built_; }

@@ -4,20 +4,32 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QMenu>
+#include <QMetaObject>
 #include <QTreeView>
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 #include "msgbase/core/msgbase.h"
+#include "msgbase/search.h"
 #include "msgbase/threads.h"
+#include "platform/text1252.h"
 #include "reader/areabase.h"
 #include "reader/charsets.h"
 #include "reader/mainform.h"
 #include "reader/messageform.h"
 #include "reader/messagelistmodel.h"
 #include "reader/program.h"
+#include "reader/threadbuild.h"
 #include "reader/threadlistmodel.h"
+
+TMessageForm::~TMessageForm() = default;
 
 void TMessageForm::BuildThreadView() {
   threadModel_ = new TThreadListModel(this);
+  threadBuild_ = std::make_unique<TThreadBuild>();
   Ansicht1 = MsgPopup->addMenu("Ansicht");
   Ansicht1->setObjectName("Ansicht1");
   auto* views = new QActionGroup(Ansicht1);
@@ -31,7 +43,6 @@ void TMessageForm::BuildThreadView() {
   }
   threadView_ = Program.Ini().NachrichtenThreads();
   (threadView_ ? AnsichtThreads : AnsichtListe)->setChecked(true);
-  if (threadView_) MsgOutline->setModel(threadModel_);
   connect(AnsichtListe, &QAction::triggered, this, [this] { SetThreadView(false); });
   connect(AnsichtThreads, &QAction::triggered, this, [this] { SetThreadView(true); });
 }
@@ -41,33 +52,79 @@ int32_t TMessageForm::NumberOf(const QModelIndex& index) const {
   return index.model() == threadModel_ ? threadModel_->NumberAt(index) : model_->NumberAt(index);
 }
 
+bool TMessageForm::ThreadsShown() const { return MsgOutline->model() == threadModel_; }
+
 void TMessageForm::SetThreadView(bool threads) {
   (threads ? AnsichtThreads : AnsichtListe)->setChecked(true);
   if (threads == threadView_) return;
   Program.Remember(Program.Ini().SetNachrichtenThreads(threads), this);
-  const int32_t selected = MsgOutline->currentIndex().isValid() ? SelectedNumber() : 0;
   threadView_ = threads;
-  if (threads) EnsureThreads();
-  MsgOutline->setModel(threads ? static_cast<QAbstractItemModel*>(threadModel_) : model_);
-  if (threads) MsgOutline->expandAll();
-  if (selected != 0) FollowShownMessage(selected);
+  if (!threads) {
+    const int32_t selected = MsgOutline->currentIndex().isValid() ? SelectedNumber() : 0;
+    MsgOutline->setModel(model_);
+    if (selected != 0) FollowShownMessage(selected);
+  } else if (threadModel_->Built()) {
+    TakeThreads();
+  } else if (!threadBuild_->Running()) {
+    std::unique_ptr<TMsgBase> base = OpenAreaBaseQuietly(Program);
+    LoadThreads(base.get());
+    if (base) base->CloseBase();
+  }
 }
 
 void TMessageForm::LoadThreads(TMsgBase* base) {
-  if (base == nullptr || !threadView_) {
-    threadModel_->Clear();
-    return;
-  }
-  threadModel_->Assign(ReadThreadInputs(*base, base->GetLastRead(0), ActiveAreaCharsets(Program)));
+  // What was read of the area before is gone; the list of one line per
+  // message shows until the threads are there again.
+  ++threadGeneration_;
+  threadBuild_->Stop();
+  const bool shown = ThreadsShown();
+  const int32_t selected = shown && MsgOutline->currentIndex().isValid() ? SelectedNumber() : 0;
+  if (shown) MsgOutline->setModel(model_);
+  threadModel_->Clear();
+  if (selected != 0) FollowShownMessage(selected);
+  if (base == nullptr || !threadView_) return;
+  SearchAreaRef area;
+  area.Number = Program.ActiveAreaNumber();
+  area.AreaId = Program.ActiveAreaId();
+  area.Charsets = ActiveAreaCharsets(Program);
+  area.OwnAddress = Program.Areas().Adresse(area.Number);
+  area.UserName = ToCp1252(FromUtf8(Program.Ini().UserName()));
+  const uint64_t generation = threadGeneration_;
+  threadBuild_->Start(area, base->GetLastRead(0), [this, generation] {
+    QMetaObject::invokeMethod(
+        this, [this, generation] { ThreadsReady(generation); }, Qt::QueuedConnection);
+  });
+}
+
+void TMessageForm::ThreadsReady(uint64_t generation) {
+  if (generation != threadGeneration_ || !threadBuild_->Running()) return;
+  std::optional<TThreadBuild::Result> result = threadBuild_->Take();
+  if (!result) return;
+  threadModel_->Assign(result->Inputs, std::move(result->Forest));
+  if (threadView_) TakeThreads();
+}
+
+// The threads into the view, the selected message still selected.
+void TMessageForm::TakeThreads() {
+  if (ThreadsShown()) return;
+  const int32_t selected = MsgOutline->currentIndex().isValid() ? SelectedNumber() : 0;
+  MsgOutline->setModel(threadModel_);
   MsgOutline->expandAll();
+  if (selected != 0) FollowShownMessage(selected);
+}
+
+void TMessageForm::WaitForThreads() {
+  if (threadBuild_->Running()) ThreadsReady(threadGeneration_);
 }
 
 bool TMessageForm::EnsureThreads() {
+  WaitForThreads();
   if (threadModel_->Built()) return true;
   if (!HasActiveArea(Program)) return false;
   std::unique_ptr<TMsgBase> base = OpenAreaBaseQuietly(Program);
   if (!base) return false;
-  threadModel_->Assign(ReadThreadInputs(*base, base->GetLastRead(0), ActiveAreaCharsets(Program)));
+  threadModel_->Assign(
+      ReadThreadInputs(*base, base->GetLastRead(0), ActiveAreaCharsets(Program)));
   base->CloseBase();
   return true;
 }

@@ -68,6 +68,9 @@ TEST_F(ThreadViewTest, ThreadsAreTreesNewestLastUnreadBoldAndTheViewIsStored) {
   List().AnsichtThreads->trigger();
   EXPECT_TRUE(List().ShowsThreads());
   EXPECT_TRUE(Ini().NachrichtenThreads());
+  // Read in the background: the list of one line per message meanwhile.
+  EXPECT_EQ(List().MsgOutline->model()->rowCount(), 5);
+  List().WaitForThreads();
   EXPECT_EQ(Tree(), "2(4) 1*(3(5*))");
   // Lines as in the list, in the message's charset.
   const QModelIndex first = List().MsgOutline->model()->index(0, 0);
@@ -88,6 +91,7 @@ TEST_F(ThreadViewTest, ThreadsAreTreesNewestLastUnreadBoldAndTheViewIsStored) {
   StartProgram();
   EXPECT_TRUE(List().ShowsThreads());
   EXPECT_TRUE(List().AnsichtThreads->isChecked());
+  List().WaitForThreads();
   // Showing 3 made it the last read: 4 is unread now.
   EXPECT_EQ(Tree(), "2*(4*) 1*(3(5*))");
   List().AnsichtListe->trigger();
