@@ -102,6 +102,7 @@ inline constexpr const char* AktiveArea = "Aktive_Area";
 inline constexpr const char* NachrichtVisible = "NachrichtVisible";
 inline constexpr const char* Optionen = "Optionen";
 inline constexpr const char* Nodeliste = "Nodeliste";
+inline constexpr const char* PersoenlichePost = "Persoenliche_Post";
 inline constexpr const char* Zeichensatz = "Zeichensatz";  // [Optionen], and the area key
 // Geometry key prefixes: prefix + "X", "Y", "W", "H".
 inline constexpr const char* MainPrefix = "Main";
@@ -153,6 +154,9 @@ class MainIni {
   // Anzahl := size, then Adresse i and Domain i for i = 1..size, in one
   // write. Keys above the new count are left in the file.
   IniResult WriteOwnAddresses(const std::vector<OwnAddress>& addresses);
+  // The first own address that is not empty ("" when none): the address of
+  // areas whose configuration names none.
+  std::string FirstOwnAddress() const;
 
   // [Editor]: the message text of the main window.
   int32_t EditorSchriftfarbe(int32_t current) const;
@@ -234,6 +238,10 @@ class MainIni {
   // lists; default "" (none). A path: read whole, never cut.
   std::string Nodeliste() const;
   IniResult SetNodeliste(const std::string& dir);
+  // [Optionen] Persoenliche_Post: at start, the unread mail to the user is
+  // listed; default true.
+  bool PersoenlichePost() const;
+  IniResult SetPersoenlichePost(bool on);
 
  private:
   IniFile file_;
@@ -319,6 +327,8 @@ class AreaFile {
   // and written in one (a key at its default is removed, and an unchanged
   // setting writes nothing).
   AreaCharsetSetting CharsetSetting(int32_t n) const;
+  // Those of areas 1 .. count, the file read once.
+  std::vector<AreaCharsetSetting> CharsetSettings(int32_t count) const;
   IniResult WriteCharsetSetting(int32_t n, const AreaCharsetSetting& setting);
 
   // The section describes an area: its BaseType is not empty.

@@ -135,6 +135,23 @@ TEST(Catalogue, TheNodelistDirectoryIsReadWhole) {
   EXPECT_EQ(ini.Nodeliste(), path);
 }
 
+TEST(Catalogue, PersonalMailAtStartIsOnUntilSwitchedOff) {
+  TestDir dir;
+  MainIni ini = MainIni::InDirectory(dir.Path());
+  EXPECT_TRUE(ini.PersoenlichePost());
+  ASSERT_TRUE(ini.SetPersoenlichePost(false).Ok());
+  EXPECT_EQ(ReadText(dir.File("VARNEL.INI")), "[Optionen]\nPersoenliche_Post=0\n");
+  EXPECT_FALSE(ini.PersoenlichePost());
+}
+
+TEST(Catalogue, TheFirstOwnAddressSkipsEmptyEntries) {
+  TestDir dir;
+  MainIni ini = MainIni::InDirectory(dir.Path());
+  EXPECT_EQ(ini.FirstOwnAddress(), "");
+  ASSERT_TRUE(ini.WriteOwnAddresses({{"", ""}, {"2:240/5.1", "fidonet"}, {"1:2/3", ""}}).Ok());
+  EXPECT_EQ(ini.FirstOwnAddress(), "2:240/5.1");
+}
+
 TEST(Catalogue, AreaPathsAreReadWholeOtherValuesAreCut) {
   TestDir dir;
   AreaFile areas = AreaFile::InDirectory(dir.Path());

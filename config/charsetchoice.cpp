@@ -10,10 +10,31 @@ IniResult MainIni::SetZeichensatz(const std::string& name) {
   return file_.WriteString(k::Optionen, k::Zeichensatz, name);
 }
 
+namespace {
+
+AreaCharsetSetting SettingIn(const IniDocument& doc, const std::string& section) {
+  return {doc.ReadString(section, k::Zeichensatz, ""),
+          doc.ReadBool(section, k::ChrsIgnorieren, false)};
+}
+
+CharsetChoice ChoiceOf(Charset program, const AreaCharsetSetting& setting) {
+  CharsetChoice choice;
+  choice.Default = CharsetByName(setting.Zeichensatz).value_or(program);
+  choice.IgnoreKludges = setting.ChrsIgnorieren;
+  return choice;
+}
+
+}  // namespace
+
 AreaCharsetSetting AreaFile::CharsetSetting(int32_t n) const {
+  return SettingIn(file_.Load(), SectionName(n));
+}
+
+std::vector<AreaCharsetSetting> AreaFile::CharsetSettings(int32_t count) const {
   const IniDocument doc = file_.Load();
-  const std::string s = SectionName(n);
-  return {doc.ReadString(s, k::Zeichensatz, ""), doc.ReadBool(s, k::ChrsIgnorieren, false)};
+  std::vector<AreaCharsetSetting> settings;
+  for (int32_t n = 1; n <= count; ++n) settings.push_back(SettingIn(doc, SectionName(n)));
+  return settings;
 }
 
 // A key at its default is not kept: areas without charset settings look
@@ -40,9 +61,15 @@ Charset ProgramCharset(const MainIni& ini) {
 }
 
 CharsetChoice AreaCharsetChoice(const MainIni& ini, const AreaFile& areas, int32_t n) {
-  const AreaCharsetSetting setting = areas.CharsetSetting(n);
-  CharsetChoice choice;
-  choice.Default = CharsetByName(setting.Zeichensatz).value_or(ProgramCharset(ini));
-  choice.IgnoreKludges = setting.ChrsIgnorieren;
-  return choice;
+  return ChoiceOf(ProgramCharset(ini), areas.CharsetSetting(n));
+}
+
+std::vector<CharsetChoice> AreaCharsetChoices(const MainIni& ini, const AreaFile& areas,
+                                              int32_t count) {
+  const Charset program = ProgramCharset(ini);
+  std::vector<CharsetChoice> choices;
+  for (const AreaCharsetSetting& setting : areas.CharsetSettings(count)) {
+    choices.push_back(ChoiceOf(program, setting));
+  }
+  return choices;
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "config/catalogue.h"
 #include "msgbase/core/charsetkludge.h"
@@ -16,3 +17,7 @@ Charset ProgramCharset(const MainIni& ini);
 // How the messages of area n are read; its Default is also the charset new
 // messages and replies in the area are written in.
 CharsetChoice AreaCharsetChoice(const MainIni& ini, const AreaFile& areas, int32_t n);
+// The same for areas 1 .. count (element n-1 for area n), each file read
+// once.
+std::vector<CharsetChoice> AreaCharsetChoices(const MainIni& ini, const AreaFile& areas,
+                                              int32_t count);

@@ -44,6 +44,25 @@ TEST(CharsetChoiceTest, TheAreasCharsetElseTheProgramsElseWindows1252) {
   EXPECT_EQ(AreaCharsetChoice(ini, areas, 1).Default, Charset::Cp1252);
 }
 
+TEST(CharsetChoiceTest, TheChoicesOfAllAreasAtOnceAreEachAreasOwn) {
+  TestDir dir;
+  MainIni ini = MainIni::InDirectory(dir.Path());
+  AreaFile areas = AreaFile::InDirectory(dir.Path());
+  ASSERT_TRUE(ini.SetZeichensatz("CP850").Ok());
+  ASSERT_TRUE(areas.WriteCharsetSetting(2, {"KOI8-R", true}).Ok());
+  ASSERT_TRUE(areas.WriteCharsetSetting(3, {"MAC", false}).Ok());
+  const std::vector<CharsetChoice> choices = AreaCharsetChoices(ini, areas, 4);
+  ASSERT_EQ(choices.size(), 4u);
+  for (int32_t n = 1; n <= 4; ++n) {
+    const CharsetChoice one = AreaCharsetChoice(ini, areas, n);
+    EXPECT_EQ(choices[n - 1].Default, one.Default) << n;
+    EXPECT_EQ(choices[n - 1].IgnoreKludges, one.IgnoreKludges) << n;
+  }
+  EXPECT_EQ(choices[1].Default, Charset::Koi8R);
+  EXPECT_EQ(choices[2].Default, Charset::Cp850);
+  EXPECT_TRUE(AreaCharsetChoices(ini, areas, 0).empty());
+}
+
 TEST(CharsetChoiceTest, TheKeysMoveWithTheirAreaWhenAnAreaIsDeleted) {
   TestDir dir;
   AreaFile areas = AreaFile::InDirectory(dir.Path());

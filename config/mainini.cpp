@@ -123,6 +123,13 @@ IniResult MainIni::WriteOwnAddresses(const std::vector<OwnAddress>& addresses) {
   });
 }
 
+std::string MainIni::FirstOwnAddress() const {
+  for (const OwnAddress& own : OwnAddresses()) {
+    if (!own.Adresse.empty()) return own.Adresse;
+  }
+  return std::string();
+}
+
 // [Editor]
 
 int32_t MainIni::EditorSchriftfarbe(int32_t current) const {
@@ -303,4 +310,10 @@ std::string MainIni::Nodeliste() const {
 }
 IniResult MainIni::SetNodeliste(const std::string& dir) {
   return file_.WriteString(k::Optionen, k::Nodeliste, dir);
+}
+bool MainIni::PersoenlichePost() const {
+  return file_.ReadBool(k::Optionen, k::PersoenlichePost, true);
+}
+IniResult MainIni::SetPersoenlichePost(bool on) {
+  return file_.WriteBool(k::Optionen, k::PersoenlichePost, on);
 }

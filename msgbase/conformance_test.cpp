@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <filesystem>
 #include <typeinfo>
 
+#include "msgbase/core/faultfs.h"
 #include "msgbase/core/msgbuilder.h"
+#include "msgbase/core/realbases.h"
 #include "msgbase/core/storedform.h"
 #include "msgbase/core/testdir.h"
 #include "msgbase/factory.h"
@@ -261,6 +265,36 @@ TEST_P(Conformance, AFreshObjectReadsBackWhatWasPosted) {
   }
 }
 
+// The bulk read gives the bytes NextTextChar gives, with the same end and
+// the control lines the format makes up, from any text position.
+TEST_P(Conformance, TheTextReadAtOnceIsTheTextReadByteByByte) {
+  std::vector<TestMessage> messages(9);
+  messages[0].MailType = MailTypeEcho;
+  messages[0].Kludges = {"\x01MSGID: 2:240/5 1a2b3c4d", "\x01PID: Varnel", "\x01TZUTC: 0100"};
+  messages[0].Text =
+      "Gr\xFC\xDF"
+      "e \"aus\" C:\\K\xF6ln \x80\r\r--- Varnel\r * Origin: Hier (2:240/5)\r";
+  messages[1].Text = std::string(300, 'x') + " ohne Zeilenende";
+  messages[2].MailType = MailTypeEcho;
+  messages[2].Kludges = {"\x01MSGID: 2:240/7 3"};
+  messages[2].Text =
+      "LF\r\nund weich\x8D umbrochen\r * Origin: Zwei (2:240/7)\rSEEN-BY: 240/1 5 7\r"
+      "\x01PATH: 240/7\r\x01Via 2:240/7\r";
+  messages[3].Text = std::string("vor der Null\r") + '\0' + "danach\r";
+  messages[4].Text = "";
+  messages[5].Text = "Steuerzeichen \x02\x1F\x7F \x81\x8F\x9D\r\x01mitten\r";
+  messages[6].MailType = MailTypeNet;
+  messages[6].Orig = {2, 240, 5, 1};
+  messages[6].Dest = {1, 105, 42, 3};
+  messages[6].Text = "Netzpost\r";
+  messages[7].Text = std::string(15000, 'z') + "\r";  // beyond any read-ahead
+  messages[8].Text = "\r\r\r";
+  PostAll(messages);
+  Delete(4);
+  auto base = Open();
+  EXPECT_EQ(BulkReadDifferences(*base), "");
+}
+
 // Echo bases are named after their dotted tags; every dot but that of a
 // format's own extension belongs to the name.
 TEST_P(Conformance, DottedNamesAreBasesOfTheirOwn) {
@@ -459,6 +493,92 @@ TEST_P(Conformance, LastReadPointerRoundTrips) {
   EXPECT_EQ(base->GetLastRead(0), 2);
   base->PutLastRead(0, 3);
   EXPECT_EQ(Open()->GetLastRead(0), 3);
+}
+
+// A walk reading every header and every text at once asks the file system
+// for nothing per message beyond the reads the format needs: one read per
+// message, header blocks and index windows besides; for *.MSG opening and
+// closing its file too. Counted by kind of operation between a base of 40
+// and one of 240 messages of about 3 KB (a regression guard, not a timing).
+TEST_P(Conformance, AWalkAsksTheFileSystemOnlyForWhatItReads) {
+  using Counts = std::array<int, static_cast<size_t>(FsOp::Count_)>;
+  auto walk = [&](int messages) {
+    TestDir scratch;
+    const std::string id = FreshAreaId(GetParam(), scratch.Path());
+    {
+      std::unique_ptr<TMsgBase> base = OpenArea(id);
+      TestMessage m;
+      for (int i = 0; i < 30; ++i)
+        m.Text +=
+            "Eine Zeile von etwa hundert Zeichen, wie sie in Briefen steht, und noch ein paar "
+            "Worte dazu.\r";
+      for (int i = 0; i < messages; ++i) EXPECT_EQ(Post(*base, m), 0);
+      base->CloseBase();
+    }
+    FaultInjectingFileSystem fs;
+    ScopedFileSystem use(&fs);
+    std::unique_ptr<TMsgBase> base = OpenArea(id);
+    fs.ResetCounts();
+    std::string text;
+    int walked = 0;
+    for (base->SeekFrom(1); base->Found(); base->SeekNext()) {
+      base->ReadHeader();
+      (void)base->GetFromName();
+      (void)base->GetSubject();
+      base->RewindText();
+      base->ReadWholeText(&text);
+      ++walked;
+    }
+    EXPECT_EQ(walked, messages);
+    Counts counts;
+    for (size_t k = 0; k < counts.size(); ++k) counts[k] = fs.Count(static_cast<FsOp>(k));
+    base->CloseBase();
+    return counts;
+  };
+  const Counts few = walk(40), many = walk(240);
+  for (size_t k = 0; k < few.size(); ++k) {
+    const auto op = static_cast<FsOp>(k);
+    const double perMessage = (many[k] - few[k]) / 200.0;
+    double allowed = 0.02;  // not per message: a few per block of messages at most
+    if (op == FsOp::Read) allowed = 1.05;
+    if ((op == FsOp::Open || op == FsOp::Close) && GetParam().FilePerMessage) allowed = 1;
+    EXPECT_LE(perMessage, allowed) << "operations of kind " << k << ": " << few[k]
+                                   << " for 40 messages, " << many[k] << " for 240";
+  }
+}
+
+// The same on a copy of every base other programs wrote (*.MSG, Squish,
+// JAM), found by their files.
+TEST(RealBasesConformance, TheTextReadAtOnceIsTheTextReadByteByByte) {
+  if (RealBasesDir().empty()) GTEST_SKIP() << kNoRealBases;
+  TestDir dir;
+  std::vector<std::string> areas;
+  for (const char* part : {"hpt/msgbase", "crashmail"}) {
+    const std::string copy = CopyRealBases(part, dir.Path());
+    ASSERT_FALSE(copy.empty()) << part;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(copy)) {
+      if (!entry.is_regular_file()) continue;
+      const std::filesystem::path& p = entry.path();
+      std::string ext = p.extension().string();
+      std::transform(ext.begin(), ext.end(), ext.begin(),
+                     [](unsigned char c) { return std::tolower(c); });
+      const std::string stem = (p.parent_path() / p.stem()).string();
+      if (ext == ".sqd") areas.push_back("S" + stem);
+      if (ext == ".jhr") areas.push_back("J" + stem);
+      if (ext == ".msg") areas.push_back("F" + p.parent_path().string());
+    }
+  }
+  std::sort(areas.begin(), areas.end());
+  areas.erase(std::unique(areas.begin(), areas.end()), areas.end());
+  ASSERT_GE(areas.size(), 15u);
+  for (const std::string& area : areas) {
+    SCOPED_TRACE(area);
+    auto base = OpenArea(area);
+    ASSERT_NE(base, nullptr);
+    EXPECT_GT(WalkNumbers(*base).size(), 0u);
+    EXPECT_EQ(BulkReadDifferences(*base), "");
+    base->CloseBase();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFormat, Conformance, ::testing::ValuesIn(AllFormats()),

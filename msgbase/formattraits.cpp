@@ -20,6 +20,7 @@ std::vector<FormatTraits> MakeTable() {
   fido.Address = A::FtsNetmail;
   table.push_back(
       {"Fido", 'F', "TFidoMsgBase", "", "", "", "", fido, TextEnd::EmptyLineLast, 0, true});
+  table.back().FilePerMessage = true;
 
   StoredForm hudson;
   hudson.ShortReplyLinks = true;

@@ -36,6 +36,8 @@ struct FormatTraits {
   // files carry the base's name; "" where the area is a directory (its
   // dotted case is a dotted directory).
   const char* DottedSuffix = "";
+  // Every message is a file of its own, opened and closed to read it.
+  bool FilePerMessage = false;
 };
 
 const std::vector<FormatTraits>& AllFormats();

@@ -11,9 +11,14 @@ PainterCanvas::PainterCanvas(QPainter* painter, const QRect& clip)
   font_ = FontSpec();
 }
 
+// Callers set the same font again for every line they draw: the face is
+// looked up only when it, its size or its style changes.
 void PainterCanvas::SetFont(const FontSpec& font) {
+  FontSpec face = font;
+  face.Color = font_.Color;
+  if (!fontSet_ || !(face == font_)) painter_->setFont(ToQFont(font));
+  fontSet_ = true;
   font_ = font;
-  painter_->setFont(ToQFont(font));
   painter_->setPen(ColorFromValue(font.Color));
 }
 

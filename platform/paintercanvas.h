@@ -23,4 +23,5 @@ class PainterCanvas : public Canvas {
  private:
   QPainter* painter_;
   QRect clip_;
+  bool fontSet_ = false;
 };

@@ -1,5 +1,7 @@
 #include "reader/areabase.h"
 
+#include "config/catalogue.h"
+#include "msgbase/core/doserrors.h"
 #include "msgbase/factory.h"
 #include "platform/text1252.h"
 #include "platform/uiservices.h"
@@ -19,6 +21,19 @@ bool Report(TProgram& program, AreaBaseUse use, uint16_t failure) {
   return !again;
 }
 
+std::unique_ptr<TMsgBase> MakeBase(const BaseFactory& create, const std::string& areaId,
+                                   const std::string& userName) {
+  const char letter = areaId.empty() ? '\0' : areaId[0];
+  if (letter == '\0') return nullptr;
+  std::unique_ptr<TMsgBase> base = create ? create(letter) : CreateMsgBase(letter);
+  if (!base) return nullptr;
+  // The location is a path: its bytes go to the file system as stored.
+  base->AssignPath(AreaIdLocation(areaId));
+  // Formats that share last-read pointers with other readers by name.
+  base->PutUserName(userName);
+  return base;
+}
+
 // The area a base is opened for: its number in the area file and its
 // AreaId.
 struct AreaRef {
@@ -27,17 +42,8 @@ struct AreaRef {
 };
 
 std::unique_ptr<TMsgBase> CreateFor(TProgram& program, const AreaRef& area) {
-  const std::string& areaId = area.Id;
-  const char letter = areaId.empty() ? '\0' : areaId[0];
-  if (letter == '\0') return nullptr;
-  std::unique_ptr<TMsgBase> base =
-      program.CreateBase ? program.CreateBase(letter) : CreateMsgBase(letter);
-  if (!base) return nullptr;
-  // The location is a path: its bytes go to the file system as stored.
-  base->AssignPath(AreaIdLocation(areaId));
-  // Formats that share last-read pointers with other readers by name.
-  base->PutUserName(ToCp1252(FromUtf8(program.Ini().UserName())));
-  PutAreaAddress(*base, program.Areas().Adresse(area.Number));
+  std::unique_ptr<TMsgBase> base = MakeBase(program.CreateBase, area.Id, BaseUserName(program));
+  if (base) PutAreaAddress(*base, program.Areas().Adresse(area.Number));
   return base;
 }
 
@@ -72,6 +78,8 @@ bool CreateMissingBase(TProgram& program, TMsgBase& base, const AreaRef& area, A
 }
 
 }  // namespace
+
+std::string BaseUserName(TProgram& program) { return ToCp1252(FromUtf8(program.Ini().UserName())); }
 
 QString AreaTypeLetter(const std::string& areaId) {
   const QString id = FromUtf8(areaId);
@@ -113,6 +121,29 @@ std::unique_ptr<TMsgBase> OpenAreaBaseQuietly(TProgram& program) {
   std::unique_ptr<TMsgBase> base =
       CreateFor(program, {program.ActiveAreaNumber(), program.ActiveAreaId()});
   if (!base || !base->BaseExists() || base->OpenBase() != 0) return nullptr;
+  return base;
+}
+
+std::unique_ptr<TMsgBase> OpenBaseQuietly(const std::string& areaId, const BaseFactory& create,
+                                          const std::string& userName) {
+  std::unique_ptr<TMsgBase> base = MakeBase(create, areaId, userName);
+  if (!base || !base->BaseExists() || base->OpenBase() != 0) return nullptr;
+  return base;
+}
+
+std::unique_ptr<TMsgBase> OpenListedAreaBase(TProgram& program, int32_t n, QWidget* owner) {
+  const std::string areaId = program.Areas().Full(n);
+  const AreaRef area{n, areaId};
+  std::unique_ptr<TMsgBase> base = CreateFor(program, area);
+  if (!base) {
+    program.Ui.ErrorDialog(owner, "Falsche Message Base: " + AreaTypeLetter(areaId));
+    return nullptr;
+  }
+  const uint16_t code = base->BaseExists() ? base->OpenBase() : DosErrFileNotFound;
+  if (code != 0) {
+    ShowOpenFailure(program, owner, area, code);
+    return nullptr;
+  }
   return base;
 }
 

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "msgbase/core/msgbase.h"
 
@@ -39,6 +41,23 @@ std::unique_ptr<TMsgBase> OpenAreaBaseOf(TProgram& program, int32_t areaNumber,
 // message list, which reads headers while the user scrolls); null when it
 // does not exist or does not open.
 std::unique_ptr<TMsgBase> OpenAreaBaseQuietly(TProgram& program);
+
+// Makes the message-base object for a type letter (the factory, or a test's
+// double).
+using BaseFactory = std::function<std::unique_ptr<TMsgBase>(char)>;
+// The base an AreaId names, made by create (the factory when empty) for
+// the user userName (Windows-1252; whose last-read pointer the base reads)
+// and opened without a word to the user; null when it does not exist or
+// does not open. With the factory it may run on any thread.
+std::unique_ptr<TMsgBase> OpenBaseQuietly(const std::string& areaId, const BaseFactory& create,
+                                          const std::string& userName);
+// The user name every base is given, as the bases store it (Windows-1252).
+std::string BaseUserName(TProgram& program);
+
+// The base of area n of the area file, open or not (for what the user asks
+// of an area in the area list); null after the failure was shown. A base
+// that does not exist is not made.
+std::unique_ptr<TMsgBase> OpenListedAreaBase(TProgram& program, int32_t n, QWidget* owner);
 
 // The type letter of an area identifier as the error text shows it: its
 // first character upper-cased; empty for an empty identifier.

@@ -2,10 +2,12 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <limits>
 
@@ -16,9 +18,14 @@
 #include "platform/text1252.h"
 #include "platform/uiservices.h"
 #include "platform/widgets.h"
+#include "reader/areabase.h"
+#include "reader/bolddelegate.h"
 #include "reader/fontlook.h"
+#include "reader/importform.h"
 #include "reader/program.h"
 #include "reader/screenfit.h"
+#include "reader/unreadcounter.h"
+#include "reader/unreadsteps.h"
 
 namespace {
 
@@ -44,6 +51,8 @@ TAreaForm::TAreaForm(TProgram& program) : Program(program) {
   AreaOutline->setUniformItemSizes(true);
   AreaOutline->setMinimumSize(0, 0);
   AreaOutline->installEventFilter(this);
+  // Areas with unread mail stand out.
+  AreaOutline->setItemDelegate(new TBoldDelegate(UnreadRole, AreaOutline));
   layout->addWidget(AreaOutline, 1);
   // Over the empty list: how to begin.
   EmptyHint = new QLabel(QString::fromUtf8("Noch keine Areas – Neue Area oder Areas importieren …"),
@@ -58,6 +67,22 @@ TAreaForm::TAreaForm(TProgram& program) : Program(program) {
   Panel2->setObjectName("Panel2");
   Panel2->setFixedHeight(17);
   layout->addWidget(Panel2);
+  auto* strip = new QHBoxLayout(Panel2);
+  strip->setContentsMargins(3, 0, 0, 0);
+  strip->setSpacing(4);
+  CountProgress = new QLabel(Panel2);
+  CountProgress->setObjectName("CountProgress");
+  CountProgress->setFont(PixelFont("MS Sans Serif", 11));
+  strip->addWidget(CountProgress, 1);
+  CountCancel = new QToolButton(Panel2);
+  CountCancel->setObjectName("CountCancel");
+  CountCancel->setText("Abbrechen");
+  CountCancel->setFont(PixelFont("MS Sans Serif", 11));
+  CountCancel->setAutoRaise(true);
+  CountCancel->setFixedHeight(17);
+  CountCancel->setToolTip(QString::fromUtf8("Das Zählen der ungelesenen Nachrichten abbrechen"));
+  strip->addWidget(CountCancel);
+  ShowProgress(0, 0);
 
   AreaPopup = new QMenu(this);
   AreaPopup->setObjectName("AreaPopup");
@@ -75,6 +100,14 @@ TAreaForm::TAreaForm(TProgram& program) : Program(program) {
   AreaVordergrund->setCheckable(true);
   // The check mark changes only through the handler.
   AreaVordergrund->setChecked(false);
+  AreaPopup->addSeparator();
+  AreaImport = AreaPopup->addAction(QString::fromUtf8("Areas importieren …"));
+  AreaImport->setObjectName("AreaImport");
+  AreaAufholen = AreaPopup->addAction("Aufholen");
+  AreaAufholen->setObjectName("AreaAufholen");
+  // F5 works in every window of the program (the main window's key hook).
+  AreaNeuEinlesen =
+      PopupEntry(this, AreaPopup, "AreaNeuEinlesen", "Neu einlesen", "F5", QKeySequence());
 
   setContextMenuPolicy(Qt::CustomContextMenu);
   AreaOutline->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -89,6 +122,18 @@ TAreaForm::TAreaForm(TProgram& program) : Program(program) {
   connect(AreaErase, &QAction::triggered, this, [this] { AreaEraseClick(); });
   connect(Hintergrund1, &QAction::triggered, this, [this] { Hintergrund1Click(); });
   connect(Schriftart1, &QAction::triggered, this, [this] { Schriftart1Click(); });
+  connect(AreaImport, &QAction::triggered, this, [this] { AreaImportClick(); });
+  connect(AreaAufholen, &QAction::triggered, this, [this] { AreaAufholenClick(); });
+  connect(AreaNeuEinlesen, &QAction::triggered, this, [this] { AreaNeuEinlesenClick(); });
+  connect(CountCancel, &QToolButton::clicked, this, [this] {
+    if (Program.Unread) Program.Unread->Cancel();
+  });
+  if (TUnreadCounter* counts = Program.Unread.get()) {
+    connect(counts, &TUnreadCounter::counted, this,
+            [this](const std::string& areaId) { ShowCount(areaId); });
+    connect(counts, &TUnreadCounter::progress, this,
+            [this](int done, int asked) { ShowProgress(done, asked); });
+  }
   connect(AreaVordergrund, &QAction::triggered, this, [this] {
     // Undo Qt's own toggle: the handler decides the mark from the style.
     AreaVordergrund->setChecked(!AreaVordergrund->isChecked());
@@ -155,14 +200,54 @@ void TAreaForm::SelectActiveArea() {
 
 void TAreaForm::FillAreaOutline() {
   AreaOutline->clear();
-  AreaFile areas = Program.Areas();
+  names_.clear();
+  ids_.clear();
   const int height = std::max(kItemHeight, AreaOutline->fontMetrics().height() + 2);
-  for (const std::string& name : areas.AreaNames()) {
-    auto* item = new QListWidgetItem(FromUtf8(name), AreaOutline);
+  for (const AreaRecord& area : Program.Areas().ReadAreas()) {
+    names_.push_back(FromUtf8(area.Name));
+    ids_.push_back(area.Full);
+    auto* item = new QListWidgetItem(AreaOutline);
     item->setSizeHint(QSize(0, height));
+    ShowEntry(AreaOutline->count());
   }
   if (AreaOutline->count() > 0) AreaOutline->setCurrentRow(0);
   EmptyHint->setVisible(AreaOutline->count() == 0);
+  // What is not counted yet is counted now.
+  if (Program.Unread) {
+    Program.Unread->SetUserName(BaseUserName(Program));
+    Program.Unread->SetAreas(ids_);
+  }
+}
+
+QString TAreaForm::EntryText(int k) const {
+  if (k < 1 || static_cast<size_t>(k) > names_.size()) return QString();
+  const size_t i = static_cast<size_t>(k - 1);
+  const AreaCount* count = Program.Unread ? Program.Unread->Find(ids_[i]) : nullptr;
+  if (count == nullptr) return names_[i];
+  return names_[i] + "   " + QString::number(count->Unread) + "/" + QString::number(count->Total);
+}
+
+void TAreaForm::ShowEntry(int k) {
+  QListWidgetItem* item = AreaOutline->item(k - 1);
+  if (item == nullptr) return;
+  item->setText(EntryText(k));
+  const AreaCount* count =
+      Program.Unread ? Program.Unread->Find(ids_[static_cast<size_t>(k - 1)]) : nullptr;
+  item->setData(UnreadRole, count != nullptr && count->Unread > 0);
+}
+
+void TAreaForm::ShowCount(const std::string& areaId) {
+  for (size_t i = 0; i < ids_.size(); ++i) {
+    if (ids_[i] == areaId) ShowEntry(static_cast<int>(i + 1));
+  }
+}
+
+void TAreaForm::ShowProgress(int done, int asked) {
+  const bool counting = done < asked;
+  CountProgress->setText(
+      counting ? QString::fromUtf8("Ungelesene werden gezählt … %1 von %2").arg(done).arg(asked)
+               : QString());
+  CountCancel->setVisible(counting);
 }
 
 void TAreaForm::OpenSelected() {
@@ -255,6 +340,27 @@ void TAreaForm::AreaVordergrundClick() {
   AreaVordergrund->setChecked(inFront);
   Program.Check(Program.Ini().SetAreasVordergrund(inFront), this);
 }
+
+void TAreaForm::AreaImportClick() {
+  int32_t first = 0;
+  if (!RunAreaImport(Program.Ui, this, Program.ProgramDir, &first)) return;
+  FillAreaOutline();
+  // A program without an open area begins with the first new one; the
+  // open one stays selected, as the end of the program stores it.
+  if (!HasActiveArea(Program)) {
+    if (SelectPosition(first)) OpenSelected();
+    return;
+  }
+  SelectActiveArea();
+  AreaOutline->scrollToItem(AreaOutline->item(first - 1));
+}
+
+void TAreaForm::AreaAufholenClick() {
+  const int k = SelectedPosition();
+  if (k != 0) CatchUpArea(Program, k, this);
+}
+
+void TAreaForm::AreaNeuEinlesenClick() { Program.Reread(); }
 
 bool TAreaForm::eventFilter(QObject* watched, QEvent* event) {
   // The hint fills the list's visible part.

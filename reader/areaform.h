@@ -4,7 +4,10 @@
 // list's look.
 #pragma once
 
+#include <QString>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/fonts.h"
 #include "platform/forms.h"
@@ -13,6 +16,7 @@ class QAction;
 class QLabel;
 class QListWidget;
 class QMenu;
+class QToolButton;
 class TProgram;
 
 class TAreaForm : public TWindowForm {
@@ -27,6 +31,9 @@ class TAreaForm : public TWindowForm {
   // oder Areas importieren …".
   QLabel* EmptyHint = nullptr;
   QWidget* Panel2 = nullptr;
+  // In Panel2 while the unread mail is counted: how far, and a way to stop.
+  QLabel* CountProgress = nullptr;
+  QToolButton* CountCancel = nullptr;
   QMenu* AreaPopup = nullptr;
   QAction* AreaEinstell = nullptr;
   QAction* NeueArea = nullptr;
@@ -34,6 +41,9 @@ class TAreaForm : public TWindowForm {
   QAction* Hintergrund1 = nullptr;
   QAction* Schriftart1 = nullptr;
   QAction* AreaVordergrund = nullptr;
+  QAction* AreaImport = nullptr;       // "Areas importieren …"
+  QAction* AreaAufholen = nullptr;     // "Aufholen"
+  QAction* AreaNeuEinlesen = nullptr;  // "Neu einlesen" (F5)
   // The font of the font dialog AreaSchrift ("System", 13 pixels).
   FontSpec AreaSchrift;
   // The outline's colour and font (stored encodings).
@@ -56,6 +66,17 @@ class TAreaForm : public TWindowForm {
   void Hintergrund1Click();
   void Schriftart1Click();
   void AreaVordergrundClick();
+  void AreaImportClick();
+  void AreaAufholenClick();
+  void AreaNeuEinlesenClick();
+
+  // The AreaId of every entry, as the list was last filled.
+  const std::vector<std::string>& AreaIds() const { return ids_; }
+  // Role of an entry that has unread mail (drawn bold).
+  static constexpr int UnreadRole = Qt::UserRole + 1;
+  // The entry text of area k: its name, and when counted, the unread and
+  // the total messages ("Demo-Echo (JAM)   3/12").
+  QString EntryText(int k) const;
 
   // Positions count from 1; 0 is "none" (the list is empty).
   int Count() const;
@@ -74,7 +95,14 @@ class TAreaForm : public TWindowForm {
   // Selects the entry of the open area, when there is one.
   void SelectActiveArea();
   void SetStaysInFront(bool inFront);
+  // The entries of an area whose count arrived.
+  void ShowCount(const std::string& areaId);
+  void ShowEntry(int k);
+  void ShowProgress(int done, int asked);
 
   int32_t outlineColor_;
   FontSpec outlineFont_;
+  // Name and AreaId of every entry, as the list was filled.
+  std::vector<QString> names_;
+  std::vector<std::string> ids_;
 };

@@ -313,7 +313,9 @@ TEST_F(AreaFormTest, ContextMenuShortcutsWorkAsKeys) {
   for (QAction* a : Areas_().AreaPopup->actions()) texts << a->text();
   EXPECT_EQ(texts, QStringList({"Einstellungen der Area\tStrg+E", "Neue Area\tEinfg",
                                 QString::fromUtf8("Area löschen\tEntf"), "Hintergrund ...\tStrg+H",
-                                "Schriftart ...\tStrg+S", "Immer im Vordergrund\tStrg+V"}));
+                                "Schriftart ...\tStrg+S", "Immer im Vordergrund\tStrg+V", "",
+                                QString::fromUtf8("Areas importieren …"), "Aufholen",
+                                "Neu einlesen\tF5"}));
   Activate(&Areas_());
   Areas_().AreaOutline->setFocus();
   ASSERT_TRUE(Areas_().isActiveWindow());

@@ -280,7 +280,11 @@ TEST_F(ReaderCharsetTest, AUnicodeSubjectIsCutAtACharacter) {
   Main().AnNameEdit->setText(QString::fromUtf8("Ёжик Ёжикович Ёжиков-Ежовский"));
   Main().SubjektEdit->setText(subject);
   Main().Memo1->setPlainText("x");
+  // Stored cut only when the user agrees to it.
+  Ui.AnswerMessage(mrYes);
   Main().MailOKClick();
+  ASSERT_EQ(Ui.Messages().size(), 1u);
+  EXPECT_TRUE(Ui.Messages()[0].Text.contains(subject.left(35) + QString::fromUtf8("“")));
   const Stored s = ReadStored(n, 1);
   // *.MSG keeps 71 bytes of a subject and 35 of a name: 35 and 17 letters.
   EXPECT_EQ(QString::fromStdString(s.Subject), subject.left(35));

@@ -316,6 +316,16 @@ bool TComposer::MayClose() {
   return true;
 }
 
+QString TComposer::DraftText() const {
+  if (!form_.InEditMode()) return {};
+  const Typed typed = Now();
+  QString recipient = typed.To;
+  if (!typed.Address.trimmed().isEmpty()) recipient += " (" + typed.Address.trimmed() + ")";
+  return QString::fromUtf8("Area: %1\nAn: %2\nBetreff: %3\n\n%4\n")
+      .arg(FromUtf8(program_.Areas().Name(TargetArea())), recipient, typed.Subject,
+           typed.Text.join('\n'));
+}
+
 QString TComposer::OriginText() const {
   const QString origin = FromUtf8(program_.Areas().Origin(TargetArea())).trimmed();
   return origin.isEmpty() ? FromUtf8(program_.Ini().UserName()) : origin;
@@ -331,7 +341,7 @@ bool TComposer::Save() {
     if (!CheckFiles() || !ConfirmUnstored()) return false;
   }
   Charset charset;
-  if (!ChooseCharset(&charset)) return false;
+  if (!ChooseCharset(&charset) || !ConfirmFieldsFit(charset)) return false;
   std::unique_ptr<TMsgBase> base =
       OpenAreaBaseOf(program_, TargetArea(), TargetAreaId(), AreaBaseUse::Command, &f);
   if (!base) return false;
@@ -420,6 +430,37 @@ bool TComposer::ChooseCharset(Charset* charset) const {
   }
   *charset = Charset::Utf8;
   return true;
+}
+
+bool TComposer::ConfirmFieldsFit(Charset charset) const {
+  const TMainForm& f = form_;
+  const std::string areaId = TargetAreaId();
+  const char letter = areaId.empty() ? '\0' : areaId[0];
+  struct Field {
+    const char* What;
+    QString Text;
+    size_t Capacity;
+  };
+  const Field fields[] = {
+      {"Der Absender", f.VonNameLabel->text(), NameCapacity(letter)},
+      {"Der Empfänger", f.AnNameLabel->text(), NameCapacity(letter)},
+      {"Der Betreff", f.SubjektLabel->text(), SubjectCapacity(letter)},
+  };
+  QStringList cut;
+  for (const Field& field : fields) {
+    const std::string bytes = ToCharset(charset, field.Text);
+    if (field.Capacity == 0 || bytes.size() <= field.Capacity) continue;
+    const std::string kept =
+        charset == Charset::Utf8 ? CutUtf8(bytes, field.Capacity) : bytes.substr(0, field.Capacity);
+    cut << QString::fromUtf8("%1 ist länger, als diese Area speichert; es bleibt nur:\n„%2“")
+               .arg(QString::fromUtf8(field.What), FromCharset(charset, kept));
+  }
+  if (cut.isEmpty()) return true;
+  const int answer = program_.Ui.Confirm(
+      &form_, cut.join("\n\n") + QString::fromUtf8("\n\nSo gekürzt speichern?"));
+  if (answer == mrYes) return true;
+  form_.SubjektEdit->setFocus();
+  return false;
 }
 
 void TComposer::PutHeaderTexts(TMsgBase& base, Charset charset) const {

@@ -63,6 +63,10 @@ class TComposer {
   // Before the program ends: true when it may (not composing, or the user
   // threw the composition away); false keeps the composition as it was.
   bool MayClose();
+  // The composition as a plain text (area, recipient, subject, then the
+  // text) for keeping it when the program must end without asking; empty
+  // when not composing.
+  QString DraftText() const;
 
   // The kind of area the composition goes into; in view mode, the open
   // area's.
@@ -127,6 +131,9 @@ class TComposer {
   // the user wants that for characters the area's cannot hold; false when
   // the user goes back to editing.
   bool ChooseCharset(Charset* charset) const;
+  // Names and subject longer than the target format keeps are stored cut
+  // only when the user agrees; false sends the user back to editing.
+  bool ConfirmFieldsFit(Charset charset) const;
   // Every text of the composition that is stored, as typed.
   QStringList StoredTexts() const;
   // Names and subject in the charset, a UTF-8 one cut at a character to

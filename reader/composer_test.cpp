@@ -544,6 +544,8 @@ TEST_F(ComposerTest, AReplyKeepsTheFullNameAndSubject) {
   EXPECT_EQ(Main().AnNameEdit->text(), QString(30, 'n'));
   Main().AnNameEdit->setText(QString::fromStdString(name));
   store->Clear();
+  // The subject is longer than the area keeps: stored as the user agrees.
+  Ui.AnswerMessage(mrYes);
   Main().MailOKClick();
   EXPECT_EQ(store->Args("PutToName"), std::vector<std::string>{name});
   EXPECT_EQ(store->Args("PutSubject"), std::vector<std::string>{"Re: " + subject});
@@ -571,4 +573,34 @@ TEST_F(ComposerTest, TheQuoteCarriesNoControlDataAlsoWithTheAdditionsShown) {
     ASSERT_FALSE(Main().InEditMode());
   }
 }
+}  // namespace
+
+namespace {
+
+// A subject longer than the format keeps is stored cut only when the user
+// agrees (*.MSG keeps 71 characters; the field takes 80 typed).
+TEST_F(ComposerTest, ASubjectTooLongForTheFormatIsCutOnlyWhenTheUserAgrees) {
+  const int n = AddFidoArea("echo", 1);
+  std::filesystem::create_directory(Dir.File("echo"));
+  StartProgram();
+  OpenArea(n);
+  const QString subject = QString(70, 'x') + QString::fromUtf8("äöüßz");
+  Compose("Erika Muster", "", subject, "Text");
+  Ui.AnswerMessage(mrNo);
+  Main().MailOKClick();
+  ASSERT_EQ(Ui.Messages().size(), 1u);
+  EXPECT_TRUE(Ui.Messages()[0].Text.contains(QString::fromUtf8("Der Betreff ist länger")));
+  EXPECT_TRUE(Ui.Messages()[0].Text.contains(QString(70, 'x') + QString::fromUtf8("ä“")));
+  EXPECT_TRUE(Main().InEditMode());
+  EXPECT_FALSE(std::filesystem::exists(Dir.File("echo/1.msg")));
+
+  Ui.AnswerMessage(mrYes);
+  Main().MailOKClick();
+  EXPECT_FALSE(Main().InEditMode());
+  std::string stored;
+  ReadBack("echo", 1, nullptr, &stored);
+  EXPECT_EQ(stored, std::string(70, 'x') + "\xe4");
+  EXPECT_EQ(Ui.Messages().size(), 2u);
+}
+
 }  // namespace

@@ -31,6 +31,7 @@
 #include "reader/nodelistservice.h"
 #include "reader/program.h"
 #include "reader/textbuffer.h"
+#include "reader/unreadcounter.h"
 
 namespace {
 
@@ -119,6 +120,21 @@ void TDisplay::SetUp() {
   // Connected after the message list, so an opened area is listed before
   // its last-read message is shown.
   QObject::connect(&program_, &TProgram::activeAreaChanged, &form_, [this] { FollowActiveArea(); });
+  if (TUnreadCounter* counts = program_.Unread.get()) {
+    QObject::connect(counts, &TUnreadCounter::filesChanged, &form_,
+                     [this](const std::string& areaId) {
+                       if (areaId == program_.ActiveAreaId()) RefreshNumber();
+                     });
+  }
+}
+
+void TDisplay::RefreshNumber() {
+  if (anchor_ == 0 || form_.InEditMode()) return;
+  std::unique_ptr<TMsgBase> base = OpenAreaBase(program_, AreaBaseUse::Other, &form_);
+  if (!base) return;
+  form_.ShowMsgNumber(QString::number(anchor_) + " von " +
+                      QString::number(base->GetHighMsgNumber()));
+  base->CloseBase();
 }
 
 void TDisplay::FollowActiveArea() {
@@ -411,16 +427,18 @@ void TDisplay::Paint(Canvas& canvas) {
   const int lh = LinePitch(c);
   form_.ScrollBox1->SetRange(lh * m);
   form_.ScrollBox1->SetIncrement(lh);
-  canvas.FillRect(canvas.ClipRect(), form_.ColorHintergrund);
+  const QRect clip = canvas.ClipRect();
+  canvas.FillRect(clip, form_.ColorHintergrund);
   const TextMatch match = ShownMatch(lines);
-  // One step past the last line, as the buffer reads an empty line there.
-  for (int i = 0; i <= m; ++i) {
+  // One step past the last line, as the buffer reads an empty line there;
+  // only the lines in the part to paint are drawn.
+  for (int i = 0; i <= m; ++i, y += lh) {
+    if (y + lh <= clip.top() || y > clip.bottom()) continue;
     const QString line = i < m ? lines.at(i) : QString();
     if (i == match.Line) MarkMatch(canvas, VisibleLine(line), y, c);
     canvas.SetFont(form_.FontDialog1);
     canvas.SetFontColor(LineColor(ClassifyLine(line)));
     canvas.TextOut(3, y, VisibleLine(line));
-    y += lh;
   }
   program_.Painting = false;
 }

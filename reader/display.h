@@ -45,6 +45,9 @@ class TDisplay {
   // The shown message once more, as it is now stored (after saving);
   // the pointer is not written.
   void ShowAgain();
+  // The number panel's "n von m" after another program wrote into the open
+  // area; the shown text stays as it is.
+  void RefreshNumber();
   // No message: an empty header, text and number.
   void Clear();
   // Steps from the shown message to the previous or next one, or to the

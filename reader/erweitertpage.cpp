@@ -1,5 +1,6 @@
 #include "reader/erweitertpage.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,18 +34,24 @@ TErweitertPage::TErweitertPage(TProgram& program, QWidget* panel)
   NodelistInfo->setTextFormat(Qt::PlainText);
   NodelistInfo->setWordWrap(true);
   NodelistInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  NodelistInfo->setGeometry(16, 68, 366, 88);
+  NodelistInfo->setGeometry(16, 68, 366, 62);
   BuildCharsetSetting();
+  PersoenlichePost = new QCheckBox(QString::fromUtf8("Persönliche Post beim Start"), this);
+  PersoenlichePost->setObjectName("PersoenlichePost");
+  PersoenlichePost->move(16, 168);
+  PersoenlichePost->adjustSize();
+  SetHint(PersoenlichePost, QString::fromUtf8("|Listet beim Start die ungelesenen Nachrichten an "
+                                              "Sie aus allen Areas auf"));
   connect(NodelistWahl, &QToolButton::clicked, this, [this] { NodelistWahlClick(); });
 }
 
 void TErweitertPage::BuildCharsetSetting() {
   auto* label = new QLabel("Zeichensatz:", this);
-  label->setGeometry(16, 166, 100, 16);
+  label->setGeometry(16, 142, 100, 16);
   Zeichensatz = new QComboBox(this);
   Zeichensatz->setObjectName("Zeichensatz");
   AddCharsetItems(Zeichensatz);
-  Zeichensatz->setGeometry(120, 162, 121, 21);
+  Zeichensatz->setGeometry(120, 138, 121, 21);
   SetHint(Zeichensatz, QString::fromUtf8("|Zeichensatz der Nachrichten ohne CHRS-Angabe, wo die "
                                          "Area keinen eigenen hat"));
 }
@@ -55,6 +62,7 @@ void TErweitertPage::Load() {
   const QString unavailable = nodelist.Unavailable();
   NodelistInfo->setText(unavailable.isEmpty() ? nodelist.Summary() : unavailable);
   SelectCharsetItem(Zeichensatz, program_.Ini().Zeichensatz());
+  PersoenlichePost->setChecked(program_.Ini().PersoenlichePost());
 }
 
 void TErweitertPage::NodelistWahlClick() {

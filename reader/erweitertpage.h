@@ -1,11 +1,13 @@
 // The notebook page "Erweitert": the directory of the nodelist and the
 // point lists ([Optionen] Nodeliste), typed or chosen, and what the
 // nodelist in use holds; the charset of messages without charset settings
-// ([Optionen] Zeichensatz).
+// ([Optionen] Zeichensatz); the personal mail at start ([Optionen]
+// Persoenliche_Post).
 #pragma once
 
 #include <QWidget>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -21,9 +23,10 @@ class TErweitertPage : public QWidget {
   QToolButton* NodelistWahl = nullptr;
   QLabel* NodelistInfo = nullptr;
   QComboBox* Zeichensatz = nullptr;
+  QCheckBox* PersoenlichePost = nullptr;  // "Persönliche Post beim Start"
 
   // The stored directory, the state of the nodelist in use, the stored
-  // charset.
+  // charset, the personal mail at start.
   void Load();
   // The directory chooser, starting at the typed directory.
   void NodelistWahlClick();

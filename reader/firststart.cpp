@@ -9,6 +9,7 @@
 #include "platform/text1252.h"
 #include "platform/uiservices.h"
 #include "platform/widgets.h"
+#include "reader/importform.h"
 #include "tools/demo.h"
 
 TFirstStartForm::TFirstStartForm(const QString& profileDir,
@@ -79,6 +80,24 @@ FirstStartChoice DemoAreasChoice(const std::string& profileDir, const std::strin
     if (result.Code >= 0) text += QString(" (Code %1)").arg(result.Code);
     ui.ErrorDialog(nullptr, text);
     return false;
+  };
+  return choice;
+}
+
+FirstStartChoice ImportAreasChoice(const std::string& profileDir) {
+  FirstStartChoice choice;
+  choice.Caption = QString::fromUtf8("Areas &importieren …");
+  choice.Description = QString::fromUtf8(
+      "Die Areas aus der Konfiguration Ihres Tossers (husky fidoconfig, AREAS.BBS) oder von "
+      "GoldED (GOLDED.CFG) übernehmen; Sie wählen die Datei und die Areas.");
+  choice.Run = [profileDir](UiServices& ui) {
+    int32_t first = 0;
+    if (!RunAreaImport(ui, nullptr, profileDir, &first)) return false;
+    // The program begins in the first of them; and with VARNEL.INI there,
+    // the next start does not take the area file for a stray one.
+    const IniResult opened = MainIni::InDirectory(profileDir).SetAktiveArea(first);
+    if (!opened.Ok()) ui.ErrorDialog(nullptr, FromUtf8(opened.Message()));
+    return true;
   };
   return choice;
 }

@@ -1,8 +1,8 @@
 // The first start in an empty profile (neither VARNEL.INI nor AREAS.VNL):
 // one window asks how to begin, with a button for each way offered (the
-// demo areas; more ways are added with AddChoice) and one to begin with
-// nothing. It comes before the windows, so the area list shows what the
-// chosen way made.
+// demo areas, areas imported from a configuration; more ways are added
+// with AddChoice) and one to begin with nothing. It comes before the
+// windows, so the area list shows what the chosen way made.
 #pragma once
 
 #include <QString>
@@ -58,3 +58,7 @@ bool IsEmptyProfile(const std::string& profileDir);
 // The demo areas: the profile's two files in profileDir, the bases below
 // basesDir.
 FirstStartChoice DemoAreasChoice(const std::string& profileDir, const std::string& basesDir);
+
+// The areas of a tosser's or reader's configuration, imported into the
+// profile's area file; the first of them is the area the program opens.
+FirstStartChoice ImportAreasChoice(const std::string& profileDir);

@@ -7,8 +7,10 @@
 #include <QPushButton>
 
 #include "config/catalogue.h"
+#include "msgbase/core/fileio.h"
 #include "msgbase/core/testdir.h"
 #include "platform/scripteduiservices.h"
+#include "reader/importform.h"
 #include "reader/startfixture.h"
 
 namespace {
@@ -99,12 +101,39 @@ TEST_F(FirstStartTest, ADemoThatCannotBeMadeShowsWhyAndReportsFailure) {
   FirstStartChoice demo = DemoAreasChoice(Home.File("profil"), Home.File("datei/varnel-demo"));
   EXPECT_FALSE(demo.Run(Ui));
   ASSERT_EQ(Ui.Messages().size(), 1u);
-  const ShownDialog& error = Ui.Messages()[0];
+  const ShownDialog error = Ui.Messages()[0];
   EXPECT_EQ(error.Icon, MsgIcon::Error);
   EXPECT_TRUE(
       error.Text.startsWith(QString::fromUtf8("Die Demo-Areas konnten nicht angelegt werden.\n")))
       << error.Text.toStdString();
   EXPECT_TRUE(error.Text.contains(QString::fromStdString(Home.File("datei/varnel-demo"))));
+}
+
+TEST_F(FirstStartTest, TheImportBeginsInTheFirstAreaOfTheConfiguration) {
+  const std::string profile = Home.File("profil") + "/";
+  ASSERT_TRUE(ForceDirectory(profile));
+  const std::string config = Home.File("areas.bbs");
+  WriteWholeFile(config, "Musterbox\n$" + Home.File("sq/de.talk") + " DE.TALK\n!" +
+                             Home.File("jam/de.test") + " DE.TEST\n");
+  FirstStartChoice import = ImportAreasChoice(profile);
+  EXPECT_EQ(import.Caption, QString::fromUtf8("Areas &importieren …"));
+  // The file dialog cancelled: nothing is made.
+  Ui.CancelFile();
+  EXPECT_FALSE(import.Run(Ui));
+  EXPECT_TRUE(IsEmptyProfile(profile));
+
+  Ui.AnswerFile(QString::fromStdString(config));
+  Ui.AnswerModal([](QDialog& dialog) { dynamic_cast<TImportForm&>(dialog).ImportBtn->click(); });
+  ASSERT_TRUE(import.Run(Ui));
+  EXPECT_TRUE(Ui.Messages().empty());
+  const AreaFile areas = AreaFile::InDirectory(profile);
+  ASSERT_EQ(areas.AnzahlAreas(), 2);
+  EXPECT_EQ(areas.Name(1), "DE.TALK");
+  EXPECT_EQ(areas.Full(2), "J" + Home.File("jam/de.test"));
+  // VARNEL.INI opens the first, and the next start asks nothing about a
+  // lone area file.
+  EXPECT_EQ(MainIni::InDirectory(profile).AktiveArea(), 1);
+  EXPECT_TRUE(MainIni::InDirectory(profile).Exists());
 }
 
 }  // namespace

@@ -18,6 +18,8 @@ Messagebase (*.MSG, Hudson, Squish, Jam und Ezycom).</p>
 <li><a href="help:9">Drucken</a></li>
 <li><a href="help:10">Tastatur</a></li>
 <li><a href="help:11">Netmail: Nodeliste, Adressbuch, Dateien</a></li>
+<li><a href="help:12">Ungelesene Nachrichten und Persönliche Post</a></li>
+<li><a href="help:13">Areas importieren</a></li>
 </ul>
 <p>Die Einstellungen stehen in VARNEL.INI, die Areas in AREAS.VNL im
 Programmverzeichnis (oder im Verzeichnis der Umgebungsvariablen VARNEL_HOME).</p>
@@ -40,9 +42,15 @@ einen kurzen Hilfetext zum Element unter der Maus.</p>
 die Eingabetaste öffnet die gewählte Area: ihre Nachrichten erscheinen in der
 <a href="help:6">Nachrichten-Liste</a>, die zuletzt gelesene Nachricht im
 Hauptfenster.</p>
+<p>Hinter jedem Namen stehen die ungelesenen und alle Nachrichten der Area
+(„Demo-Echo (JAM)   3/12“); Areas mit ungelesener Post sind fett. Die Zahlen
+werden im Hintergrund gezählt und folgen dem, was der Tosser schreibt
+(<a href="help:12">Ungelesene Nachrichten</a>).</p>
 <p>Die rechte Maustaste öffnet das Menü: Einstellungen der Area (Strg+E),
 Neue Area (Einfg), Area löschen (Entf), Hintergrund (Strg+H), Schriftart
-(Strg+S) und Immer im Vordergrund (Strg+V).</p>
+(Strg+S), Immer im Vordergrund (Strg+V), <a href="help:13">Areas
+importieren …</a>, Aufholen (alles in der gewählten Area gilt als gelesen)
+und Neu einlesen (F5).</p>
 )"});
   pages.push_back({HelpAreaSettings, "Einstellungen der Area", R"(
 <p>Wählen Sie zuerst den Message-Typ (*.MSG, Hudson, Squish, Jam oder
@@ -66,6 +74,8 @@ Speichern, ob die Nachricht als UTF-8 gespeichert werden soll.</p>
   pages.push_back({HelpSettings, "Einstellungen", R"(
 <p><b>Allgemeines:</b> FlyingHelp schaltet die Kurzhilfe-Texte an den Knöpfen
 an oder aus; Name ist der Absender Ihrer Nachrichten.</p>
+<p><b>Erweitert:</b> „Persönliche Post beim Start“ listet beim Start die
+ungelesenen Nachrichten an Ihren Namen aus allen Areas auf.</p>
 <p><b>NetzAdressen:</b> Ihre eigenen Adressen mit ihrer Domäne. Mit der
 rechten Maustaste auf der Liste fügen Sie eine Adresse hinzu (Umsch+Einfg),
 übernehmen die bearbeitete Adresse (Umsch+F2) oder löschen die gewählte
@@ -85,8 +95,9 @@ CP1252).</p>
 Nummer, Absender, Empfänger und Thema; unter einer Antwort steht die
 Nachricht, auf die sie antwortet. Doppelklick oder Eingabetaste zeigt die
 Nachricht im Hauptfenster; die Auswahl folgt der Nachricht, die das
-Hauptfenster zeigt. Was ein anderes Programm (der Tosser) inzwischen in die
-Area geschrieben hat, erscheint, sobald die Liste wieder den Fokus hat.</p>
+Hauptfenster zeigt. Ungelesene Nachrichten (über dem Lesezeiger der Area)
+sind fett. Was ein anderes Programm (der Tosser) in die Area schreibt,
+erscheint von selbst.</p>
 )"});
   pages.push_back({HelpComposing, "Nachrichten schreiben", R"(
 <p>„Neue Nachricht“ und „Reply“ schalten das Hauptfenster in den
@@ -139,10 +150,37 @@ einstellen...“.</p>
 <tr><td>F2</td><td>Hauptfenster nach vorn</td></tr>
 <tr><td>F3</td><td>Area-Liste</td></tr>
 <tr><td>F4</td><td>Nachrichten-Liste</td></tr>
+<tr><td>F5</td><td>Neu einlesen: alle Areas neu zählen</td></tr>
+<tr><td>Leertaste</td><td>eine Seite weiter, am Ende des Textes die nächste ungelesene Nachricht</td></tr>
 <tr><td>Cursor links / rechts</td><td>vorherige / nächste Nachricht</td></tr>
 <tr><td>Entf</td><td>Nachricht löschen (mit Rückfrage)</td></tr>
 <tr><td>Cursor hoch / runter, Bild hoch / runter, Pos1, Ende</td><td>im Text blättern</td></tr>
 </table>
+)"});
+  pages.push_back({HelpUnread, "Ungelesene Nachrichten", R"(
+<p>Ungelesen ist, was über dem Lesezeiger einer Area liegt. Die
+<a href="help:3">Area-Liste</a> zeigt für jede Area die ungelesenen und alle
+Nachrichten, die Nachrichten-Liste zeigt ungelesene fett. Schreibt der Tosser
+in eine Area, zählt Varnel sie neu; F5 zählt alle Areas neu.</p>
+<p>„Nächste ungelesene“ (Knopf, Menü Area oder die Leertaste am Ende des
+Textes) zeigt die nächste ungelesene Nachricht der Area; gibt es keine mehr,
+fragt Varnel „Weiter in …?“ und geht zur nächsten Area mit ungelesener Post.
+„Aufholen“ im Menü Area setzt den Lesezeiger auf die letzte Nachricht.</p>
+<p><b>Persönliche Post:</b> Beim Start listet ein kleines Fenster die
+ungelesenen Nachrichten an Ihren Namen, die noch nicht als empfangen markiert
+sind; ein Doppelklick oder die Eingabetaste öffnet eine davon in ihrer Area.
+Abschalten lässt es sich unter Optionen, Einstellungen, „Erweitert“.</p>
+)"});
+  pages.push_back({HelpImport, "Areas importieren", R"(
+<p>„Areas importieren …“ (Menü Area oder rechte Maustaste in der Area-Liste)
+übernimmt die Areas aus der Konfiguration Ihres Tossers oder Readers: husky
+fidoconfig, AREAS.BBS oder GOLDED.CFG. Die Art erkennt Varnel am Inhalt; sonst
+wählen Sie sie im Dialog.</p>
+<p>Der Dialog listet jede gefundene Area mit Art, Format, Pfad und
+Beschreibung. Areas, die AREAS.VNL schon hat, stehen als „schon vorhanden“
+ohne Haken; was sich nicht importieren lässt (etwa Passthrough-Areas), steht
+mit seinem Grund und ohne Kästchen da. „Importieren“ hängt die angehakten
+Areas an AREAS.VNL an; die vorhandenen bleiben, wie sie sind.</p>
 )"});
   return pages;
 }

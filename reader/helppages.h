@@ -16,6 +16,8 @@ enum HelpContext : int {
   HelpPrinting = 9,
   HelpKeys = 10,
   HelpNetmail = 11,
+  HelpUnread = 12,
+  HelpImport = 13,
 };
 
 const HelpBook& HelpPages();

@@ -133,6 +133,13 @@ QPixmap Draw(const QString& name) {
     p.fillRect(QRectF(4, 3.5, 2, 1.5), navy);
     p.fillRect(QRectF(4, 6, 2, 1.5), navy);
     p.fillRect(QRectF(4, 8.5, 2, 1.5), navy);
+  } else if (name == "NextUnread") {
+    // A letter not yet opened, and the step to it.
+    Envelope(p, QRectF(0.5, 4.5, 10, 7.5));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(230, 160, 0));
+    p.drawEllipse(QRectF(7, 1.5, 4.5, 4.5));
+    Triangle(p, 11, 4.5, 4.5, 8, true, navy);
   } else if (name == "SpeedButton2") {
     p.setPen(QPen(QColor(100, 60, 20), 1));
     p.setBrush(QColor(170, 110, 50));

@@ -9,10 +9,25 @@
 #include "platform/qtuiservices.h"
 #include "platform/text1252.h"
 #include "reader/commandline.h"
+#include "reader/drafts.h"
 #include "reader/endonsignal.h"
 #include "reader/icons.h"
 #include "reader/qttexts.h"
 #include "reader/startup.h"
+
+namespace {
+
+// Ended by the session while the user was writing: nobody can be asked, so
+// the text is kept as a draft the next start names.
+void KeepCompositionOnSignal(TProgram& program) {
+  std::string error;
+  const std::string path =
+      KeepUnsavedComposition(program, QDateTime::currentDateTime(), &error);
+  if (!path.empty()) std::cerr << "varnel: Die ungespeicherte Nachricht steht in " << path << "\n";
+  if (!error.empty()) std::cerr << "varnel: " << error << "\n";
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   // --help and --version need no window (nor a display).
@@ -51,7 +66,11 @@ int main(int argc, char** argv) {
   EndOnSignal endOnSignal;
   const int result =
       RunProgram(ui, {line.ProfileDir, ToUtf8(QCoreApplication::applicationDirPath())},
-                 [&](TProgram&) { return endOnSignal.Requested() ? 0 : app.exec(); });
+                 [&](TProgram& program) {
+                   const int loop = endOnSignal.Requested() ? 0 : app.exec();
+                   if (endOnSignal.Requested()) KeepCompositionOnSignal(program);
+                   return loop;
+                 });
   RemoveCoreHooks();
   return result;
 }

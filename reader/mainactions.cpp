@@ -75,6 +75,10 @@ const ButtonRow kButtons[] = {
      &M::AreaListeBtnClick, When::View},
     {&M::NachrichtListeBtn, "NachrichtListeBtn", 470,
      "Nachricht|Liste zur Auswahl der Nachricht (F4)", &M::NachrichtListeBtnClick, When::View},
+    {&M::NextUnread, "NextUnread", 494,
+     "Nächste ungelesene|Zur nächsten ungelesenen Nachricht, auch in der nächsten Area "
+     "(Leertaste am Ende des Textes)",
+     &M::NextUnreadClick, When::View},
     {&M::SpeedButton2, "SpeedButton2", kRightEnd, "Beenden|Beendet Varnel", &M::SpeedButton2Click,
      When::Always},
 };
@@ -134,10 +138,14 @@ const EntryRow kEntries[] = {
     {&M::Area1, &M::Naechste1, "&Nächste", "", &M::NextAreaClick, When::View},
     {&M::Area1, &M::Vorherige1, "&Vorherige", "", &M::LastAreaClick, When::View},
     {&M::Area1, &M::Auswaehlen1, "&Auswählen", "", &M::AreaListeBtnClick, When::View},
+    {&M::Area1, &M::NaechsteUngelesene1, "Nächste &ungelesene", "", &M::NextUnreadClick,
+     When::View},
     Separator(&M::Area1),
-    {&M::Area1, &M::Aufholen1, "Auf&holen", "", nullptr, When::Never},
+    // Everything in the open area counts as read.
+    {&M::Area1, &M::Aufholen1, "Auf&holen", "", &M::Aufholen1Click, When::View},
     Separator(&M::Area1),
     {&M::Area1, &M::Erstellen2, "&Erstellen...", "", &M::Erstellen2Click, When::View},
+    {&M::Area1, &M::Importieren1, "Areas &importieren …", "", &M::Importieren1Click, When::View},
     {&M::Area1, &M::Loeschen2, "&Löschen...", "", nullptr, When::Never},
 
     {&M::Nachricht1, &M::Erstellen1, "&Neu erstellen", "", &M::Erstellen1Click, When::View},

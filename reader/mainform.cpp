@@ -24,6 +24,7 @@
 #include "platform/text1252.h"
 #include "platform/uiservices.h"
 #include "platform/widgets.h"
+#include "reader/areabase.h"
 #include "reader/areaform.h"
 #include "reader/attributform.h"
 #include "reader/composer.h"
@@ -36,6 +37,7 @@
 #include "reader/nodelistservice.h"
 #include "reader/program.h"
 #include "reader/screenfit.h"
+#include "reader/unreadsteps.h"
 
 namespace {
 
@@ -176,6 +178,9 @@ void TMainForm::AppMessage(int key, Qt::KeyboardModifiers modifiers) {
     case Qt::Key_F4:
       NachrichtListeBtnClick();
       return;
+    case Qt::Key_F5:
+      Program.Reread();
+      return;
     default:
       break;
   }
@@ -203,6 +208,15 @@ void TMainForm::AppMessage(int key, Qt::KeyboardModifiers modifiers) {
     case Qt::Key_Right: NextMsg(); break;
     case Qt::Key_Up: delta = -inc; break;
     case Qt::Key_Down: delta = inc; break;
+    case Qt::Key_Space:
+      // A page of the text, the last line of it staying in view; at the
+      // end of the text the next unread message.
+      if (ScrollBox1->Position() < ScrollBox1->MaxPosition()) {
+        delta = std::max(inc, ScrollBox1->PaintBox()->height() - inc);
+      } else if (NextUnread->isEnabled()) {
+        NextUnreadClick();
+      }
+      break;
     default: return;
   }
   if (!Program.Painting) ScrollBox1->SetPosition(ScrollBox1->Position() + delta);
@@ -321,6 +335,16 @@ void TMainForm::Erstellen2Click() {
   if (Program.AreaForm != nullptr) Program.AreaForm->NeueAreaClick();
 }
 
+void TMainForm::Importieren1Click() {
+  if (Program.AreaForm != nullptr) Program.AreaForm->AreaImportClick();
+}
+
+void TMainForm::NextUnreadClick() { ShowNextUnread(Program, this); }
+
+void TMainForm::Aufholen1Click() {
+  if (CheckAreaForComposing(Program, this)) CatchUpArea(Program, Program.ActiveAreaNumber(), this);
+}
+
 // The display's and the composer's handlers.
 void TMainForm::ShowLastReadMessage() { display_->ShowLastReadMessage(); }
 void TMainForm::ShowSelectedMessage() { display_->ShowSelectedMessage(); }
@@ -358,6 +382,8 @@ bool TMainForm::event(QEvent* event) {
   }
   return QMainWindow::event(event);
 }
+
+QString TMainForm::UnsavedComposition() const { return composer_->DraftText(); }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
   // A key reaches the program's window first, then its focused control:

@@ -65,6 +65,7 @@ class TMainForm : public QMainWindow {
   QToolButton* DeleteMail = nullptr;
   QToolButton* AreaListeBtn = nullptr;
   QToolButton* NachrichtListeBtn = nullptr;
+  QToolButton* NextUnread = nullptr;  // "Nächste ungelesene"
   QWidget* Panel2 = nullptr;
   QToolButton* SpeedButton2 = nullptr;
 
@@ -84,8 +85,10 @@ class TMainForm : public QMainWindow {
   QAction* Naechste1 = nullptr;
   QAction* Vorherige1 = nullptr;
   QAction* Auswaehlen1 = nullptr;
+  QAction* NaechsteUngelesene1 = nullptr;
   QAction* Aufholen1 = nullptr;
   QAction* Erstellen2 = nullptr;  // Area "&Erstellen..."
+  QAction* Importieren1 = nullptr;  // Area "Areas &importieren …"
   QAction* Loeschen2 = nullptr;   // Area "&Löschen..."
   QMenu* Nachricht1 = nullptr;
   QAction* Erstellen1 = nullptr;  // Nachricht "&Neu erstellen"
@@ -188,9 +191,10 @@ class TMainForm : public QMainWindow {
   // Shows tool tips in the main window, the attribute dialog, the settings
   // notebook and the about box, or not, as Program.FHelp says.
   void FHelp();
-  // The program-wide key hook: F1 to F4 always; the scroll, message and
-  // delete keys in view mode, pressed without modifiers and outside the
-  // menus (returns nothing; the key always goes on to its control).
+  // The program-wide key hook: F1 to F5 always; the scroll, message,
+  // delete and space keys in view mode, pressed without modifiers and
+  // outside the menus (returns nothing; the key always goes on to its
+  // control).
   void AppMessage(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
   // Strg with Rechts, Links or Runter in view mode: the next or previous
   // message of the shown one's thread, the first of the next thread
@@ -203,6 +207,8 @@ class TMainForm : public QMainWindow {
   void EnterEditMode();
   void LeaveEditMode();
   bool InEditMode() const { return editMode_; }
+  // What is being composed, as a plain text; empty in view mode.
+  QString UnsavedComposition() const;
   // The toolbar buttons and menu entries that view mode enables and edit
   // mode disables (those that need a message only while one is shown).
   QList<QToolButton*> ViewModeButtons() const;
@@ -238,6 +244,11 @@ class TMainForm : public QMainWindow {
   void Beenden1Click();
   void SpeedButton2Click();
   void Erstellen2Click();
+  void Importieren1Click();
+  // Unread mail: the next unread message (the button, the menu entry and
+  // the space bar at the end of the text), and catching up the open area.
+  void NextUnreadClick();
+  void Aufholen1Click();
 
   // Display.
   void ShowLastReadMessage();

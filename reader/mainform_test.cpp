@@ -83,6 +83,10 @@ TEST_F(MainFormTest, ToolbarButtonsAsDesigned) {
       {Main().DeleteMail, 404, "Nachricht löschen", "Löscht die aktuelle Nachricht (Entf)", false},
       {Main().AreaListeBtn, 446, "Area", "Liste zu Auswahl der Area (F3)", true},
       {Main().NachrichtListeBtn, 470, "Nachricht", "Liste zur Auswahl der Nachricht (F4)", true},
+      {Main().NextUnread, 494, "Nächste ungelesene",
+       "Zur nächsten ungelesenen Nachricht, auch in der nächsten Area (Leertaste am Ende des "
+       "Textes)",
+       true},
       {Main().SpeedButton2, -1, "Beenden", "Beendet Varnel", true},
   };
   for (const Button& b : buttons) {
@@ -131,8 +135,10 @@ TEST_F(MainFormTest, MenusAsTabledAndTheDisabledStayDisabled) {
        {{"&Nächste", "", true},
         {"&Vorherige", "", true},
         {"&Auswählen", "", true},
-        {"Auf&holen", "", false},
+        {"Nächste &ungelesene", "", true},
+        {"Auf&holen", "", true},
         {"&Erstellen...", "", true},
+        {"Areas &importieren …", "", true},
         {"&Löschen...", "", false}}},
       {"&Nachricht",
        "Nachrichten-Menü",

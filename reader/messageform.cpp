@@ -16,6 +16,7 @@
 #include "platform/widgets.h"
 #include "reader/areabase.h"
 #include "reader/basefailures.h"
+#include "reader/bolddelegate.h"
 #include "reader/charsets.h"
 #include "reader/fontlook.h"
 #include "reader/mainform.h"
@@ -24,6 +25,7 @@
 #include "reader/screenfit.h"
 #include "reader/threadbuild.h"
 #include "reader/threadlistmodel.h"
+#include "reader/unreadcounter.h"
 
 namespace {
 
@@ -50,6 +52,8 @@ TMessageForm::TMessageForm(TProgram& program) : Program(program) {
   MsgOutline = new QTreeView(this);
   MsgOutline->setObjectName("MsgOutline");
   MsgOutline->setModel(model_);
+  // Unread messages stand out.
+  MsgOutline->setItemDelegate(new TBoldDelegate(TMessageListModel::UnreadRole, MsgOutline));
   MsgOutline->setHeaderHidden(true);
   MsgOutline->setRootIsDecorated(true);
   MsgOutline->setUniformRowHeights(true);
@@ -207,6 +211,17 @@ void TMessageForm::FormCreate() {
     connect(Program.MainForm, &TMainForm::currentMessageChanged, this,
             [this](int32_t n) { FollowShownMessage(n); });
   }
+  // The list follows what another program writes into the open area, and
+  // its last-read pointer as counted.
+  if (TUnreadCounter* counts = Program.Unread.get()) {
+    connect(counts, &TUnreadCounter::filesChanged, this, [this](const std::string& areaId) {
+      if (areaId == Program.ActiveAreaId()) CheckForChanges();
+    });
+    connect(counts, &TUnreadCounter::counted, this, [this, counts](const std::string& areaId) {
+      const AreaCount* count = counts->Find(areaId);
+      if (count != nullptr && areaId == Program.ActiveAreaId()) SetLastRead(count->LastRead);
+    });
+  }
 }
 
 void TMessageForm::FormActivate() {
@@ -333,6 +348,13 @@ void TMessageForm::FollowShownMessage(int32_t n) {
   const int row = model_->RowFrom(n);
   Select(row < 0 ? QModelIndex() : model_->index(row, 0));
 }
+
+bool TMessageForm::SelectMessage(int32_t n) {
+  FollowShownMessage(n);
+  return MsgOutline->currentIndex().isValid();
+}
+
+void TMessageForm::SetLastRead(int32_t lastRead) { model_->SetLastRead(lastRead); }
 
 bool TMessageForm::DeleteCurrentMessage() {
   TMainForm* main = Program.MainForm;

@@ -70,6 +70,12 @@ class TMessageForm : public TWindowForm {
   // Selects the line of message n (the main window shows it), or of the
   // next one when n is not listed; 0 selects nothing.
   void FollowShownMessage(int32_t n);
+  // The same for a message to be shown; false when no line was selected
+  // (the area holds nothing from n on).
+  bool SelectMessage(int32_t n);
+  // The area's last-read pointer moved: the messages above it are drawn
+  // bold.
+  void SetLastRead(int32_t lastRead);
   // Deletes the message shown in the main window; false when there was
   // none, its base did not open or the delete failed (the error has been
   // shown).

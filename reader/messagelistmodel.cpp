@@ -75,8 +75,24 @@ bool TMessageListModel::Changed(TMsgBase& base) {
 
 void TMessageListModel::SetLastRead(int32_t lastRead) {
   if (lastRead == lastRead_) return;
+  // Only the messages between the old and the new pointer change their
+  // look: telling the view of every row costs a walk over all of them.
+  const std::vector<int32_t>& numbers = numbers_.Numbers();
+  const int32_t low = std::min(lastRead, lastRead_), high = std::max(lastRead, lastRead_);
   lastRead_ = lastRead;
-  if (!rows_.empty()) emit dataChanged(index(0, 0), index(static_cast<int>(rows_.size()) - 1, 0));
+  const auto first = std::upper_bound(numbers.begin(), numbers.end(), low);
+  const auto end = std::upper_bound(first, numbers.end(), high);
+  if (first == end || rows_.size() != numbers.size()) return;
+  const int firstRow = static_cast<int>(first - numbers.begin());
+  const int lastRow = static_cast<int>(end - numbers.begin()) - 1;
+  emit dataChanged(index(firstRow, 0), index(lastRow, 0));
+  // Child lines of those messages follow their message.
+  for (int row = firstRow; row <= lastRow; ++row) {
+    if (rows_[static_cast<size_t>(row)].ChildShown) {
+      const QModelIndex child = index(0, 0, index(row, 0));
+      emit dataChanged(child, child);
+    }
+  }
 }
 
 void TMessageListModel::ReadRows(int first, int last) {

@@ -23,12 +23,14 @@
 #include "platform/text1252.h"
 #include "platform/uiservices.h"
 #include "platform/widgets.h"
+#include "reader/areabase.h"
 #include "reader/charsets.h"
 #include "reader/erweitertpage.h"
 #include "reader/kurznamenpage.h"
 #include "reader/nodelistservice.h"
 #include "reader/program.h"
 #include "reader/typinglimit.h"
+#include "reader/unreadcounter.h"
 
 namespace {
 
@@ -241,7 +243,12 @@ void TNBForm::BitBtn2Click() {
   // The key is written only when the choice changes it.
   const std::string charset = ChosenCharsetName(ErweitertPage->Zeichensatz);
   if (charset != ini.Zeichensatz() && !Program.Check(ini.SetZeichensatz(charset), this)) return;
+  const bool personal = ErweitertPage->PersoenlichePost->isChecked();
+  if (personal != ini.PersoenlichePost() && !Program.Check(ini.SetPersoenlichePost(personal), this))
+    return;
   if (!WriteExtras(book)) return;
+  // Another name may have other last-read pointers.
+  if (Program.Unread) Program.Unread->SetUserName(BaseUserName(Program));
   done(mrOk);
 }
 

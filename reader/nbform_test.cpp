@@ -51,6 +51,24 @@ TEST_F(NBFormTest, PagesAndMenuAsDesigned) {
   EXPECT_EQ(Notebook().windowTitle(), "Einstellungen");
 }
 
+TEST_F(NBFormTest, PersonalMailAtStartIsShownAndStoredOnOkOnly) {
+  // Default on; switched off and cancelled it stays on; with OK it is off.
+  Open([](QDialog& d) {
+    EXPECT_TRUE(Nb(d).ErweitertPage->PersoenlichePost->isChecked());
+    EXPECT_EQ(Nb(d).ErweitertPage->PersoenlichePost->text(),
+              QString::fromUtf8("Persönliche Post beim Start"));
+    Nb(d).ErweitertPage->PersoenlichePost->setChecked(false);
+    Nb(d).BitBtn1->click();
+  });
+  EXPECT_TRUE(Ini().PersoenlichePost());
+  Open([](QDialog& d) {
+    Nb(d).ErweitertPage->PersoenlichePost->setChecked(false);
+    Nb(d).BitBtn2->click();
+  });
+  EXPECT_FALSE(Ini().PersoenlichePost());
+  Open([](QDialog& d) { EXPECT_FALSE(Nb(d).ErweitertPage->PersoenlichePost->isChecked()); });
+}
+
 TEST_F(NBFormTest, AddingTwiceAndOkStoresTwoEmptyAddresses) {
   Open([](QDialog& d) {
     EXPECT_EQ(Nb(d).RName->text(), "Hans Meier");

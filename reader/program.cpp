@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QProgressBar>
 
+#include "config/charsetchoice.h"
 #include "reader/areaform.h"
 #include "reader/areakonfigform.h"
 #include "reader/nbform.h"
@@ -15,9 +16,11 @@
 #include "reader/infobox.h"
 #include "reader/mainform.h"
 #include "reader/messageform.h"
+#include "reader/persoenlichform.h"
 #include "reader/nodelistservice.h"
 #include "reader/splashbox.h"
 #include "reader/suchform.h"
+#include "reader/unreadcounter.h"
 
 namespace {
 
@@ -44,9 +47,14 @@ TProgram::TProgram(UiServices& ui, const std::string& programDir)
       ProgramDir(WithSlash(programDir)),
       IniPath(ProgramFilePath(ProgramDir, kMainIniName)),
       AreaFilePath(ProgramFilePath(ProgramDir, kAreaFileName)),
+      Unread(std::make_unique<TUnreadCounter>()),
       Nodelist(std::make_unique<TNodelistService>(*this)) {}
 
 TProgram::~TProgram() {
+  // Nothing is counted for windows that are going.
+  Unread->Stop();
+  delete PersoenlichForm;
+  PersoenlichForm = nullptr;
   // The last created first, as the windows were released at program end.
   Destroy(AreaKonfigForm);
   Destroy(MessageForm);
@@ -165,10 +173,46 @@ void TProgram::CreateWindows() {
   InfoBox->ProgName->setText("VARNEL");
   // The display's part of the main window needs every window to exist.
   MainForm->SetUpDisplay();
+  // A message shown may have moved the last-read pointer.
+  connect(MainForm, &TMainForm::currentMessageChanged, this,
+          [this] { Unread->Recount(ActiveAreaId()); });
+  LookForPersonalMail();
 
   while (splash->Gauge1->value() < 100) SetSplashProgress(splash, splash->Gauge1->value() + 1);
   splash->hide();
   delete splash;
+}
+
+void TProgram::LookForPersonalMail() {
+  const MainIni ini = Ini();
+  const std::string name = ini.UserName();
+  if (!ini.PersoenlichePost() || name.empty()) return;
+  // The areas as the area list read them a moment ago.
+  std::vector<PersonalArea> areas;
+  const std::vector<std::string> ids =
+      AreaForm != nullptr ? AreaForm->AreaIds() : std::vector<std::string>();
+  // Both files read once, not once per area.
+  const std::vector<CharsetChoice> charsets =
+      AreaCharsetChoices(ini, Areas(), static_cast<int32_t>(ids.size()));
+  for (size_t i = 0; i < ids.size(); ++i) {
+    if (!ids[i].empty()) areas.push_back({static_cast<int32_t>(i + 1), ids[i], charsets[i]});
+  }
+  connect(Unread.get(), &TUnreadCounter::personalFound, this, &TProgram::ShowPersonalMail,
+          Qt::UniqueConnection);
+  Unread->FindPersonal(areas, ToCp1252(FromUtf8(name)));
+}
+
+void TProgram::ShowPersonalMail() {
+  if (Unread->PersonalMail().empty()) return;
+  if (PersoenlichForm == nullptr) PersoenlichForm = new TPersoenlichForm(*this, MainForm);
+  PersoenlichForm->Fill(Unread->PersonalMail());
+  if (MainForm != nullptr) PersoenlichForm->PlaceBeside(*MainForm);
+  PersoenlichForm->ShowInFront();
+}
+
+void TProgram::Reread() {
+  Unread->RecountAll();
+  if (MessageForm != nullptr) MessageForm->CheckForChanges();
 }
 
 void TProgram::ShowMainWindow() {

@@ -27,6 +27,8 @@ class TInfoBox;
 class TMainForm;
 class TMessageForm;
 class TNBForm;
+class TPersoenlichForm;
+class TUnreadCounter;
 class TSplashBox;
 class TSuchForm;
 class TMsgBase;
@@ -99,6 +101,13 @@ class TProgram : public QObject {
   // factory (CreateMsgBase). Tests put a recording base here.
   std::function<std::unique_ptr<TMsgBase>(char)> CreateBase;
 
+  // The unread counts of every area of the area list, computed off the GUI
+  // thread and kept current by a watch on the bases' files.
+  std::unique_ptr<TUnreadCounter> Unread;
+  // Counts every area anew and looks what another program changed in the
+  // open one (F5, "Neu einlesen").
+  void Reread();
+
   // Status texts of the whole program.
   HintController Hints;
   // The nodelist of [Optionen] Nodeliste, for every window.
@@ -119,6 +128,8 @@ class TProgram : public QObject {
   TAreaForm* AreaForm = nullptr;
   TMessageForm* MessageForm = nullptr;
   TAreaKonfigForm* AreaKonfigForm = nullptr;
+  // "Persönliche Post", made when the start finds unread mail to the user.
+  TPersoenlichForm* PersoenlichForm = nullptr;
 
   // Start-up, in this order (main.cpp runs them, tests too):
   // the question about a lone area file; true when it was asked.
@@ -151,6 +162,10 @@ class TProgram : public QObject {
 
  private:
   void SetSplashProgress(TSplashBox* splash, int value);
+  // At start, when the setting says so: the search for unread mail to the
+  // user in every area, and the window that lists what it found.
+  void LookForPersonalMail();
+  void ShowPersonalMail();
   // The area stored in Aktive_Area, opened at start without writing it back.
   void OpenStoredArea();
   // Takes number, id, kind and name of area n and announces the change.

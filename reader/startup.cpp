@@ -7,7 +7,9 @@
 #include "msgbase/core/filesystem.h"
 #include "platform/text1252.h"
 #include "platform/uiservices.h"
+#include "reader/drafts.h"
 #include "reader/firststart.h"
+#include "reader/mainform.h"
 #include "reader/program.h"
 #include "reader/readonlyfallback.h"
 
@@ -27,8 +29,7 @@ ProfileLocation Absolute(ProfileLocation location) {
 FirstStartOffer FirstStartChoices(const std::string& profileDir) {
   FirstStartOffer offer;
   offer.AddChoice(DemoAreasChoice(profileDir, DemoBasesDirFromEnvironment()));
-  // Further ways (areas imported from a tosser's configuration) are added
-  // here, each one more AddChoice.
+  offer.AddChoice(ImportAreasChoice(profileDir));
   return offer;
 }
 
@@ -50,6 +51,7 @@ int RunWindows(UiServices& ui, const StartOptions& options,
   if (empty) FirstStartChoices(profile.Dir).Run(ui, profile.Dir);
   program.CreateWindows();
   program.ShowMainWindow();
+  AnnounceNewDrafts(ui, program.MainForm, profile.Dir);
   return messageLoop(program);
 }
 

@@ -75,6 +75,17 @@ TEST_F(StartupTest, WithoutAProfileTheUsersConfigDirectoryIsMadeAndUsed) {
   EXPECT_EQ(FirstStartWindows(), 1);
 }
 
+TEST_F(StartupTest, TheFirstStartOffersTheDemoAndAnImport) {
+  QStringList offered;
+  Ui.AnswerModal([&offered](QDialog& dialog) {
+    for (QPushButton* button : dynamic_cast<TFirstStartForm&>(dialog).ChoiceButtons)
+      offered << button->text();
+  });
+  Start();
+  EXPECT_EQ(offered,
+            QStringList({"&Demo-Areas anlegen", QString::fromUtf8("Areas &importieren …")}));
+}
+
 TEST_F(StartupTest, TheDemoOfTheFirstStartIsOpenAtOnce) {
   SetEnv("XDG_DATA_HOME", Home.File("daten"));
   Ui.AnswerModal(

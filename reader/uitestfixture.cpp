@@ -8,6 +8,7 @@
 #include "platform/corehooks.h"
 #include "platform/forms.h"
 #include "reader/mainform.h"
+#include "reader/unreadcounter.h"
 
 UiTest::UiTest() {
   ResetActiveForm();
@@ -34,7 +35,13 @@ TProgram& UiTest::StartProgram(bool show) {
     program.ShowMainWindow();
     QApplication::processEvents();
   }
+  EXPECT_TRUE(WaitForCounts());
   return program;
+}
+
+bool UiTest::WaitForCounts(int timeoutMs) {
+  if (!program_) return true;
+  return QTest::qWaitFor([this] { return program_->Unread->Idle(); }, timeoutMs);
 }
 
 void UiTest::EndProgram() { program_.reset(); }

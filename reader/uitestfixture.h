@@ -35,8 +35,13 @@ class UiTest : public ::testing::Test {
   // The program on the scratch directory, without windows yet.
   TProgram& NewProgram();
   // The whole start-up: the question about a lone area file, every window,
-  // and (show) the main window shown as the message loop shows it.
+  // and (show) the main window shown as the message loop shows it; then
+  // the unread counts of the start are waited for.
   TProgram& StartProgram(bool show = true);
+  // Runs the event loop until the counting worker has nothing left to do
+  // (counts, the personal-mail search, changed files waiting for their
+  // recount); false when it still had after the timeout.
+  bool WaitForCounts(int timeoutMs = 10000);
   // The program's end: every window's FormDestroy, the windows released.
   void EndProgram();
 

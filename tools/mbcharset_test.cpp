@@ -121,11 +121,22 @@ TEST(MbCharsetTest, TheProfilesAreaNamesTheCharsetAndPostWritesAnEditorsLines) {
                        std::regex("\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d[-+]\\d\\d:\\d\\d")));
   // The serials come from the profile's file.
   EXPECT_FALSE(ReadWholeFile(profile.File(kMsgIdSerialFileName)).empty());
+  // A text bringing its own MSGID line keeps it alone; a text line that
+  // only reads like one is text, and the message gets its own.
+  ASSERT_EQ(post({}, "\x01MSGID: 2:240/5.1 abcdef01\nТекст\n").status, 0);
+  ASSERT_EQ(post({}, "MSGID: kein Kludge\n").status, 0);
+  const Result both = Tool({"export", area, "--profile", profile.Path()});
+  const std::string own = JsonValue(ObjectOf(both.out, 3), "text");
+  const std::string body = JsonValue(ObjectOf(both.out, 4), "text");
+  EXPECT_EQ(own.find("MSGID"), own.rfind("MSGID")) << own;
+  EXPECT_NE(own.find("\\u0001MSGID: 2:240/5.1 abcdef01"), std::string::npos) << own;
+  EXPECT_TRUE(std::regex_search(body, std::regex("\\\\u0001MSGID: 2:240/5\\.1 [0-9a-f]{8}")))
+      << body;
   // What CP866 cannot hold is not written.
   const Result refused = post({}, "Grüße\n");
   EXPECT_EQ(refused.status, 3);
   EXPECT_NE(refused.err.find("Zeichensatz CP866: ü ß"), std::string::npos) << refused.err;
-  EXPECT_EQ(Lines(Tool({"list", area}).out).size(), 2u);
+  EXPECT_EQ(Lines(Tool({"list", area}).out).size(), 4u);
 }
 
 }  // namespace

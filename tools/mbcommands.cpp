@@ -7,6 +7,7 @@
 #include <iostream>
 #include <iterator>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 #include "config/areaimport.h"
@@ -16,10 +17,10 @@
 #include "msgbase/core/datetime.h"
 #include "msgbase/core/editorkludges.h"
 #include "msgbase/core/messagetext.h"
-#include "msgbase/core/senderaddress.h"
 #include "msgbase/core/msgidserial.h"
-#include "msgbase/factory.h"
+#include "msgbase/core/senderaddress.h"
 #include "msgbase/core/text.h"
+#include "msgbase/factory.h"
 #include "tools/mbcharset.h"
 #include "tools/mbjson.h"
 #include "tools/varnelmb.h"
@@ -276,12 +277,84 @@ int CmdShow(CommandContext& c) {
   return Close(*base, kExitOk);
 }
 
-void WriteMessageObject(std::ostream& out, TMsgBase& base, const CharsetChoice& charsets,
-                        const std::string& text, const std::string& areaId, bool withText) {
-  std::string attrs;
-  for (const std::string& name : SetAttributes(base)) {
-    attrs += (attrs.empty() ? "\"" : ",\"") + name + "\"";
+namespace {
+
+// The lines of export, built in a buffer kept from message to message: the
+// keys in their order, message bytes decoded and escaped as spans. Lines
+// go out in blocks of about kBlock bytes (one write for many messages).
+class ExportLines {
+ public:
+  explicit ExportLines(std::ostream& out) : out_(out) {}
+  ~ExportLines() { Flush(); }
+  void Start() {
+    if (line_.size() >= kBlock) Flush();
+    lineStart_ = line_.size();
+    line_ += '{';
   }
+  void Number(const char* key, int64_t value) {
+    Key(key);
+    line_ += std::to_string(value);
+  }
+  // Message bytes in their charset as a JSON string.
+  void Text(const char* key, Charset charset, std::string_view bytes) {
+    Key(key);
+    utf8_.clear();
+    AppendDecoded(charset, bytes, &utf8_);
+    AppendJsonString(utf8_, &line_);
+  }
+  // A UTF-8 text as a JSON string.
+  void Utf8(const char* key, std::string_view utf8) {
+    Key(key);
+    AppendJsonString(utf8, &line_);
+  }
+  // A text of our own that needs no escape (addresses, names of attributes).
+  void Plain(const char* key, std::string_view ascii) {
+    Key(key);
+    line_ += '"';
+    line_ += ascii;
+    line_ += '"';
+  }
+  void Names(const char* key, const std::vector<std::string>& names) {
+    Key(key);
+    line_ += '[';
+    for (size_t i = 0; i < names.size(); ++i) {
+      if (i > 0) line_ += ',';
+      line_ += '"';
+      line_ += names[i];
+      line_ += '"';
+    }
+    line_ += ']';
+  }
+  void End() { line_ += "}\n"; }
+  void Flush() {
+    out_.write(line_.data(), static_cast<std::streamsize>(line_.size()));
+    line_.clear();
+  }
+
+ private:
+  static constexpr size_t kBlock = 65536;
+  void Key(const char* key) {
+    if (line_.size() > lineStart_ + 1) line_ += ',';
+    line_ += '"';
+    line_ += key;
+    line_ += "\":";
+  }
+  std::ostream& out_;
+  std::string line_;
+  size_t lineStart_ = 0;
+  std::string utf8_;
+};
+
+}  // namespace
+
+namespace {
+
+// One message into the export's line: the current message, header read,
+// with its whole text as stored; "area" first when an area identifier is
+// given, "text" only when asked for.
+void AppendMessageObject(ExportLines& line, TMsgBase& base, const CharsetChoice& charsets,
+                         const std::string& text, const std::string& areaId, bool withText) {
+  const std::vector<std::string> attrs = SetAttributes(base);
   const HeaderTexts header = ReadHeaderTexts(base);
   // The control lines come first in every format's text.
   const Charset charset = TextCharset(text, charsets);
@@ -294,20 +367,34 @@ void WriteMessageObject(std::ostream& out, TMsgBase& base, const CharsetChoice& 
   FidoAddress orig;
   base.GetOrigAddr(orig);
   const SenderAddress sender = FindSenderAddressInText(orig, text);
-  out << "{";
-  if (!areaId.empty()) out << "\"area\":" << JsonUtf8String(areaId) << ",";
-  out << "\"number\":" << base.GetMsgNumber() << ",\"display\":" << base.GetDisplayNumber()
-      << ",\"from\":" << JsonUtf8String(DecodeText(charset, header.From))
-      << ",\"to\":" << JsonUtf8String(DecodeText(charset, header.To))
-      << ",\"subject\":" << JsonUtf8String(DecodeText(charset, header.Subject)) << ",\"orig\":\""
-      << Orig(base) << "\",\"sender\":\"" << AddressToText(sender.Address)
-      << "\",\"sender_source\":\"" << SenderSourceName(sender.Source) << "\",\"dest\":\""
-      << Dest(base) << "\",\"date\":" << JsonString(date) << ",\"time\":" << JsonString(time)
-      << ",\"written\":" << JsonUtf8String(WrittenIso8601(date, time, offset))
-      << ",\"replyto\":" << base.GetReplyTo() << ",\"replynext\":" << base.GetReplyNext()
-      << ",\"attrs\":[" << attrs << "],\"charset\":\"" << CharsetName(charset) << "\"";
-  if (withText) out << ",\"text\":" << JsonUtf8String(DecodeText(charset, text));
-  out << "}\n";
+  line.Start();
+  if (!areaId.empty()) line.Utf8("area", areaId);
+  line.Number("number", base.GetMsgNumber());
+  line.Number("display", base.GetDisplayNumber());
+  line.Text("from", charset, header.From);
+  line.Text("to", charset, header.To);
+  line.Text("subject", charset, header.Subject);
+  line.Plain("orig", AddressToText(orig));
+  line.Plain("sender", AddressToText(sender.Address));
+  line.Plain("sender_source", SenderSourceName(sender.Source));
+  line.Plain("dest", Dest(base));
+  line.Text("date", Charset::Cp1252, date);
+  line.Text("time", Charset::Cp1252, time);
+  line.Utf8("written", WrittenIso8601(date, time, offset));
+  line.Number("replyto", base.GetReplyTo());
+  line.Number("replynext", base.GetReplyNext());
+  line.Names("attrs", attrs);
+  line.Plain("charset", CharsetName(charset));
+  if (withText) line.Text("text", charset, text);
+  line.End();
+}
+
+}  // namespace
+
+void WriteMessageObject(std::ostream& out, TMsgBase& base, const CharsetChoice& charsets,
+                        const std::string& text, const std::string& areaId, bool withText) {
+  ExportLines line(out);
+  AppendMessageObject(line, base, charsets, text, areaId, withText);
 }
 
 int CmdExport(CommandContext& c) {
@@ -318,10 +405,15 @@ int CmdExport(CommandContext& c) {
   int status;
   auto base = OpenArea(c, true, &status);
   if (!base) return status;
+  ExportLines line(c.Out);
+  std::string text;
   for (base->SeekFrom(from); base->Found(); base->SeekNext()) {
     base->ReadHeader();
-    WriteMessageObject(c.Out, *base, charsets, ReadWholeText(*base), "", true);
+    base->RewindText();
+    base->ReadWholeText(&text);
+    AppendMessageObject(line, *base, charsets, text, "", true);
   }
+  line.Flush();
   return Close(*base, kExitOk);
 }
 
@@ -467,7 +559,7 @@ int CmdPost(CommandContext& c) {
   const std::time_t written = std::time(nullptr);
   // A text that brings its own MSGID line keeps it alone.
   const bool ownMsgId = std::any_of(bytes.begin() + 3, bytes.end(), [](const std::string& line) {
-    return KludgeValue(line, "MSGID").has_value();
+    return !line.empty() && line.front() == '\x01' && KludgeValue(line, "MSGID").has_value();
   });
   if (!ownMsgId) {
     uint32_t serial = 0;

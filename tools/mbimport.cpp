@@ -24,15 +24,6 @@ bool KindOption(const std::string& name, std::optional<AreaSourceKind>* kind) {
   return true;
 }
 
-// The first own address of the profile, for areas whose configuration
-// names none.
-std::string FirstOwnAddress(const MainIni& ini) {
-  for (const OwnAddress& own : ini.OwnAddresses()) {
-    if (!own.Adresse.empty()) return own.Adresse;
-  }
-  return std::string();
-}
-
 // "TAG" or "TAG "Beschreibung"", then the format and the path.
 std::string Described(const FoundArea& area) {
   std::string text = area.Tag;
@@ -55,7 +46,7 @@ int CmdImportAreas(CommandContext& c) {
   const MainIni ini = MainIni::InDirectory(profile.Dir);
   AreaFile areas = AreaFile::InDirectory(profile.Dir);
 
-  AreaImportResult found = FindAreasToImport(file, kind, areas, FirstOwnAddress(ini));
+  AreaImportResult found = FindAreasToImport(file, kind, areas, ini.FirstOwnAddress());
   if (!found.Ok()) {
     ReportError(c.Err, found.Error);
     return kExitFailed;

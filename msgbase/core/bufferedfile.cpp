@@ -1,6 +1,7 @@
 #include "msgbase/core/bufferedfile.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 TBufferedFile::TBufferedFile(uint32_t bufferSize)
@@ -26,6 +27,26 @@ bool TBufferedFile::Open(const std::string& path, OpenAccess mode) {
     result = Open_;
   }
   return result;
+}
+
+uint16_t TBufferedFile::OpenExisting(const std::string& path, OpenAccess mode) {
+  if (Open_ && !Close()) return LastErrorCode;
+  File.Assign(path);
+  File.SetMode(mode);
+  const uint16_t error = ResetRetry(File, 1);
+  Open_ = Succeeded(error);
+  CurPos = BufStart = BufCount = 0;
+  Dirty = false;
+  KnownSize = 0;
+  if (!Open_) return error;
+  // Until the window tells, the file may be of any size.
+  KnownSize = INT64_MAX;
+  if (!Fill()) {
+    KnownSize = std::max<int64_t>(FileSize(), 0);
+  } else if (BufCount == BufSize) {
+    KnownSize = std::max<int64_t>(FileSize(), BufCount);
+  }
+  return 0;
 }
 
 bool TBufferedFile::Close() {
@@ -123,17 +144,24 @@ bool TBufferedFile::Flush() {
 bool TBufferedFile::Fill() {
   if (Dirty) Flush();
   bool result = Succeeded(SeekFile(File, BufStart));
-  if (result) {
-    int64_t size = FileSize();
-    // A file shortened by another program: its end is what counts now.
+  if (!result) return false;
+  // At or past the known end (appending) the file is asked for its size and
+  // not read when it has nothing there; inside it a read that stops short
+  // tells the end.
+  if (BufStart >= KnownSize) {
+    const int64_t size = FileSize();
     if (size >= 0 && size < KnownSize) KnownSize = size;
-    if (size > BufStart) {
-      uint32_t got = 0;
-      result = Succeeded(ReadRecords(File, Buffer.data(), static_cast<uint32_t>(BufSize), &got));
-      BufCount = got;
-    } else {
+    if (size <= BufStart) {
       BufCount = 0;
+      return true;
     }
+  }
+  uint32_t got = 0;
+  result = Succeeded(ReadRecords(File, Buffer.data(), static_cast<uint32_t>(BufSize), &got));
+  BufCount = result ? got : 0;
+  // A file shortened by another program: its end is what counts now.
+  if (result && BufCount < BufSize && BufStart + BufCount < KnownSize) {
+    KnownSize = BufStart + BufCount;
   }
   return result;
 }

@@ -22,6 +22,10 @@ class TBufferedFile {
 
   // Opens the file (created empty when missing), shared with other programs.
   virtual bool Open(const std::string& path, OpenAccess mode);
+  // Opens a file that exists, never making one, and loads the window from
+  // its first byte; a file shorter than the window is known whole from that
+  // one read. 0, or the error of opening (2 when there is no such file).
+  uint16_t OpenExisting(const std::string& path, OpenAccess mode);
   // Writes pending changes and closes the file.
   virtual bool Close();
   virtual bool Read(void* buffer, uint32_t count, uint32_t* numRead);

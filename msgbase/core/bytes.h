@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,13 @@ inline void PutU32(uint8_t* p, uint32_t v) {
   p[3] = static_cast<uint8_t>(v >> 24);
 }
 inline void PutI32(uint8_t* p, int32_t v) { PutU32(p, static_cast<uint32_t>(v)); }
+
+// The first zero byte of p[0..n), or p + n when there is none (a zero byte
+// ends the texts of several formats).
+inline const uint8_t* FindZero(const uint8_t* p, size_t n) {
+  const void* zero = n == 0 ? nullptr : std::memchr(p, 0, n);
+  return zero == nullptr ? p + n : static_cast<const uint8_t*>(zero);
+}
 
 // Bounds-checked reads from a byte vector: 0 when the field lies outside.
 inline uint16_t GetU16At(const std::vector<uint8_t>& b, size_t off) {

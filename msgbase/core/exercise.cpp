@@ -5,9 +5,11 @@
 namespace {
 
 // Every getter and the whole text of the current message; false when the
-// text did not end within the bound.
+// text did not end within the bound, or when read at once it is not the
+// text read byte by byte.
 bool ReadEverything(TMsgBase& base, const ExercisePlan& plan) {
   MessageSeen seen = ReadCurrentMessage(base, static_cast<size_t>(plan.MaxLines) * 256);
+  if (!BulkReadDifference(base, static_cast<size_t>(plan.MaxLines) * 256).empty()) return false;
   (void)base.GetCost();
   (void)base.GetSubArea();
   (void)base.GetNextSeeAlso();

@@ -23,7 +23,9 @@ struct ExercisePlan {
 };
 
 struct ExerciseResult {
-  bool Bounded = true;  // every walk and text ended within its bound
+  // Every walk and text ended within its bound (and each text read at once
+  // was the text read byte by byte).
+  bool Bounded = true;
   int64_t Visited = 0;  // messages of the first forward walk
 };
 

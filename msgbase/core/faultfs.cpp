@@ -7,9 +7,13 @@ class FaultInjectingFileSystem::File : public FsFile {
  public:
   File(FaultInjectingFileSystem& fs, std::unique_ptr<FsFile> base)
       : fs_(fs), open_(fs.open_), base_(std::move(base)) {
-    open_->push_back(this);
+    std::lock_guard<std::mutex> hold(open_->Lock);
+    open_->Open.push_back(this);
   }
-  ~File() override { std::erase(*open_, this); }
+  ~File() override {
+    std::lock_guard<std::mutex> hold(open_->Lock);
+    std::erase(open_->Open, this);
+  }
   File(const File&) = delete;
   File& operator=(const File&) = delete;
 
@@ -55,7 +59,7 @@ class FaultInjectingFileSystem::File : public FsFile {
 
  private:
   FaultInjectingFileSystem& fs_;
-  std::shared_ptr<std::vector<File*>> open_;  // may outlive fs_
+  std::shared_ptr<Handles> open_;  // may outlive fs_
   std::unique_ptr<FsFile> base_;
 };
 
@@ -63,6 +67,7 @@ FaultInjectingFileSystem::FaultInjectingFileSystem(FileSystem& base) : base_(bas
 
 void FaultInjectingFileSystem::FailAt(int n, uint16_t error, std::optional<FsOp> kind,
                                       bool persistent) {
+  std::lock_guard<std::mutex> hold(open_->Lock);
   countdown_ = n;
   error_ = error;
   kind_ = kind;
@@ -71,6 +76,7 @@ void FaultInjectingFileSystem::FailAt(int n, uint16_t error, std::optional<FsOp>
 }
 
 void FaultInjectingFileSystem::ClearFault() {
+  std::lock_guard<std::mutex> hold(open_->Lock);
   countdown_ = 0;
   persistent_ = false;
   struck_ = false;
@@ -79,22 +85,46 @@ void FaultInjectingFileSystem::ClearFault() {
 }
 
 void FaultInjectingFileSystem::StopDeadAfter(int n, uint16_t error) {
+  std::lock_guard<std::mutex> hold(open_->Lock);
   deadCountdown_ = n < 0 ? 0 : n;
   deadError_ = error;
   dead_ = false;
 }
 
+// With the lock held.
 void FaultInjectingFileSystem::Die() {
   dead_ = true;
   deadCountdown_ = -1;
-  for (File* file : *open_) file->Kill();
+  for (File* file : open_->Open) file->Kill();
+}
+
+bool FaultInjectingFileSystem::FaultStruck() const {
+  std::lock_guard<std::mutex> hold(open_->Lock);
+  return struck_;
+}
+
+bool FaultInjectingFileSystem::Dead() const {
+  std::lock_guard<std::mutex> hold(open_->Lock);
+  return dead_;
+}
+
+int FaultInjectingFileSystem::Count(FsOp op) const {
+  std::lock_guard<std::mutex> hold(open_->Lock);
+  return counts_[static_cast<size_t>(op)];
 }
 
 int FaultInjectingFileSystem::TotalCount() const {
+  std::lock_guard<std::mutex> hold(open_->Lock);
   return std::accumulate(counts_.begin(), counts_.end(), 0);
 }
 
+void FaultInjectingFileSystem::ResetCounts() {
+  std::lock_guard<std::mutex> hold(open_->Lock);
+  counts_.fill(0);
+}
+
 uint16_t FaultInjectingFileSystem::Check(FsOp op) {
+  std::lock_guard<std::mutex> hold(open_->Lock);
   ++counts_[static_cast<size_t>(op)];
   if (!dead_ && deadCountdown_ == 0) Die();
   if (dead_) return deadError_;

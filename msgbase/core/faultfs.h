@@ -1,11 +1,14 @@
 // A file system for tests: passes every operation to another one, counts
 // them by kind, and makes a chosen operation fail with a chosen error, or
-// stops the writer dead as a killed process stops.
+// stops the writer dead as a killed process stops. Threads may use it at
+// once (the program counts unread mail on worker threads while a test runs
+// it on this file system).
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -28,7 +31,7 @@ class FaultInjectingFileSystem : public FileSystem {
               bool persistent = false);
   void ClearFault();
   // True once the planned fault has struck.
-  bool FaultStruck() const { return struck_; }
+  bool FaultStruck() const;
 
   // Stops the writer dead after its n-th operation from now (n >= 0, of any
   // kind): every later operation fails with error and reaches nothing, and
@@ -38,11 +41,11 @@ class FaultInjectingFileSystem : public FileSystem {
   // closed handles stay closed.
   void StopDeadAfter(int n, uint16_t error = 31);
   // True once the writer was stopped dead.
-  bool Dead() const { return dead_; }
+  bool Dead() const;
 
-  int Count(FsOp op) const { return counts_[static_cast<size_t>(op)]; }
+  int Count(FsOp op) const;
   int TotalCount() const;
-  void ResetCounts() { counts_.fill(0); }
+  void ResetCounts();
 
   uint16_t Open(const std::string& path, OpenAccess access, OpenDisposition disposition,
                 std::unique_ptr<FsFile>* file) override;
@@ -71,7 +74,12 @@ class FaultInjectingFileSystem : public FileSystem {
   int deadCountdown_ = -1;  // -1: not planned
   uint16_t deadError_ = 0;
   bool dead_ = false;
-  // Handles not yet destroyed, for Die(); shared with them, since a test may
-  // drop this file system before the last handle.
-  std::shared_ptr<std::vector<File*>> open_ = std::make_shared<std::vector<File*>>();
+  // Handles not yet destroyed, for Die(), with the lock of everything
+  // here; shared with them, since a test may drop this file system before
+  // the last handle.
+  struct Handles {
+    std::mutex Lock;
+    std::vector<File*> Open;
+  };
+  std::shared_ptr<Handles> open_ = std::make_shared<Handles>();
 };

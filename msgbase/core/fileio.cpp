@@ -41,6 +41,14 @@ bool Exists(const std::string& path) {
   return Fs().Stat(path, &info) == 0;
 }
 
+// What exists under the path in any letter case: the spelling given first,
+// which is the one that exists nearly always.
+uint16_t StatAnyCase(const std::string& path, FileInfo* info) {
+  if (Fs().Stat(path, info) == 0) return 0;
+  const std::string real = ResolvePathCase(path);
+  return real == path ? DosErrFileNotFound : Fs().Stat(real, info);
+}
+
 }  // namespace
 
 std::string ResolvePathCase(const std::string& input) {
@@ -67,8 +75,19 @@ uint16_t DosFile::Open(uint32_t recordSize, OpenAccess access, OpenDisposition d
   handle_.reset();
   position_ = 0;
   recordSize_ = recordSize == 0 ? 1 : recordSize;
-  std::string path = ResolvePathCase(path_);
-  return RetryShared([&] { return Fs().Open(path, access, disposition, &handle_); });
+  auto open = [&](const std::string& path) {
+    return RetryShared([&] { return Fs().Open(path, access, disposition, &handle_); });
+  };
+  // An existing file is opened under the spelling given when that is its
+  // own; another spelling is looked for only when it is not. A file that
+  // may be created needs its existing spelling first.
+  if (disposition == OpenDisposition::Existing) {
+    const uint16_t error = open(path_);
+    if (error == 0) return 0;
+    const std::string real = ResolvePathCase(path_);
+    return real == path_ ? error : open(real);
+  }
+  return open(ResolvePathCase(path_));
 }
 
 uint16_t ResetRetry(DosFile& file, uint32_t recordSize) {
@@ -224,19 +243,19 @@ uint16_t ExtendFile(const std::string& path, int64_t size) {
 bool FileExists(const std::string& path) {
   if (path.empty()) return false;
   FileInfo info;
-  return Fs().Stat(ResolvePathCase(path), &info) == 0 && !info.IsDirectory;
+  return StatAnyCase(path, &info) == 0 && !info.IsDirectory;
 }
 
 bool DirectoryExists(const std::string& path) {
   if (path.empty()) return false;
   FileInfo info;
-  return Fs().Stat(ResolvePathCase(path), &info) == 0 && info.IsDirectory;
+  return StatAnyCase(path, &info) == 0 && info.IsDirectory;
 }
 
 int32_t FileSizeByName(const std::string& path) {
   if (path.empty()) return -1;
   FileInfo info;
-  if (Fs().Stat(ResolvePathCase(path), &info) != 0) return -1;
+  if (StatAnyCase(path, &info) != 0) return -1;
   return info.Size > INT32_MAX ? INT32_MAX : static_cast<int32_t>(info.Size);
 }
 

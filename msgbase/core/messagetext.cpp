@@ -33,12 +33,6 @@ Charset MessageCharset(TMsgBase& base, const CharsetChoice& choice) {
 std::string ReadWholeText(TMsgBase& base) {
   base.RewindText();
   std::string text;
-  while (!base.TextEnded()) {
-    const uint8_t ch = base.NextTextChar();
-    // Some formats end the text on reading its last byte, others on the
-    // read after it, which gives 0.
-    if (ch == 0 && base.TextEnded()) break;
-    text += static_cast<char>(ch);
-  }
+  base.ReadWholeText(&text);
   return text;
 }

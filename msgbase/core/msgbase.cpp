@@ -76,8 +76,73 @@ LineCollector::Took LineCollector::TakeByte(uint8_t byte) {
   }
 }
 
+WrappedLine WrapLine(std::string_view text, uint16_t width, bool previousWrapped, Charset charset) {
+  WrappedLine result;
+  LineCollector collector(width, previousWrapped, charset);
+  size_t afterBlank = 0;
+  size_t i = 0;
+  // As the default reads them: the byte after a full line is read before
+  // the line is given, so the end of the text right after it ends the text.
+  for (;;) {
+    if (i == text.size()) {
+      result.TextEnded = true;
+      break;
+    }
+    if (collector.Full()) {
+      if (collector.HasBlank()) {
+        collector.CutAtLastBlank();
+        i = afterBlank;
+      }
+      break;
+    }
+    const LineCollector::Took took = collector.Take(static_cast<uint8_t>(text[i++]));
+    if (took == LineCollector::Took::Cr) {
+      result.EndedByCr = true;
+      break;
+    }
+    if (took == LineCollector::Took::Blank) afterBlank = i;
+    if (took == LineCollector::Took::End) {
+      // Nothing after a zero byte belongs to the text.
+      i = text.size();
+      result.TextEnded = true;
+      break;
+    }
+  }
+  result.Line = collector.Line();
+  result.Next = i;
+  return result;
+}
+
+bool TMsgBase::TextInMemory(std::string_view*) { return false; }
+void TMsgBase::SkipText(size_t, bool) {}
+
+uint16_t TMsgBase::ReadWholeText(std::string* text) {
+  std::string_view rest;
+  if (TextInMemory(&rest)) {
+    text->assign(rest);
+    SkipText(rest.size(), true);
+    return 0;
+  }
+  text->clear();
+  while (!TextEnded()) {
+    const uint8_t ch = NextTextChar();
+    if (ch == 0 && TextEnded()) break;
+    text->push_back(static_cast<char>(ch));
+  }
+  return 0;
+}
+
 std::string TMsgBase::NextTextLine(uint16_t width) {
   if (TextEnded()) return std::string();
+  std::string_view rest;
+  if (!TextInMemory(&rest)) return NextTextLineByChar(width);
+  WrappedLine line = WrapLine(rest, width, LineWrapped, TextCharset);
+  LineWrapped = !line.EndedByCr;
+  SkipText(line.Next, line.TextEnded);
+  return std::move(line.Line);
+}
+
+std::string TMsgBase::NextTextLineByChar(uint16_t width) {
   LineCollector collector(width, LineWrapped, TextCharset);
   LineWrapped = true;
   int32_t resumeAfterBlank = GetTextPos();

@@ -26,6 +26,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "msgbase/core/charset.h"
 #include "msgbase/core/delivery.h"
@@ -211,6 +212,14 @@ class TMsgBase {
   // 0, for formats that share pointers with other readers by name (JAM: the
   // record keyed by the name's CRC); by default nothing.
   virtual void PutUserName(const std::string& name);
+  // The rest of the current text at once: into *text (replacing what it
+  // held) exactly the bytes NextTextChar gives from the text position until
+  // TextEnded, the control lines the format makes up included, without the
+  // 0 that comes with the end; afterwards TextEnded is true. After
+  // RewindText the whole text. 0, or the error of a read that failed (*text
+  // then holds what was read). By default through NextTextChar; the formats
+  // read a text with one read.
+  virtual uint16_t ReadWholeText(std::string* text);
 
   // Beyond the slots, for netmail: the delivery requests that have no
   // attribute (hold, direct, immediate). Of the new message: a format with
@@ -234,11 +243,26 @@ class TMsgBase {
   virtual std::string GetHeaderKludges();
 
  protected:
+  // Where a format holds the current text in memory: the rest of it from the
+  // text position, the bytes ReadWholeText gives, without a copy (valid
+  // until the next text slot). The default line reader and bulk read then
+  // take lines and text from it instead of a call per byte; false (the
+  // default) sends both through NextTextChar. A format that offers it ends
+  // its text on the read after the last byte, as the default line reader's
+  // rules assume.
+  virtual bool TextInMemory(std::string_view* rest);
+  // Moves the text position over n bytes of that rest; ended: its end has
+  // been read, TextEnded is true from now on.
+  virtual void SkipText(size_t n, bool ended);
+
   // What PutTextCharset set; the formats give it to their LineCollector.
   Charset TextCharset = kDefaultCharset;
   // Set at the start of every NextTextLine, cleared when the line ends at a
   // carriage return; read through the slot LineWasWrapped.
   bool LineWrapped = false;
+
+ private:
+  std::string NextTextLineByChar(uint16_t width);
 };
 
 // The line rules of the word wrap, shared by the default NextTextLine and
@@ -280,3 +304,15 @@ class LineCollector {
   std::string line_;
   size_t lastBlankEnd_ = 0;
 };
+
+// One line of the default word wrap taken from the front of a text held in
+// memory (the bytes NextTextChar would give): the line, its end and the
+// point where the next one starts are those of the default NextTextLine
+// reading the same bytes one by one, with the rules of the text's charset.
+struct WrappedLine {
+  std::string Line;
+  size_t Next = 0;  // where the next line starts in the text
+  bool EndedByCr = false;
+  bool TextEnded = false;  // the end of the text was read
+};
+WrappedLine WrapLine(std::string_view text, uint16_t width, bool previousWrapped, Charset charset);

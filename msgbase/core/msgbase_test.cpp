@@ -9,10 +9,12 @@
 
 namespace {
 
-// A message text over a byte string, read through the default word wrap.
+// A message text over a byte string, read through the default word wrap:
+// byte by byte, or (inMemory) from the text it offers in memory.
 class TextDouble : public TStubMsgBase {
  public:
-  explicit TextDouble(std::string text) : text_(std::move(text)) {}
+  explicit TextDouble(std::string text, bool inMemory = false)
+      : text_(std::move(text)), inMemory_(inMemory) {}
   uint8_t NextTextChar() override {
     if (pos_ >= static_cast<int32_t>(text_.size())) {
       ended_ = true;
@@ -24,8 +26,20 @@ class TextDouble : public TStubMsgBase {
   int32_t GetTextPos() override { return pos_; }
   void PutTextPos(int32_t position) override { pos_ = position; }
 
+ protected:
+  bool TextInMemory(std::string_view* rest) override {
+    if (!inMemory_) return false;
+    *rest = std::string_view(text_).substr(std::min<size_t>(pos_, text_.size()));
+    return true;
+  }
+  void SkipText(size_t n, bool ended) override {
+    pos_ += static_cast<int32_t>(n);
+    if (ended) ended_ = true;
+  }
+
  private:
   std::string text_;
+  bool inMemory_;
   int32_t pos_ = 0;
   bool ended_ = false;
 };
@@ -33,19 +47,23 @@ class TextDouble : public TStubMsgBase {
 struct Line {
   std::string text;
   bool wrapped;
-  friend bool operator==(const Line&, const Line&) = default;
+  int32_t next = -1;  // the text position after it; -1: not compared
+  friend bool operator==(const Line& a, const Line& b) {
+    return a.text == b.text && a.wrapped == b.wrapped &&
+           (a.next < 0 || b.next < 0 || a.next == b.next);
+  }
 };
 
 std::ostream& operator<<(std::ostream& os, const Line& l) {
-  return os << "\"" << l.text << "\"" << (l.wrapped ? "+" : "");
+  return os << "\"" << l.text << "\"" << (l.wrapped ? "+" : "") << "@" << l.next;
 }
 
-std::vector<Line> AllLines(const std::string& text, uint16_t width) {
-  TextDouble base(text);
+std::vector<Line> AllLines(const std::string& text, uint16_t width, bool inMemory = false) {
+  TextDouble base(text, inMemory);
   std::vector<Line> lines;
   for (int guard = 0; !base.TextEnded() && guard < 1000; ++guard) {
     std::string l = base.NextTextLine(width);
-    lines.push_back({l, base.LineWasWrapped()});
+    lines.push_back({l, base.LineWasWrapped(), base.GetTextPos()});
   }
   return lines;
 }
@@ -86,6 +104,23 @@ TEST(DefaultWordWrapTest, LineRules) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(AllLines(c.text, c.width), c.lines) << c.name;
+    // From a text in memory: the same lines, ends and positions.
+    EXPECT_EQ(AllLines(c.text, c.width, true), AllLines(c.text, c.width)) << c.name;
+  }
+}
+
+TEST(DefaultWordWrapTest, BulkReadGivesTheBytesOfNextTextChar) {
+  for (const std::string& text : {std::string("abc\rdef"), std::string(), std::string("ab\0cd", 5),
+                                  std::string("\x01PID: x\r\r\n\x8d\xff")}) {
+    for (bool inMemory : {false, true}) {
+      TextDouble base(text, inMemory);
+      ASSERT_EQ(base.NextTextChar(), static_cast<uint8_t>(text.empty() ? 0 : text[0]));
+      std::string rest;
+      EXPECT_EQ(base.ReadWholeText(&rest), 0);
+      EXPECT_EQ(rest, text.substr(std::min<size_t>(1, text.size()))) << inMemory;
+      EXPECT_TRUE(base.TextEnded());
+      EXPECT_EQ(base.NextTextLine(20), "");
+    }
   }
 }
 

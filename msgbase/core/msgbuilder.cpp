@@ -109,6 +109,69 @@ void PrintTo(const MessageSeen& m, std::ostream* os) {
   *os << ", Text \"" << Visible(m.Text) << "\"}";
 }
 
+namespace {
+
+// The rest of the text from the text position, byte by byte (at most max).
+std::string RestByChar(TMsgBase& base, size_t max) {
+  std::string text;
+  while (!base.TextEnded() && text.size() < max) {
+    const uint8_t ch = base.NextTextChar();
+    if (ch == 0 && base.TextEnded()) break;
+    text += static_cast<char>(ch);
+  }
+  return text;
+}
+
+std::string RestAtOnce(TMsgBase& base) {
+  std::string text = "(not replaced)";
+  base.ReadWholeText(&text);
+  if (!base.TextEnded()) text += "(TextEnded false after it)";
+  return text;
+}
+
+}  // namespace
+
+std::string BulkReadDifference(TMsgBase& base, size_t maxText) {
+  base.RewindText();
+  const std::string whole = RestByChar(base, maxText);
+  if (whole.size() >= maxText) return std::string();  // never ends: the bound tells
+  base.RewindText();
+  const std::string atOnce = RestAtOnce(base);
+  if (atOnce != whole)
+    return "whole text: \"" + Visible(atOnce) + "\" for \"" + Visible(whole) + "\"";
+  for (size_t skip : {size_t{1}, whole.size() / 2}) {
+    base.RewindText();
+    for (size_t i = 0; i < skip; ++i) base.NextTextChar();
+    const std::string rest = RestAtOnce(base);
+    const std::string expected = whole.substr(std::min(skip, whole.size()));
+    if (rest != expected) {
+      return "after " + std::to_string(skip) + " bytes: \"" + Visible(rest) + "\" for \"" +
+             Visible(expected) + "\"";
+    }
+  }
+  base.RewindText();
+  base.NextTextLine(20);
+  const std::string afterLine = RestAtOnce(base);
+  base.RewindText();
+  base.NextTextLine(20);
+  const std::string expected = RestByChar(base, maxText);
+  if (afterLine != expected) {
+    return "after a line: \"" + Visible(afterLine) + "\" for \"" + Visible(expected) + "\"";
+  }
+  return std::string();
+}
+
+std::string BulkReadDifferences(TMsgBase& base, size_t limit) {
+  size_t seen = 0;
+  for (base.SeekFrom(0); base.Found() && seen < limit; base.SeekNext(), ++seen) {
+    base.ReadHeader();
+    const std::string difference = BulkReadDifference(base);
+    if (!difference.empty())
+      return "message " + std::to_string(base.GetMsgNumber()) + ": " + difference;
+  }
+  return std::string();
+}
+
 std::vector<std::string> TextLines(TMsgBase& base, uint16_t width, size_t maxLines) {
   std::vector<std::string> lines;
   base.RewindText();

@@ -68,6 +68,15 @@ struct AttributeSlots {
 extern const AttributeSlots kSettableAttributes[11];
 const char* AttributeName(MsgAttribute attribute);
 
+// Where ReadWholeText gives other bytes than NextTextChar one by one for
+// the current message (its header read): from the start of the text, from
+// its first and its middle byte, and after its first line; "" when it
+// never does. Texts longer than maxText are compared up to there only.
+std::string BulkReadDifference(TMsgBase& base, size_t maxText = 1 << 22);
+// The same for every message of a walk from the first one (ReadHeader
+// before each); "" when there is none, else the first with its number.
+std::string BulkReadDifferences(TMsgBase& base, size_t limit = 100000);
+
 // The lines of the current text from RewindText on, NextTextLine(width)
 // until TextEnded (at most maxLines of them).
 std::vector<std::string> TextLines(TMsgBase& base, uint16_t width, size_t maxLines = 100000);

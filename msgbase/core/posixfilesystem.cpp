@@ -251,8 +251,9 @@ class PosixFs : public FileSystem {
       fd = ::open(path.c_str(), flags, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return ErrnoToDos(errno == EISDIR ? EACCES : errno, false);
+    // A directory opens only for reading (for writing it gives EISDIR).
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (access == OpenAccess::ReadOnly && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
       ::close(fd);
       return DosErrAccessDenied;
     }

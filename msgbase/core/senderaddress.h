@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "msgbase/core/types.h"
@@ -34,4 +35,4 @@ SenderAddress FindSenderAddress(const FidoAddress& header, const std::vector<std
 
 // The same over a message's whole text as stored: lines end at CR, LF is
 // not part of them.
-SenderAddress FindSenderAddressInText(const FidoAddress& header, const std::string& text);
+SenderAddress FindSenderAddressInText(const FidoAddress& header, std::string_view text);

@@ -59,6 +59,8 @@ uint16_t TEzycomMsgBase::OpenBase() {
 }
 
 uint16_t TEzycomMsgBase::CloseBase() {
+  ForgetWalk();
+  S.KnownTextSize = -1;
   if (S.HeaderFile.IsOpen()) CloseFile(S.HeaderFile);
   if (S.TextFile.IsOpen()) CloseFile(S.TextFile);
   return 0;
@@ -138,7 +140,9 @@ std::string TEzycomMsgBase::GetTimeText() {
 int32_t TEzycomMsgBase::GetMsgNumber() { return S.Number; }
 int32_t TEzycomMsgBase::GetMsgPosition() { return S.Number; }
 
+// A position set directly starts a walk of its own.
 void TEzycomMsgBase::PutMsgPosition(int32_t position) {
+  ForgetWalk();
   S.Number = position;
   S.Found = position >= 1 && position <= HeaderRecords();
 }
@@ -199,13 +203,53 @@ int32_t TEzycomMsgBase::HeaderRecords() {
   return records > INT32_MAX ? INT32_MAX : static_cast<int32_t>(records);
 }
 
+namespace {
+
+// Header records are read in blocks of this many, aligned to it.
+constexpr int32_t kHeaderBlockRecords = 64;
+
+}  // namespace
+
+int32_t TEzycomMsgBase::WalkRecords() {
+  if (S.WalkRecords < 0) S.WalkRecords = HeaderRecords();
+  return S.WalkRecords;
+}
+
+void TEzycomMsgBase::ForgetWalk() {
+  S.WalkRecords = -1;
+  S.HeaderBlockFirst = 0;
+}
+
+uint16_t TEzycomMsgBase::ReadWalkRecord(int32_t number, std::array<uint8_t, kHeaderSize>* record) {
+  if (number < 1) return DosErrReadFault;
+  const auto have = static_cast<int32_t>(S.HeaderBlock.size() / kHeaderSize);
+  if (S.HeaderBlockFirst == 0 || number < S.HeaderBlockFirst ||
+      number >= S.HeaderBlockFirst + have) {
+    const int32_t first = (number - 1) / kHeaderBlockRecords * kHeaderBlockRecords + 1;
+    S.HeaderBlock.resize(static_cast<size_t>(kHeaderBlockRecords) * kHeaderSize);
+    uint32_t got = 0;
+    const uint16_t error =
+        ReadRecordsAt(S.HeaderFile, first - 1, S.HeaderBlock.data(), kHeaderBlockRecords, &got);
+    S.HeaderBlock.resize(error == 0 ? static_cast<size_t>(got) * kHeaderSize : 0);
+    S.HeaderBlockFirst = error == 0 ? first : 0;
+    if (error != 0) return error;
+    if (number >= first + static_cast<int32_t>(got)) return DosErrReadFault;
+  }
+  std::copy_n(S.HeaderBlock.begin() + static_cast<std::ptrdiff_t>(number - S.HeaderBlockFirst) *
+                                          static_cast<std::ptrdiff_t>(kHeaderSize),
+              kHeaderSize, record->begin());
+  return 0;
+}
+
 // A record that cannot be read counts as no message.
 bool TEzycomMsgBase::Live(int32_t number) {
   std::array<uint8_t, kHeaderSize> record{};
-  return ReadRecord(number, &record) == 0 && !(record[kOffMsgAttr] & kMsgDeleted);
+  return ReadWalkRecord(number, &record) == 0 && !(record[kOffMsgAttr] & kMsgDeleted);
 }
 
+// A walk begins: it sees the area as it is now.
 void TEzycomMsgBase::SeekFrom(int32_t number) {
+  ForgetWalk();
   S.Number = number <= 0 ? 0 : number - 1;
   SeekNext();
   // Found nothing: a step back finds the last message below the number.
@@ -213,14 +257,19 @@ void TEzycomMsgBase::SeekFrom(int32_t number) {
 }
 
 void TEzycomMsgBase::SeekNext() {
-  // Past the last message the number stays, so a step back finds it.
-  const int32_t records = HeaderRecords();
-  for (int32_t n = S.Number; n < records; ++n) {
-    if (Live(n + 1)) {
-      S.Number = n + 1;
-      S.Found = true;
-      return;
+  // Past the last message the number stays, so a step back finds it. At
+  // the end of the records the walk knows, it looks for ones saved since.
+  int32_t n = S.Number;
+  for (int32_t records = WalkRecords();; records = WalkRecords()) {
+    for (; n < records; ++n) {
+      if (Live(n + 1)) {
+        S.Number = n + 1;
+        S.Found = true;
+        return;
+      }
     }
+    ForgetWalk();
+    if (WalkRecords() <= records) break;
   }
   S.Found = false;
 }
@@ -228,7 +277,7 @@ void TEzycomMsgBase::SeekNext() {
 void TEzycomMsgBase::SeekPrevious() {
   // Below a number past the end lies the last message.
   if (S.Number > 0) {
-    int32_t n = std::min(S.Number - 1, HeaderRecords());
+    int32_t n = std::min(S.Number - 1, WalkRecords());
     while (n >= 1 && !Live(n)) --n;
     S.Number = n;
   }
@@ -267,10 +316,12 @@ uint16_t TEzycomMsgBase::ReadRecord(int32_t number, std::array<uint8_t, kHeaderS
 }
 
 void TEzycomMsgBase::ReadHeader() {
-  if (S.Number < 1 || S.Number > HeaderRecords()) return;
+  // A number past the records the walk knows may be a message saved since.
+  if (S.Number > WalkRecords()) ForgetWalk();
+  if (S.Number < 1 || S.Number > WalkRecords()) return;
   LineWrapped = false;
   S.TextEnded = false;
-  if (ReadRecord(S.Number, &S.Header) == 0) {
+  if (ReadWalkRecord(S.Number, &S.Header) == 0) {
     S.HeaderNumber = S.Number;
   } else {
     // A header that cannot be read reads as empty and is never written back.
@@ -286,9 +337,13 @@ void TEzycomMsgBase::RewindText() {
   LineWrapped = false;
   // The header is untrusted: a start outside the text file gives no text, a
   // length past its end gives what is there.
+  S.TextZero = 0;
   int32_t start = GetI32(S.Header.data() + kOffTextStart);
   int32_t length = GetI32(S.Header.data() + kOffTextLength);
-  int64_t size = FileSizeBytes(S.TextFile);
+  if (S.KnownTextSize < 0 || int64_t{start} + length > S.KnownTextSize) {
+    S.KnownTextSize = FileSizeBytes(S.TextFile);
+  }
+  const int64_t size = S.KnownTextSize;
   if (start < 0 || length <= 0 || size < 0 || start > size) return;
   uint32_t count = static_cast<uint32_t>(std::min<int64_t>(length, size - start));
   try {
@@ -300,6 +355,25 @@ void TEzycomMsgBase::RewindText() {
   uint32_t got = 0;
   if (ReadRecordsAt(S.TextFile, start, S.Text.data(), count, &got) != 0) got = 0;
   S.Text.resize(got);
+  S.TextZero = static_cast<size_t>(FindZero(S.Text.data(), S.Text.size()) - S.Text.data());
+}
+
+// The bytes NextTextChar gives from the position: up to the next zero byte.
+bool TEzycomMsgBase::TextInMemory(std::string_view* rest) {
+  *rest = std::string_view();
+  if (S.TextEnded || S.TextPos < 0 || static_cast<size_t>(S.TextPos) >= S.Text.size()) return true;
+  const auto from = static_cast<size_t>(S.TextPos);
+  size_t end = S.TextZero;
+  if (end > S.Text.size() || from > end) {
+    end = static_cast<size_t>(FindZero(S.Text.data() + from, S.Text.size() - from) - S.Text.data());
+  }
+  *rest = std::string_view(reinterpret_cast<const char*>(S.Text.data()) + from, end - from);
+  return true;
+}
+
+void TEzycomMsgBase::SkipText(size_t n, bool ended) {
+  S.TextPos += static_cast<int32_t>(n);
+  if (ended) S.TextEnded = true;
 }
 
 uint8_t TEzycomMsgBase::NextTextChar() {

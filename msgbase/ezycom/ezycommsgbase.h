@@ -100,6 +100,11 @@ class TEzycomMsgBase : public TAttributeSlots<TEzycomMsgBase> {
   int32_t GetTextPos() override;
   void PutTextPos(int32_t position) override;
 
+ protected:
+  bool TextInMemory(std::string_view* rest) override;
+  void SkipText(size_t n, bool ended) override;
+
+ public:
   // Where the object looks; for tests and tools.
   const std::string& BaseDirectory() const { return S.BaseDir; }
   const std::string& AreaDirectory() const { return S.AreaDir; }
@@ -122,6 +127,7 @@ class TEzycomMsgBase : public TAttributeSlots<TEzycomMsgBase> {
     int32_t HeaderNumber = 0;  // whose record the header holds, 0 none
     bool Found = false;
     std::vector<uint8_t> Text;  // the text read or being composed
+    size_t TextZero = 0;        // while reading: its first zero byte (or its size)
     int32_t TextPos = 0;
     bool TextEnded = false;
     std::string DateText;
@@ -130,6 +136,16 @@ class TEzycomMsgBase : public TAttributeSlots<TEzycomMsgBase> {
     bool LastAppendedCr = false;
     std::string Search1;
     std::string Search2;
+
+    // What a walk knows of the area from its SeekFrom on: the number of
+    // header records, and a block of them (the headers of messages that
+    // follow each other lie together). Any header written forgets them.
+    int32_t WalkRecords = -1;  // -1: not known
+    std::vector<uint8_t> HeaderBlock;
+    int32_t HeaderBlockFirst = 0;  // number of its first message; 0: none
+    // The text file's size as last seen: looked at again only for a text
+    // that reaches past it.
+    int64_t KnownTextSize = -1;
   };
 
   // Makes what is missing of the area and the base, emptying nothing.
@@ -139,6 +155,12 @@ class TEzycomMsgBase : public TAttributeSlots<TEzycomMsgBase> {
   // upper case where there is none.
   std::string NewFilePath(const std::string& dir, const std::string& name, bool areaFirst);
   int32_t HeaderRecords();
+  // The walk's count of header records, taken when first needed.
+  int32_t WalkRecords();
+  void ForgetWalk();
+  // The header record of a message from the walk's block (read around it
+  // when needed): 0, or the error (30 when the record is not whole).
+  uint16_t ReadWalkRecord(int32_t number, std::array<uint8_t, ezycom::kHeaderSize>* record);
   // A message that exists and is not marked deleted.
   bool Live(int32_t number);
   // 0, or EzycomErrDamaged (or the lock's 5) for an area whose sampled

@@ -122,7 +122,8 @@ TEST(EzycomRobustTest, AHeaderThatCannotBeReadIsEmptyAndNeverWrittenBack) {
   ScopedFileSystem use(&fs);
   auto base = dir.Open();
   ASSERT_NE(base, nullptr);
-  base->SeekFrom(2);
+  // Placed without a walk, whose block of headers would hold it already.
+  base->PutMsgPosition(2);
   fs.FailAt(1, 30, FsOp::Read);
   base->ReadHeader();
   EXPECT_EQ(base->GetToName(), "");

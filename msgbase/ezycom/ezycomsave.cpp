@@ -209,6 +209,8 @@ uint16_t TEzycomMsgBase::SaveLocked(DosFile& counts) {
   if (ResetRetry(textOut, 1) != 0) return DosErrAccessDenied;
 
   uint16_t result = WriteText(textOut);
+  ForgetWalk();
+  S.KnownTextSize = -1;
   if (result == 0) {
     int64_t records = FileSizeRecords(S.HeaderFile);
     if (records < 0) {
@@ -227,6 +229,7 @@ uint16_t TEzycomMsgBase::SaveLocked(DosFile& counts) {
 }
 
 uint16_t TEzycomMsgBase::WriteHeader() {
+  ForgetWalk();
   if (S.HeaderNumber < 1 || S.HeaderNumber != S.Number || S.Number > HeaderRecords()) return 0;
   return WriteRecordsAt(S.HeaderFile, S.Number - 1, S.Header.data(), 1);
 }
@@ -244,5 +247,6 @@ uint16_t TEzycomMsgBase::DeleteMessage() {
   std::array<uint8_t, kHeaderSize> record{};
   if (uint16_t error = ReadRecord(S.Number, &record)) return error;
   record[kOffMsgAttr] = static_cast<uint8_t>(record[kOffMsgAttr] | kMsgDeleted);
+  ForgetWalk();
   return WriteRecordsAt(S.HeaderFile, S.Number - 1, record.data(), 1);
 }

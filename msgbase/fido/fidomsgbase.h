@@ -80,6 +80,7 @@ class TFidoMsgBase : public TAttributeSlots<TFidoMsgBase> {
   uint8_t NextTextChar() override;
   bool TextEnded() override;
   std::string NextTextLine(uint16_t width) override;
+  uint16_t ReadWholeText(std::string* text) override;
   std::string GetFromName() override;
   std::string GetToName() override;
   std::string GetSubject() override;
@@ -156,6 +157,7 @@ class TFidoMsgBase : public TAttributeSlots<TFidoMsgBase> {
     // A write to the new message's file failed: SaveMessage must not store
     // a message that lacks part of what the caller gave it.
     bool ComposeFailed = false;
+    std::string Scratch;  // the text, while ReadHeader looks for addressing lines
   };
 
   // Header and text access on whatever file MsgFile holds.
@@ -187,6 +189,7 @@ class TFidoMsgBase : public TAttributeSlots<TFidoMsgBase> {
   std::string MessagePath(int32_t number) const;
   std::string LastReadPath() const;
   int64_t FindTextEnd(int64_t from, int64_t size);
+  bool MayHoldAddressLines();
   uint16_t StoreUnderNextNumber();
 
   friend class TAttributeSlots<TFidoMsgBase>;

@@ -1,7 +1,9 @@
 // TFidoMsgBase: loading a message (ReadHeader), reading its text byte by
 // byte and line by line, and the addressing control lines in it.
 #include <algorithm>
+#include <string_view>
 
+#include "msgbase/core/bytes.h"
 #include "msgbase/core/fileio.h"
 #include "msgbase/core/text.h"
 #include "msgbase/fido/fidomsgbase.h"
@@ -46,26 +48,27 @@ void TFidoMsgBase::ReadHeader() {
 
   const int32_t n = S.CurrentNumber;
   const bool isNumber = n >= FidoNumberMap::kLowest && n <= FidoNumberMap::kHighest;
-  const std::string path = isNumber ? MessagePath(n) : std::string();
-  if (isNumber && FileExists(path)) {
-    // A message file we may not write (another user's, a read-only share)
-    // is still read; attribute changes to it then write nothing.
-    S.MsgOpen = S.MsgFile->Open(path, OpenAccess::ReadWrite) ||
-                S.MsgFile->Open(path, OpenAccess::ReadOnly);
-    S.ReadError = S.MsgOpen ? 0 : FidoErrCannotOpen;
-  } else {
-    S.ReadError = FidoErrMessageMissing;
+  S.ReadError = FidoErrMessageMissing;
+  if (isNumber) {
+    // Opened straight away (the number map knows the file's name), with the
+    // window loaded from the first byte: every header field, and the text
+    // of nearly every message, come from that one read. A message file we
+    // may not write (another user's, a read-only share) is still read;
+    // attribute changes to it then write nothing.
+    const std::string path = MessagePath(n);
+    uint16_t error = S.MsgFile->OpenExisting(path, OpenAccess::ReadWrite);
+    if (error != 0 && error != DosErrFileNotFound && error != DosErrPathNotFound) {
+      error = S.MsgFile->OpenExisting(path, OpenAccess::ReadOnly);
+    }
+    S.MsgOpen = error == 0;
+    if (error != DosErrFileNotFound && error != DosErrPathNotFound) {
+      S.ReadError = S.MsgOpen ? 0 : FidoErrCannotOpen;
+    }
   }
-
-  // Load the window from the first byte before any field is read: a seek
-  // past the end of a file shorter than its header would otherwise take the
-  // unloaded window as the file's bytes. It also serves every header field
-  // from this one read.
-  if (S.MsgOpen) ReadByteAt(0);
 
   S.TextEndedFlag = false;
   S.TextStart = fido::kTextStart;
-  const int64_t size = S.MsgOpen ? std::max<int64_t>(S.MsgFile->FileSize(), 0) : 0;
+  const int64_t size = S.MsgOpen ? S.MsgFile->KnownSizeValue() : 0;
   S.TextLimit = size;
   S.DestAddr = {S.DefaultZone, ReadWordAt(fido::kDestNetOffset), ReadWordAt(fido::kDestNodeOffset), 0};
   S.OrigAddr = {S.DefaultZone, ReadWordAt(fido::kOrigNetOffset), ReadWordAt(fido::kOrigNodeOffset), 0};
@@ -79,11 +82,63 @@ void TFidoMsgBase::ReadHeader() {
   S.TextLimit = FindTextEnd(fido::kTextStart, size);
 
   // The addressing control lines may stand anywhere in the text.
-  while (!S.TextEndedFlag) ParseControlLine(NextTextLine(128));
+  if (MayHoldAddressLines()) {
+    while (!S.TextEndedFlag) ParseControlLine(NextTextLine(128));
+  }
 
   S.TextPos = fido::kTextStart;
   S.TextEndedFlag = false;
   LineWrapped = false;
+}
+
+namespace {
+
+// Whether a line showing these bytes (LF and soft CR are never shown)
+// begins, after one ^A, with INTL, TOPT or FMPT in any letter case.
+bool StartsWithAddressWord(std::string_view bytes) {
+  char word[4];
+  size_t n = 0;
+  bool first = true;
+  for (const char c : bytes) {
+    const auto b = static_cast<uint8_t>(c);
+    if (b == 10 || b == 141) continue;
+    const bool skip = first && b == 1;
+    first = false;
+    if (skip) continue;
+    word[n++] = static_cast<char>(LowerChar(c));
+    if (n == 4) break;
+  }
+  const std::string_view w(word, n);
+  return w == "intl" || w == "topt" || w == "fmpt";
+}
+
+}  // namespace
+
+// Whether a line of the text can be an addressing line. Lines begin where
+// paragraphs begin, and inside a paragraph only when it is too long for one
+// line: the start of every short paragraph is looked at, every place of a
+// long one. Most texts hold no such line, and their lines need not be read
+// for the addresses.
+bool TFidoMsgBase::MayHoldAddressLines() {
+  const int64_t length = S.TextLimit - fido::kTextStart;
+  if (length <= 0) return false;
+  std::string& text = S.Scratch;
+  text.resize(static_cast<size_t>(length));
+  text.resize(ReadBytesAt(fido::kTextStart, reinterpret_cast<uint8_t*>(text.data()),
+                          static_cast<uint32_t>(length)));
+  // Shorter than a line can be: no wrap and no end of a block inside.
+  constexpr size_t kShort = 127;
+  std::string_view rest = text;
+  for (;;) {
+    const size_t cr = rest.find('\r');
+    const std::string_view paragraph = rest.substr(0, cr);
+    const size_t places = paragraph.size() < kShort ? 1 : paragraph.size();
+    for (size_t i = 0; i < places; ++i) {
+      if (StartsWithAddressWord(paragraph.substr(i))) return true;
+    }
+    if (cr == std::string_view::npos) return false;
+    rest.remove_prefix(cr + 1);
+  }
 }
 
 int64_t TFidoMsgBase::FindTextEnd(int64_t from, int64_t size) {
@@ -93,7 +148,7 @@ int64_t TFidoMsgBase::FindTextEnd(int64_t from, int64_t size) {
     uint32_t want = static_cast<uint32_t>(std::min<int64_t>(sizeof block, size - pos));
     uint32_t got = ReadBytesAt(pos, block, want);
     if (got == 0) return pos;  // shorter than it was: the text ends here
-    const uint8_t* zero = std::find(block, block + got, 0);
+    const uint8_t* zero = FindZero(block, got);
     if (zero != block + got) return pos + (zero - block);
     pos += got;
   }
@@ -117,6 +172,22 @@ uint8_t TFidoMsgBase::NextTextChar() {
 }
 
 bool TFidoMsgBase::TextEnded() { return S.TextEndedFlag; }
+
+// The bytes up to the end of the text, or a zero byte, or the end of what
+// the file still holds, as NextTextChar gives them; mostly from the window
+// ReadHeader loaded.
+uint16_t TFidoMsgBase::ReadWholeText(std::string* text) {
+  text->clear();
+  if (!S.TextEndedFlag && S.TextPos < S.TextLimit && S.TextPos >= 0) {
+    text->resize(static_cast<size_t>(S.TextLimit - S.TextPos));
+    const uint32_t got = ReadBytesAt(S.TextPos, reinterpret_cast<uint8_t*>(text->data()),
+                                     static_cast<uint32_t>(text->size()));
+    text->resize(std::min<size_t>(got, text->find('\0')));
+    S.TextPos += static_cast<int64_t>(text->size());
+  }
+  S.TextEndedFlag = true;
+  return 0;
+}
 
 std::string TFidoMsgBase::NextTextLine(uint16_t width) {
   width = std::min(width, kWidestLine);

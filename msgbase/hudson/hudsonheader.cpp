@@ -8,13 +8,38 @@
 
 using namespace hudson;
 
+namespace {
+
+// MSGHDR.BBS records are read in blocks of this many, aligned to it.
+constexpr int64_t kHeaderBlockRecords = 64;
+
+}  // namespace
+
+bool THudsonMsgBase::ReadHeaderRecord(int64_t position, Header* header) {
+  const auto have = static_cast<int64_t>(S.HeaderBlock.size() / kHdrSize);
+  if (S.HeaderBlockFirst < 0 || position < S.HeaderBlockFirst ||
+      position >= S.HeaderBlockFirst + have) {
+    const int64_t first = position / kHeaderBlockRecords * kHeaderBlockRecords;
+    S.HeaderBlock.resize(static_cast<size_t>(kHeaderBlockRecords) * kHdrSize);
+    uint32_t got = 0;
+    const uint16_t error =
+        ReadRecordsAt(S.Hdr, first, S.HeaderBlock.data(), kHeaderBlockRecords, &got);
+    S.HeaderBlock.resize(error == 0 ? static_cast<size_t>(got) * kHdrSize : 0);
+    S.HeaderBlockFirst = error == 0 ? first : -1;
+    if (error != 0 || position >= first + got) return false;
+  }
+  std::copy_n(S.HeaderBlock.begin() +
+                  static_cast<std::ptrdiff_t>((position - S.HeaderBlockFirst) * kHdrSize),
+              kHdrSize, header->begin());
+  return true;
+}
+
 void THudsonMsgBase::ReadHeader() {
   S.OrigPoint = 0;
   S.DestPoint = 0;
   if (S.Position < 0 || SeekRecord(static_cast<int32_t>(S.Position)) != 0) return;
   Header fresh{};
-  uint32_t got = 0;
-  if (ReadRecords(S.Hdr, fresh.data(), 1, &got) != 0 || got != 1) {
+  if (!ReadHeaderRecord(S.Position, &fresh)) {
     // The header keeps its content but belongs to no record any more.
     S.HeaderPosition = -1;
     return;

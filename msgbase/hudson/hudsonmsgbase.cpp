@@ -103,6 +103,8 @@ uint16_t THudsonMsgBase::OpenBase() {
 }
 
 void THudsonMsgBase::CloseAll() {
+  ForgetHeaderBlock();
+  S.KnownTextBlocks = -1;
   for (DosFile* f : {&S.Idx, &S.ToIdx, &S.Txt, &S.Hdr, &S.Info}) {
     if (f->IsOpen()) CloseFile(*f);
   }
@@ -111,6 +113,8 @@ void THudsonMsgBase::CloseAll() {
 }
 
 uint16_t THudsonMsgBase::CloseBase() {
+  ForgetHeaderBlock();
+  S.KnownTextBlocks = -1;
   if (!S.Open) return 0;
   uint16_t result = 0;
   for (DosFile* f : {&S.Idx, &S.ToIdx, &S.Txt, &S.Hdr, &S.Info}) {

@@ -69,6 +69,7 @@ class THudsonMsgBase : public TAttributeSlots<THudsonMsgBase> {
   uint8_t NextTextChar() override;
   bool TextEnded() override;
   std::string NextTextLine(uint16_t width) override;
+  uint16_t ReadWholeText(std::string* text) override;
   std::string GetFromName() override;
   std::string GetToName() override;
   std::string GetSubject() override;
@@ -160,6 +161,15 @@ class THudsonMsgBase : public TAttributeSlots<THudsonMsgBase> {
     bool EndReached = true;
     int64_t Reference = 0;    // number the next step compares with
 
+    // A block of MSGHDR.BBS records read for one walk (from SeekFrom, or a
+    // position set), the headers of messages that follow each other; any
+    // record written forgets it.
+    std::vector<uint8_t> HeaderBlock;
+    int64_t HeaderBlockFirst = -1;  // position of its first record; -1: none
+    // MSGTXT.BBS's blocks as last counted: counted again only for a text
+    // that reaches past them.
+    int64_t KnownTextBlocks = -1;
+
     // The text being read: the blocks of the current message that exist.
     std::vector<uint8_t> ReadText;
     uint32_t ReadBlocks = 0;
@@ -207,6 +217,10 @@ class THudsonMsgBase : public TAttributeSlots<THudsonMsgBase> {
   bool EchoRequested(MsgAttribute);
 
   void ReadChunk(uint32_t records);
+  void ForgetHeaderBlock() { S.HeaderBlockFirst = -1; }
+  // Reads the header at a position from the walk's block (read around it
+  // when needed); false when it cannot be read.
+  bool ReadHeaderRecord(int64_t position, hudson::Header* header);
   bool ChunkQualifies(int64_t cursor, uint16_t* number) const;
   void SearchForward(bool acceptEqual);
   void UpdatePosition();

@@ -51,7 +51,9 @@ void THudsonMsgBase::SearchForward(bool acceptEqual) {
 
 void THudsonMsgBase::UpdatePosition() { S.Position = S.ChunkBase + S.ChunkCursor - 1; }
 
+// A walk begins: it sees the base as it is now.
 void THudsonMsgBase::SeekFrom(int32_t number) {
+  ForgetHeaderBlock();
   S.ChunkBase = 0;
   S.ChunkCount = 0;
   S.ChunkCursor = 0;
@@ -101,4 +103,8 @@ bool THudsonMsgBase::Found() { return !S.EndReached; }
 
 int32_t THudsonMsgBase::GetMsgPosition() { return static_cast<int32_t>(S.Position); }
 
-void THudsonMsgBase::PutMsgPosition(int32_t position) { S.Position = position; }
+// A position set directly starts a walk of its own.
+void THudsonMsgBase::PutMsgPosition(int32_t position) {
+  ForgetHeaderBlock();
+  S.Position = position;
+}

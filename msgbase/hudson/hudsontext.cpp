@@ -16,7 +16,10 @@ void THudsonMsgBase::RewindText() {
   S.TextEnded = false;
   uint32_t start = GetU16(S.Header.data() + hdr::kStartBlock);
   uint32_t wanted = GetU16(S.Header.data() + hdr::kNumBlocks);
-  int64_t inFile = FileSizeRecords(S.Txt);
+  if (S.KnownTextBlocks < 0 || int64_t{start} + wanted > S.KnownTextBlocks) {
+    S.KnownTextBlocks = FileSizeRecords(S.Txt);
+  }
+  const int64_t inFile = S.KnownTextBlocks;
   // Only the blocks that exist are read, however many the header names.
   if (wanted == 0 || inFile <= start) return;
   uint32_t count = static_cast<uint32_t>(std::min<int64_t>(wanted, inFile - start));
@@ -67,6 +70,25 @@ uint8_t THudsonMsgBase::NextTextChar() {
 }
 
 bool THudsonMsgBase::TextEnded() { return S.TextEnded; }
+
+// The characters of the blocks from the cursor on, as NextTextChar gives
+// them one by one; the cursor then stands where it would after them.
+uint16_t THudsonMsgBase::ReadWholeText(std::string* text) {
+  text->clear();
+  TextCursor& c = S.ReadCursor;
+  if (!S.TextEnded) {
+    if (ReadCursorValid(c)) NormaliseReadCursor(c);
+    while (ReadCursorValid(c)) {
+      const uint8_t* block = S.ReadText.data() + static_cast<size_t>(c.Block - 1) * kTxtSize;
+      text->append(reinterpret_cast<const char*>(block) + c.Char, block[0] - c.Char + 1);
+      c.Char = block[0] + 1u;
+      NormaliseReadCursor(c);
+    }
+  }
+  S.TextEnded = true;
+  if (c.Char < 0xFFFF) ++c.Char;
+  return 0;
+}
 
 std::string THudsonMsgBase::NextTextLine(uint16_t width) {
   TextCursor c = S.ReadCursor;

@@ -46,6 +46,7 @@ int64_t THudsonMsgBase::StoredRecords() {
 // positions, each only after the one before succeeded.
 uint16_t THudsonMsgBase::WriteMessageRecords(const Header& header, const std::string& name,
                                              uint16_t indexNumber) {
+  ForgetHeaderBlock();
   if (uint16_t r = WriteRecords(S.Hdr, header.data(), 1)) return r;
   uint8_t toIdx[kToIdxSize];
   PutPascalString(toIdx, hdr::kNameCap, name);
@@ -152,6 +153,7 @@ uint16_t THudsonMsgBase::SaveMessage() {
   // The text first: a reader that finds the index record finds the whole
   // message, and a crash before the three records leaves only unused blocks.
   const uint32_t blocks = GetU16(h.data() + hdr::kNumBlocks);
+  S.KnownTextBlocks = -1;
   uint16_t error = WriteRecords(S.Txt, S.WriteText.data(), blocks);
   if (error == 0) {
     error = WriteMessageRecords(h, GetPascalString(h.data() + hdr::kTo, hdr::kNameCap), number);
@@ -246,6 +248,7 @@ uint16_t THudsonMsgBase::DeleteMessage() {
   if (error == 0) error = WriteCounters();
   if (error != 0) {
     // All or nothing: a second try then counts the same way.
+    ForgetHeaderBlock();
     if (SeekRecord(static_cast<int32_t>(position)) == 0) {
       WriteRecords(S.Hdr, original.data(), 1);
       WriteRecords(S.ToIdx, toIdx, 1);

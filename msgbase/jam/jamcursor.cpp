@@ -13,6 +13,8 @@ namespace {
 // before the one wanted so that stepping back stays inside it.
 constexpr uint32_t kIndexWindowRecords = 500;
 constexpr int64_t kIndexWindowBack = 30;
+// Headers are read in blocks of this many bytes from the one wanted.
+constexpr size_t kHeaderBlock = 65536;
 
 int32_t ClampToI32(int64_t value) {
   return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
@@ -66,6 +68,7 @@ uint16_t TJamMsgBase::OpenBase() {
       result = JamErrNotJam;
     }
   }
+  S.SeenModCounter = BaseField(jam::kBhModCounter);
   if (result == 0) result = ResetRetry(S.TextFile, 1);
   if (result == 0) result = ResetRetry(S.IndexFile, jam::kIndexRecordSize);
   if (result != 0) {
@@ -116,6 +119,7 @@ uint16_t TJamMsgBase::AcquireLock() {
   S.BaseHeader = fresh;
   S.BaseHeaderChanged = false;
   ForgetIndexWindow();
+  S.SeenModCounter = BaseField(jam::kBhModCounter);
   S.LockCount = 1;
   return 0;
 }
@@ -143,10 +147,66 @@ bool TJamMsgBase::UnlockBase() { return ReleaseLock() == 0; }
 
 uint32_t TJamMsgBase::BaseMsgNum() const { return BaseField(jam::kBhBaseMsgNum); }
 
+bool TJamMsgBase::ModCounterInFile(uint32_t* value) {
+  uint8_t bytes[4] = {};
+  uint32_t got = 0;
+  if (ReadRecordsAt(S.HeaderFile, jam::kBhModCounter, bytes, 4, &got) != 0 || got != 4) {
+    return false;
+  }
+  *value = GetU32(bytes);
+  return true;
+}
+
+// The counter of the base header read at opening or locking, or the one a
+// check read since.
+TJamMsgBase::WalkView& TJamMsgBase::Walk() {
+  if (!S.Walk.Known) {
+    S.Walk.Known = true;
+    S.Walk.ModCounter = S.SeenModCounter;
+    const int64_t records = S.IndexFile.IsOpen() ? FileSizeRecords(S.IndexFile) : 0;
+    S.Walk.IndexRecords = std::max<int64_t>(records, 0);
+  }
+  return S.Walk;
+}
+
+void TJamMsgBase::CheckWalk() {
+  if (S.LockCount > 0) return;
+  uint32_t counter = 0;
+  const bool read = ModCounterInFile(&counter);
+  // Unreadable: nothing is known for sure, the walk looks at the files anew.
+  if (read && S.Walk.Known && counter == S.Walk.ModCounter) return;
+  ForgetIndexWindow();
+  S.SeenModCounter = read ? counter : S.SeenModCounter + 1;
+}
+
+const uint8_t* TJamMsgBase::HeaderBytes(uint32_t offset, size_t need, size_t* have,
+                                        uint16_t* error) {
+  *have = 0;
+  *error = 0;
+  WalkView& walk = Walk();
+  const int64_t start = walk.HeadersStart;
+  const int64_t end = start + static_cast<int64_t>(walk.Headers.size());
+  if (offset < start || offset >= end ||
+      (static_cast<size_t>(end - offset) < need && !walk.HeadersToEnd)) {
+    // A block ends where the file ended when it was read: a header stored
+    // behind it since, or one longer than the block, is read anew.
+    const size_t wanted = std::max(kHeaderBlock, need);
+    walk.Headers.resize(wanted);
+    uint32_t got = 0;
+    *error = ReadRecordsAt(S.HeaderFile, offset, walk.Headers.data(), static_cast<uint32_t>(wanted),
+                           &got);
+    walk.Headers.resize(*error == 0 ? got : 0);
+    walk.HeadersStart = offset;
+    walk.HeadersToEnd = got < wanted;
+    if (*error != 0) return nullptr;
+  }
+  *have =
+      static_cast<size_t>(walk.HeadersStart + static_cast<int64_t>(walk.Headers.size()) - offset);
+  return walk.Headers.data() + (offset - walk.HeadersStart);
+}
+
 int64_t TJamMsgBase::HighNumber() {
-  int64_t records = S.IndexFile.IsOpen() ? FileSizeRecords(S.IndexFile) : 0;
-  if (records < 0) records = 0;
-  return static_cast<int64_t>(BaseMsgNum()) + records - 1;
+  return static_cast<int64_t>(BaseMsgNum()) + Walk().IndexRecords - 1;
 }
 
 bool TJamMsgBase::InRange(int64_t number) {
@@ -158,6 +218,7 @@ uint16_t TJamMsgBase::PositionIndexWindow(int64_t number, IndexEntry* entry, boo
   int64_t rel = number - static_cast<int64_t>(BaseMsgNum());
   if (rel < 0) return 0;
   if (S.IndexCount == 0 || rel < S.IndexStart || rel >= S.IndexStart + S.IndexCount) {
+    CheckWalk();
     int64_t start = std::max<int64_t>(rel - kIndexWindowBack, 0);
     S.IndexWindow.resize(static_cast<size_t>(kIndexWindowRecords) * jam::kIndexRecordSize);
     S.IndexCount = 0;
@@ -178,11 +239,11 @@ uint16_t TJamMsgBase::PositionIndexWindow(int64_t number, IndexEntry* entry, boo
 }
 
 std::optional<bool> TJamMsgBase::HeaderDeleted(uint32_t offset) {
-  std::array<uint8_t, jam::kMsgHeaderSize> fixed{};
-  uint32_t got = 0;
-  uint16_t r = ReadRecordsAt(S.HeaderFile, offset, fixed.data(), jam::kMsgHeaderSize, &got);
-  if (r != 0 || got < jam::kMsgHeaderSize) return std::nullopt;
-  return (GetU32(fixed.data() + jam::kMhAttributes) & jam::kAttrDeleted) != 0;
+  size_t have = 0;
+  uint16_t error = 0;
+  const uint8_t* fixed = HeaderBytes(offset, jam::kMsgHeaderSize, &have, &error);
+  if (fixed == nullptr || have < jam::kMsgHeaderSize) return std::nullopt;
+  return (GetU32(fixed + jam::kMhAttributes) & jam::kAttrDeleted) != 0;
 }
 
 // A header that cannot be read does not save a record marked deleted.
@@ -199,7 +260,9 @@ bool TJamMsgBase::CountsAsDeleted(const IndexEntry& entry) {
   return HeaderDeleted(entry.HeaderOffset).value_or(false);
 }
 
+// A walk begins: it sees what other programs stored meanwhile.
 void TJamMsgBase::SeekFrom(int32_t number) {
+  CheckWalk();
   S.CurMsgNum = std::max<int64_t>(static_cast<int64_t>(number) - 1,
                                  static_cast<int64_t>(BaseMsgNum()) - 1);
   SeekNext();

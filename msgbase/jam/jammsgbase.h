@@ -78,6 +78,7 @@ class TJamMsgBase : public TAttributeSlots<TJamMsgBase> {
   uint8_t NextTextChar() override;
   bool TextEnded() override;
   std::string NextTextLine(uint16_t width) override;
+  uint16_t ReadWholeText(std::string* text) override;
   std::string GetFromName() override;
   std::string GetToName() override;
   std::string GetSubject() override;
@@ -135,6 +136,20 @@ class TJamMsgBase : public TAttributeSlots<TJamMsgBase> {
     std::vector<uint8_t> Subfields;
   };
 
+  // The files as a walk over one open base sees them: the number of index
+  // records, the size of the text file and a block of the header file
+  // (consecutive headers lie together there), valid while the base
+  // header's ModCounter stays as it was.
+  struct WalkView {
+    bool Known = false;
+    uint32_t ModCounter = 0;
+    int64_t IndexRecords = 0;
+    int64_t TextFileSize = -1;  // -1: not looked at
+    std::vector<uint8_t> Headers;
+    int64_t HeadersStart = 0;
+    bool HeadersToEnd = false;  // the block reached the end of the file
+  };
+
   // Files, lock and index (jamcursor.cpp).
   std::string FileName(const char* ext) const { return S.BasePath + ext; }
   uint32_t BaseMsgNum() const;
@@ -143,7 +158,23 @@ class TJamMsgBase : public TAttributeSlots<TJamMsgBase> {
   // Makes the index window hold the record of the number; *entry is set
   // when the record exists. The result is the error of reading the window.
   uint16_t PositionIndexWindow(int64_t number, IndexEntry* entry, bool* have);
-  void ForgetIndexWindow() { S.IndexCount = 0; }
+  // Forgets the index window and what the walk knew of the files.
+  void ForgetIndexWindow() {
+    S.IndexCount = 0;
+    S.Walk = WalkView{};
+  }
+  // What a walk knows of the files, taken when it is first needed.
+  WalkView& Walk();
+  // At the start of a walk and at each index window read: when another
+  // program has saved or deleted since (the base header's ModCounter
+  // moved), what the walk knew is forgotten. Nothing changes under our lock.
+  void CheckWalk();
+  bool ModCounterInFile(uint32_t* value);
+  // The bytes of the header file from offset on, at least need of them
+  // where the file holds them (*have: how many there are), from the block
+  // the walk read last or from a new block read at offset; null when none
+  // can be read. The error of the read goes to *error.
+  const uint8_t* HeaderBytes(uint32_t offset, size_t need, size_t* have, uint16_t* error);
   // Whether an index record marks its message deleted. A record marked
   // only by its recipient CRC may belong to a message without recipient
   // name (whose CRC is that same value): its header decides.
@@ -178,6 +209,9 @@ class TJamMsgBase : public TAttributeSlots<TJamMsgBase> {
   void ParseSubfields(const std::vector<uint8_t>& area);
   void ForgetTextWindow() { S.TextWindowLen = 0; }
   uint16_t WriteFixedHeaderAt(uint32_t offset);
+  // The size of the text file, looked at again only when end lies beyond
+  // the size seen last.
+  int64_t TextFileSizeFor(int64_t end);
 
   // The text (jamtext.cpp).
   // The end of a text whose length runs past the end of the text file: the
@@ -190,6 +224,9 @@ class TJamMsgBase : public TAttributeSlots<TJamMsgBase> {
   }
   // Makes the text window hold the byte at pos; false when it cannot.
   bool LoadTextWindow(int64_t pos);
+  // Reads the bytes from..to (inclusive) of the text file into the window
+  // in one read.
+  void LoadTextSpan(int64_t from, int64_t to);
   // Moves from the text to the lines after it (their leading CR only when
   // the text did not end with one).
   void EnterTrailer();
@@ -240,6 +277,8 @@ class TJamMsgBase : public TAttributeSlots<TJamMsgBase> {
     std::vector<uint8_t> IndexWindow;
     int64_t IndexStart = 0;
     uint32_t IndexCount = 0;
+    WalkView Walk;
+    uint32_t SeenModCounter = 0;  // the base header's ModCounter as last read
 
     // Reading the text: positions in the text file, negative inside
     // Kludges, from TrailerStart on inside Trailer.

@@ -33,36 +33,31 @@ void TJamMsgBase::SetAttr(uint32_t bit, bool value) {
 }
 
 uint16_t TJamMsgBase::ReadRawHeader(uint32_t offset, RawHeader* raw) {
-  std::vector<uint8_t> buffer(jam::kMsgHeaderSize + kFirstSubfieldRead);
-  uint32_t got = 0;
-  if (uint16_t r = ReadRecordsAt(S.HeaderFile, offset, buffer.data(),
-                                 static_cast<uint32_t>(buffer.size()), &got)) {
-    return r;
-  }
-  if (got < jam::kMsgHeaderSize) return JamErrNoHeader;
-  std::copy_n(buffer.begin(), jam::kMsgHeaderSize, raw->Fixed.begin());
+  size_t have = 0;
+  uint16_t error = 0;
+  const uint8_t* bytes =
+      HeaderBytes(offset, jam::kMsgHeaderSize + kFirstSubfieldRead, &have, &error);
+  if (error != 0) return error;
+  if (have < jam::kMsgHeaderSize) return JamErrNoHeader;
+  std::copy_n(bytes, jam::kMsgHeaderSize, raw->Fixed.begin());
   const uint32_t wanted = GetU32(raw->Fixed.data() + jam::kMhSubfieldLength);
-  size_t have = got - jam::kMsgHeaderSize;
-  if (wanted > have && got == buffer.size()) {
-    // More subfields than the first read took: read on, but never past the
-    // end of the file, whatever the length field claims.
+  size_t area = have - jam::kMsgHeaderSize;
+  if (wanted > area && have >= jam::kMsgHeaderSize + kFirstSubfieldRead) {
+    // More subfields than the block holds: read on, but never past the end
+    // of the file, whatever the length field claims.
     const int64_t fileSize = FileSizeBytes(S.HeaderFile);
     const int64_t inFile = fileSize - static_cast<int64_t>(offset) - jam::kMsgHeaderSize;
     const int64_t total = std::min<int64_t>(wanted, inFile);
-    if (total > static_cast<int64_t>(have)) {
-      buffer.resize(jam::kMsgHeaderSize + static_cast<size_t>(total));
-      uint32_t more = 0;
-      if (uint16_t r =
-              ReadRecordsAt(S.HeaderFile, static_cast<int64_t>(offset) + got, buffer.data() + got,
-                            static_cast<uint32_t>(buffer.size() - got), &more)) {
-        return r;
-      }
-      have += more;
+    if (total > static_cast<int64_t>(area)) {
+      S.Walk.HeadersToEnd = false;  // the file holds more than the block took
+      bytes = HeaderBytes(offset, jam::kMsgHeaderSize + static_cast<size_t>(total), &have, &error);
+      if (error != 0) return error;
+      if (have < jam::kMsgHeaderSize) return JamErrNoHeader;
+      area = have - jam::kMsgHeaderSize;
     }
   }
-  const size_t used = std::min<size_t>(wanted, have);
-  raw->Subfields.assign(buffer.begin() + jam::kMsgHeaderSize,
-                        buffer.begin() + static_cast<std::ptrdiff_t>(jam::kMsgHeaderSize + used));
+  const size_t used = std::min<size_t>(wanted, area);
+  raw->Subfields.assign(bytes + jam::kMsgHeaderSize, bytes + jam::kMsgHeaderSize + used);
   return 0;
 }
 

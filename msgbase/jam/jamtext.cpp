@@ -5,6 +5,7 @@
 // behind the text's last byte for the lines after it.
 #include <algorithm>
 #include <climits>
+#include <new>
 
 #include "msgbase/core/bytes.h"
 #include "msgbase/jam/jammsgbase.h"
@@ -64,13 +65,20 @@ int64_t TJamMsgBase::TextBound(int64_t offset, int64_t fileSize) {
   return bound;
 }
 
+int64_t TJamMsgBase::TextFileSizeFor(int64_t end) {
+  WalkView& walk = Walk();
+  if (walk.TextFileSize < 0 || end > walk.TextFileSize) {
+    walk.TextFileSize = S.TextFile.IsOpen() ? std::max<int64_t>(FileSizeBytes(S.TextFile), 0) : 0;
+  }
+  return walk.TextFileSize;
+}
+
 void TJamMsgBase::RewindText() {
   LineWrapped = false;
   ForgetTextWindow();
   const int64_t offset = Field(jam::kMhTextOffset);
   int64_t end = offset + static_cast<int64_t>(Field(jam::kMhTextLength));
-  const int64_t fileSize =
-      S.TextFile.IsOpen() ? std::max<int64_t>(FileSizeBytes(S.TextFile), 0) : 0;
+  const int64_t fileSize = TextFileSizeFor(end);
   // A length past the end of the file (as crashmaint leaves on the messages
   // it deletes) must not run into the texts of other messages.
   if (end > fileSize) end = TextBound(offset, fileSize);
@@ -85,6 +93,8 @@ void TJamMsgBase::RewindText() {
   const int64_t room = static_cast<int64_t>(INT32_MAX) - S.TrailerStart;
   if (static_cast<int64_t>(S.Trailer.size()) > room) S.Trailer.resize(static_cast<size_t>(room));
   S.LastWasCr = true;
+  // The whole text in one read.
+  if (S.TextEnd >= S.TextOffset) LoadTextSpan(S.TextOffset, S.TextEnd);
   if (!S.Kludges.empty()) {
     S.TextPos = -static_cast<int32_t>(S.Kludges.size());
   } else if (InBody(S.TextOffset)) {
@@ -94,13 +104,28 @@ void TJamMsgBase::RewindText() {
   }
 }
 
+void TJamMsgBase::LoadTextSpan(int64_t from, int64_t to) {
+  const size_t count = static_cast<size_t>(to - from + 1);
+  S.TextWindowLen = 0;
+  S.TextWindowStart = from;
+  try {
+    S.TextWindow.resize(std::max(count, kTextWindowSize));
+  } catch (const std::bad_alloc&) {
+    return;
+  }
+  uint32_t got = 0;
+  S.LastResult =
+      ReadRecordsAt(S.TextFile, from, S.TextWindow.data(), static_cast<uint32_t>(count), &got);
+  S.TextWindowLen = S.LastResult == 0 ? got : 0;
+}
+
 void TJamMsgBase::EnterTrailer() { S.TextPos = S.TrailerStart + (S.LastWasCr ? 1 : 0); }
 
 bool TJamMsgBase::LoadTextWindow(int64_t pos) {
   if (pos >= S.TextWindowStart && pos < S.TextWindowStart + static_cast<int64_t>(S.TextWindowLen)) {
     return true;
   }
-  S.TextWindow.resize(kTextWindowSize);
+  S.TextWindow.resize(std::max(S.TextWindow.size(), kTextWindowSize));
   S.TextWindowLen = 0;
   S.TextWindowStart = std::max<int64_t>(pos - kTextWindowBack, 0);
   uint32_t got = 0;
@@ -147,6 +172,42 @@ uint8_t TJamMsgBase::NextTextChar() {
     return static_cast<uint8_t>(S.Trailer[static_cast<size_t>(S.TextPos++ - S.TrailerStart)]);
   }
   return 0;
+}
+
+uint16_t TJamMsgBase::ReadWholeText(std::string* text) {
+  text->clear();
+  if (S.TextPos < 0) {
+    text->append(S.Kludges,
+                 S.Kludges.size() - static_cast<size_t>(-static_cast<int64_t>(S.TextPos)),
+                 std::string::npos);
+    S.LastWasCr = !text->empty() && text->back() == '\r';
+    S.TextPos = S.TextOffset;
+    if (!InBody(S.TextPos)) EnterTrailer();
+  }
+  uint16_t result = 0;
+  if (InBody(S.TextPos)) {
+    // The text up to its last byte or a zero byte: from the window where it
+    // holds them (RewindText read them there), else read now.
+    const int64_t inWindow = S.TextWindowStart + static_cast<int64_t>(S.TextWindowLen) - S.TextPos;
+    if (S.TextPos < S.TextWindowStart || inWindow < int64_t{S.TextEnd} - S.TextPos + 1) {
+      LoadTextSpan(S.TextPos, S.TextEnd);
+      result = S.LastResult;
+    }
+    const int64_t from = S.TextPos - S.TextWindowStart;
+    const int64_t available =
+        std::clamp<int64_t>(S.TextWindowStart + static_cast<int64_t>(S.TextWindowLen) - S.TextPos,
+                            0, int64_t{S.TextEnd} - S.TextPos + 1);
+    const uint8_t* begin = S.TextWindow.data() + from;
+    const uint8_t* end = FindZero(begin, static_cast<size_t>(available));
+    text->append(reinterpret_cast<const char*>(begin), static_cast<size_t>(end - begin));
+    if (end > begin) S.LastWasCr = end[-1] == 13;
+    EnterTrailer();
+  }
+  if (InTrailer(S.TextPos)) {
+    text->append(S.Trailer, static_cast<size_t>(S.TextPos - S.TrailerStart), std::string::npos);
+    S.TextPos = S.TrailerStart + static_cast<int32_t>(S.Trailer.size());
+  }
+  return result;
 }
 
 std::string TJamMsgBase::NextTextLine(uint16_t width) {

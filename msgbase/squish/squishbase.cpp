@@ -92,16 +92,26 @@ uint16_t TSquishMsgBase::OpenIndexFile() {
 uint16_t TSquishMsgBase::CloseDataFile() {
   S.Locked = false;  // the lock goes with the handle
   S.BaseValid = false;
+  S.FrameBytesOffset = 0;
+  S.KnownDataSize = -1;
   return S.Data.IsOpen() ? CloseFile(S.Data) : 0;
 }
 
 uint16_t TSquishMsgBase::CloseIndexFile() {
   S.IndexValid = false;
+  S.IndexReadBytes = {};
   S.Index.clear();
   return S.Idx.IsOpen() ? CloseFile(S.Idx) : 0;
 }
 
-int64_t TSquishMsgBase::DataSize() { return FileSizeBytes(S.Data); }
+int64_t TSquishMsgBase::DataSize() { return S.KnownDataSize = FileSizeBytes(S.Data); }
+
+// Files only grow while another program appends; one that shrank gives a
+// short read, which the callers take as the end of the file.
+int64_t TSquishMsgBase::DataEndWithin(int64_t end) {
+  if (S.KnownDataSize < 0 || end > S.KnownDataSize) DataSize();
+  return std::min(end, std::max<int64_t>(S.KnownDataSize, 0));
+}
 
 uint16_t TSquishMsgBase::ReadAt(DosFile& file, int64_t offset, void* buffer, uint32_t count) {
   uint32_t got = 0;
@@ -112,6 +122,8 @@ uint16_t TSquishMsgBase::ReadAt(DosFile& file, int64_t offset, void* buffer, uin
 }
 
 uint16_t TSquishMsgBase::WriteAt(int64_t offset, const void* buffer, uint32_t count) {
+  S.FrameBytesOffset = 0;
+  S.KnownDataSize = -1;
   uint16_t r = WriteRecordsAt(S.Data, offset, buffer, count);
   S.LastError = r;
   return r;
@@ -154,7 +166,6 @@ uint16_t TSquishMsgBase::WriteBaseHeader() {
 }
 
 uint16_t TSquishMsgBase::LoadIndex() {
-  S.Index.clear();
   S.IndexValid = false;
   S.IndexError = ReadIndexEntries();
   S.IndexValid = S.IndexError == 0;
@@ -163,13 +174,16 @@ uint16_t TSquishMsgBase::LoadIndex() {
   return S.LastError = S.IndexError;
 }
 
+// A walk reloads the index at every SeekFrom: the entries are decoded over
+// those in memory, through a buffer kept while the base is open, so a
+// reload allocates nothing while the index keeps its length.
 uint16_t TSquishMsgBase::ReadIndexEntries() {
   int64_t records = FileSizeRecords(S.Idx);
   if (records < 0) return SquishErrIndexSeek;
   // The base header counts the messages; entries beyond it are stale, and
   // a count beyond the file is cut to the entries that exist.
   uint64_t count = std::min<uint64_t>(static_cast<uint64_t>(records), S.Base.U32(kNumMsg));
-  std::vector<uint8_t> bytes;
+  std::vector<uint8_t>& bytes = S.IndexReadBytes;
   try {
     bytes.resize(count * kIndexEntrySize);
     S.Index.reserve(count);
@@ -179,10 +193,9 @@ uint16_t TSquishMsgBase::ReadIndexEntries() {
   if (SeekFile(S.Idx, 0) != 0) return SquishErrIndexSeek;
   uint32_t got = 0;
   if (uint16_t r = ReadRecords(S.Idx, bytes.data(), static_cast<uint32_t>(count), &got)) return r;
+  S.Index.resize(got);
   for (uint32_t i = 0; i < got; ++i) {
-    IndexEntry e;
-    e.Decode(bytes.data() + static_cast<size_t>(i) * kIndexEntrySize);
-    S.Index.push_back(e);
+    S.Index[i].Decode(bytes.data() + static_cast<size_t>(i) * kIndexEntrySize);
   }
   return 0;
 }

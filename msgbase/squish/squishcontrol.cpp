@@ -4,6 +4,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "msgbase/core/bytes.h"
+
 namespace squish {
 
 namespace {
@@ -26,7 +28,7 @@ bool IsControlField(const uint8_t* line, size_t n) {
 }  // namespace
 
 std::vector<uint8_t> ControlAreaLines(const uint8_t* area, size_t length) {
-  const uint8_t* end = std::find(area, area + length, 0);
+  const uint8_t* end = FindZero(area, length);
   std::vector<uint8_t> lines;
   const uint8_t* p = area;
   while (p < end) {
@@ -43,7 +45,7 @@ std::vector<uint8_t> ControlAreaLines(const uint8_t* area, size_t length) {
 
 SplitText SplitControlLines(const uint8_t* text, size_t length) {
   SplitText split;
-  const uint8_t* end = std::find(text, text + length, 0);
+  const uint8_t* end = FindZero(text, length);
   const uint8_t* p = text;
   while (p < end) {
     const uint8_t* cr = std::find(p, end, kCr);

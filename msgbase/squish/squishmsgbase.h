@@ -102,6 +102,11 @@ class TSquishMsgBase : public TAttributeSlots<TSquishMsgBase> {
   void PutTextPos(int32_t position) override;
   std::string GetHeaderKludges() override;
 
+ protected:
+  bool TextInMemory(std::string_view* rest) override;
+  void SkipText(size_t n, bool ended) override;
+
+ public:
   // Operations of this format, after those of every format. The file steps
   // return their error code (0 = success) and also keep it in LastError.
   virtual uint16_t OpenDataFile();                                                        // 90
@@ -183,12 +188,24 @@ class TSquishMsgBase : public TAttributeSlots<TSquishMsgBase> {
     bool IndexValid = false;                  // Index reflects the file (or our changes to it)
     uint16_t IndexError = SquishErrNoIndex;   // why it does not
     uint32_t HighestId = 0;                   // no id in the index is above it
+    std::vector<uint8_t> IndexReadBytes;      // what the index file held when read last
     bool Locked = false;
     uint16_t LastError = 0;
 
     std::array<FreeEntry, kFreeTableSize> FreeTable{};
     size_t FreeCount = 0;
     bool FreeLoaded = false;
+
+    // The bytes from the offset of the frame ReadHeader read last: frame
+    // header, message header and, while a walk reads texts, as much of the
+    // control area and text as that one read took (the three are
+    // contiguous). Any write to the data file forgets them.
+    std::vector<uint8_t> FrameBytes;
+    uint32_t FrameBytesOffset = 0;  // 0: none held
+    bool TextsWanted = false;       // the text of the header read last was read
+    // The data file's size as last seen: a read within it needs no look at
+    // the file; one beyond it looks again. -1: not known.
+    int64_t KnownDataSize = -1;
 
     // The message read last or being composed.
     squish::FrameHeader Frame;
@@ -202,6 +219,7 @@ class TSquishMsgBase : public TAttributeSlots<TSquishMsgBase> {
     // reading, the control area's fields as control lines, then the text of
     // the frame, TextPos the 1-based position of the next byte.
     std::vector<uint8_t> TextBuf;
+    size_t TextZero = 0;  // while reading: the first zero byte of TextBuf (or its size)
     int64_t TextPos = 0;
     bool EndOfText = false;
     bool ComposeFailed = false;  // a character could not be stored
@@ -217,6 +235,11 @@ class TSquishMsgBase : public TAttributeSlots<TSquishMsgBase> {
   std::string LastReadFileName() const;
   uint16_t CheckFirstFrame();
   int64_t DataSize();
+  // The bytes of the data file from offset up to end that exist, looking at
+  // the file's size only when end lies beyond the size seen last.
+  int64_t DataEndWithin(int64_t end);
+  // Reads the frame at offset into FrameBytes (with read-ahead when wanted).
+  uint16_t ReadFrameBytes(uint32_t offset, bool withText);
   void CheckBaseHeader();
   uint16_t ReadIndexEntries();
   uint16_t WriteIndexEntries();

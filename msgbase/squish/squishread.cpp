@@ -46,40 +46,81 @@ uint16_t TSquishMsgBase::ReadLinkedFrame(uint32_t offset, bool wantFree, FrameHe
   return 0;
 }
 
+namespace {
+
+// One read of a frame while a walk reads texts takes this many bytes: the
+// headers and, for nearly every message, its whole control area and text.
+constexpr uint32_t kFrameReadAhead = 8192;
+
+}  // namespace
+
+uint16_t TSquishMsgBase::ReadFrameBytes(uint32_t offset, bool withText) {
+  S.FrameBytesOffset = 0;
+  if (offset < S.BaseHeaderLength) return S.LastError = SquishErrDamagedFrame;
+  const uint32_t headers = uint32_t{S.FrameHeaderSize} + kMsgHeaderSize;
+  const int64_t end =
+      DataEndWithin(int64_t{offset} + std::max(headers, withText ? kFrameReadAhead : 0));
+  if (end < int64_t{offset} + headers) return S.LastError = SquishErrShortRead;
+  S.FrameBytes.resize(static_cast<size_t>(end - offset));
+  uint32_t got = 0;
+  uint16_t r = ReadRecordsAt(S.Data, offset, S.FrameBytes.data(),
+                             static_cast<uint32_t>(S.FrameBytes.size()), &got);
+  S.FrameBytes.resize(got);
+  if (r == 0 && got < headers) r = SquishErrShortRead;
+  if ((S.LastError = r) != 0) return r;
+  S.FrameBytesOffset = offset;
+  return 0;
+}
+
 // The control area and the text after the message header: the control
-// area's fields come first, as control lines, then the text.
+// area's fields come first, as control lines, then the text. They come
+// from the read of the headers where it took them whole.
 uint16_t TSquishMsgBase::ReadMsgText(uint32_t frameOffset) {
   S.TextBuf.clear();
+  S.TextZero = 0;
   S.EndOfText = false;
   LineWrapped = false;
   S.TextPos = 1;
+  S.TextsWanted = true;
   uint32_t msgLength = S.Frame.MsgLength;
   if (frameOffset < S.BaseHeaderLength || msgLength < kMsgHeaderSize ||
       msgLength > S.Frame.FrameLength) {
     return S.LastError = msgLength == 0 ? 0 : SquishErrDamagedFrame;
   }
-  int64_t start = static_cast<int64_t>(frameOffset) + S.FrameHeaderSize + kMsgHeaderSize;
-  int64_t size = DataSize();
+  const size_t skip = size_t{S.FrameHeaderSize} + kMsgHeaderSize;
+  int64_t start = static_cast<int64_t>(frameOffset) + static_cast<int64_t>(skip);
   uint64_t wanted = msgLength - kMsgHeaderSize;
-  uint64_t present = size > start ? static_cast<uint64_t>(size - start) : 0;
-  uint32_t count = static_cast<uint32_t>(std::min(wanted, present));
-  std::vector<uint8_t> stored;
-  try {
-    stored.resize(count);
-  } catch (const std::bad_alloc&) {
-    return S.LastError = SquishErrNoIndex;
+  const uint8_t* stored = nullptr;
+  uint32_t count = 0;
+  uint16_t r = 0;
+  std::vector<uint8_t> read;
+  if (S.FrameBytesOffset == frameOffset && S.FrameBytes.size() >= skip + wanted) {
+    stored = S.FrameBytes.data() + skip;
+    count = static_cast<uint32_t>(wanted);
+  } else {
+    int64_t present = DataEndWithin(start + static_cast<int64_t>(wanted)) - start;
+    count = static_cast<uint32_t>(std::max<int64_t>(present, 0));
+    try {
+      read.resize(count);
+    } catch (const std::bad_alloc&) {
+      return S.LastError = SquishErrNoIndex;
+    }
+    uint32_t got = 0;
+    r = count == 0 ? 0 : ReadRecordsAt(S.Data, start, read.data(), count, &got);
+    S.LastError = r;
+    if (r != 0) return r;
+    count = got;
+    stored = read.data();
   }
-  uint16_t r = count == 0 ? 0 : ReadAt(S.Data, start, stored.data(), count);
-  if (r != 0 && r != SquishErrShortRead) return r;
   const size_t control = static_cast<size_t>(std::min<uint64_t>(S.Frame.ControlLength, count));
   try {
-    S.TextBuf = ControlAreaLines(stored.data(), control);
-    S.TextBuf.insert(S.TextBuf.end(), stored.begin() + static_cast<std::ptrdiff_t>(control),
-                     stored.end());
+    S.TextBuf = ControlAreaLines(stored, control);
+    S.TextBuf.insert(S.TextBuf.end(), stored + control, stored + count);
   } catch (const std::bad_alloc&) {
     S.TextBuf.clear();
     return S.LastError = SquishErrNoIndex;
   }
+  S.TextZero = static_cast<size_t>(FindZero(S.TextBuf.data(), S.TextBuf.size()) - S.TextBuf.data());
   // A text cut short by the end of the file keeps the bytes it has.
   return S.LastError = count < wanted ? SquishErrShortRead : r;
 }
@@ -103,6 +144,28 @@ std::string TSquishMsgBase::GetHeaderKludges() {
 void TSquishMsgBase::ResetTextPos() { S.TextPos = 0; }
 
 void TSquishMsgBase::RewindText() { ReadMsgText(S.CurFrameOffset); }
+
+// The bytes NextTextChar gives from the position: up to the next zero byte.
+bool TSquishMsgBase::TextInMemory(std::string_view* rest) {
+  const int64_t size = static_cast<int64_t>(S.TextBuf.size());
+  if (S.EndOfText || S.TextPos < 1 || S.TextPos > size) {
+    *rest = std::string_view();
+    return true;
+  }
+  const size_t from = static_cast<size_t>(S.TextPos - 1);
+  size_t end = S.TextZero;
+  if (from > end) {
+    end = static_cast<size_t>(FindZero(S.TextBuf.data() + from, S.TextBuf.size() - from) -
+                              S.TextBuf.data());
+  }
+  *rest = std::string_view(reinterpret_cast<const char*>(S.TextBuf.data()) + from, end - from);
+  return true;
+}
+
+void TSquishMsgBase::SkipText(size_t n, bool ended) {
+  S.TextPos += static_cast<int64_t>(n);
+  if (ended) S.EndOfText = true;
+}
 
 // A zero byte ends the text, as does the end of the bytes read.
 uint8_t TSquishMsgBase::NextTextChar() {
@@ -197,14 +260,12 @@ void TSquishMsgBase::ReadHeader() {
   const IndexEntry& entry = S.Index[static_cast<size_t>(S.CurPos - 1)];
   S.CurFrameOffset = entry.FrameOffset;
   S.CurUmsgid = entry.Umsgid;
-  if (ReadCurrentFrameHeader(S.CurFrameOffset) != 0) {
-    S.Frame = FrameHeader{};
-    return;
-  }
-  if (ReadMsgHeader(S.CurFrameOffset) != 0) {
-    S.Frame = FrameHeader{};
-    return;
-  }
+  // One read for both headers, and for the text too while a walk reads texts.
+  const bool withText = S.TextsWanted;
+  S.TextsWanted = false;
+  if (ReadFrameBytes(S.CurFrameOffset, withText) != 0) return;
+  S.Frame.Decode(S.FrameBytes.data());
+  std::copy_n(S.FrameBytes.begin() + S.FrameHeaderSize, kMsgHeaderSize, S.Msg.Bytes.begin());
   S.HeaderLoaded = true;
 }
 

@@ -487,3 +487,43 @@ TEST_F(SquishWrite, KludgesLieInTheControlArea) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<int32_t> Numbers(TSquishMsgBase& b) {
+  std::vector<int32_t> numbers;
+  for (b.SeekFrom(1); b.Found() && numbers.size() < 100; b.SeekNext()) {
+    numbers.push_back(b.GetMsgNumber());
+  }
+  return numbers;
+}
+
+}  // namespace
+
+// A reader that keeps the base open sees at every walk what another
+// program changed in the index meanwhile, also when the index keeps its
+// length, and after its own changes under its lock.
+TEST_F(SquishWrite, EveryWalkSeesTheIndexAsTheFilesHoldItNow) {
+  auto tosser = Create();
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(Post(*tosser, "Text"), 0);
+  auto reader = Open();
+  EXPECT_EQ(Numbers(*reader), (std::vector<int32_t>{1, 2, 3}));
+
+  tosser->SeekFrom(2);
+  ASSERT_EQ(tosser->DeleteMessage(), 0);
+  ASSERT_EQ(Post(*tosser, "Text"), 0);
+  EXPECT_EQ(Numbers(*reader), (std::vector<int32_t>{1, 3, 4})) << "the same length, other entries";
+
+  tosser->SeekFrom(1);
+  tosser->ReadHeader();
+  tosser->PutReceivedFlag(true);
+  tosser->RewriteHeader();
+  reader->FindPersonalFirst("Sysop", "Sysop");
+  ASSERT_TRUE(reader->PersonalFound());
+  EXPECT_EQ(reader->GetMsgNumber(), 3) << "a hash changed in place";
+
+  reader->SeekFrom(3);
+  ASSERT_EQ(reader->DeleteMessage(), 0);
+  EXPECT_EQ(Numbers(*reader), (std::vector<int32_t>{1, 4}));
+  EXPECT_EQ(Numbers(*tosser), (std::vector<int32_t>{1, 4}));
+}
