@@ -2,13 +2,16 @@
 
 #include <optional>
 
-#include "msgbase/core/messagetext.h"
 #include "msgbase/factory.h"
 
 namespace {
 
-// The whole text of the current message as stored, control lines first.
-std::string SearchTextOf(TMsgBase& base) { return ReadWholeText(base); }
+// The whole text of the current message as stored, control lines first,
+// in one read.
+void ReadSearchText(TMsgBase& base, std::string* text) {
+  base.RewindText();
+  base.ReadWholeText(text);
+}
 
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
@@ -119,8 +122,11 @@ class LazyMessage {
  public:
   LazyMessage(TMsgBase& base, const CharsetChoice& choice) : base_(base), choice_(choice) {}
   const std::string& Text() {
-    if (!text_) text_ = SearchTextOf(base_);
-    return *text_;
+    if (!textRead_) {
+      ReadSearchText(base_, &text_);
+      textRead_ = true;
+    }
+    return text_;
   }
   Charset Chrs() {
     if (!chrs_) {
@@ -137,7 +143,8 @@ class LazyMessage {
  private:
   TMsgBase& base_;
   const CharsetChoice& choice_;
-  std::optional<std::string> text_;
+  std::string text_;
+  bool textRead_ = false;
   std::optional<Charset> chrs_;
 };
 
