@@ -1,5 +1,6 @@
 #include "msgbase/search.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "msgbase/factory.h"
@@ -96,7 +97,7 @@ bool IsControlLine(std::string_view line) {
 
 // The lines of a text a reader sees, each ending in CR; up to a zero
 // byte, which ends every text.
-void AppendVisibleLines(std::string_view text, bool foldAscii, std::string* out) {
+void AppendVisibleLines(std::string_view text, std::string* out) {
   const size_t zero = text.find('\0');
   if (zero != std::string_view::npos) text = text.substr(0, zero);
   size_t at = 0;
@@ -106,11 +107,7 @@ void AppendVisibleLines(std::string_view text, bool foldAscii, std::string* out)
     std::string_view line = text.substr(at, end - at);
     while (!line.empty() && line.front() == '\n') line.remove_prefix(1);
     if (!IsControlLine(line)) {
-      if (foldAscii) {
-        AppendFoldedAscii(line, out);
-      } else {
-        out->append(line);
-      }
+      out->append(line);
       out->push_back('\r');
     }
     at = end + 1;
@@ -186,6 +183,12 @@ std::string Folded(std::string_view utf8) {
 MessageMatcher::MessageMatcher(const SearchQuery& query) : query_(query) {
   term_ = Folded(query.Term);
   asciiTerm_ = IsAscii(term_);
+  shift_.fill(std::max<size_t>(term_.size(), 1));
+  for (size_t i = 0; i + 1 < term_.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(term_[i]);
+    shift_[c] = term_.size() - 1 - i;
+    if (c >= 'a' && c <= 'z') shift_[c - 32] = term_.size() - 1 - i;
+  }
   for (const std::string& name : query.Names) {
     const std::string folded = Folded(name);
     if (!folded.empty()) names_.push_back(folded);
@@ -209,15 +212,44 @@ bool MessageMatcher::FieldMatches(std::string_view bytes, Charset charset) {
 bool MessageMatcher::TextMatches(std::string_view text, Charset charset) {
   if (term_.empty()) return true;
   folded_.clear();
-  if (asciiTerm_) {
-    AppendVisibleLines(text, true, &folded_);
-  } else {
+  if (asciiTerm_) return AsciiTextMatches(text);
+  {
     visible_.clear();
-    AppendVisibleLines(text, false, &visible_);
+    AppendVisibleLines(text, &visible_);
     if (IsAscii(visible_)) return false;
     AppendFolded(DecodeText(charset, visible_), &folded_);
   }
   return folded_.find(term_) != std::string::npos;
+}
+
+size_t MessageMatcher::FindTerm(std::string_view text, size_t from) const {
+  const size_t m = term_.size();
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  for (size_t at = from; at + m <= text.size(); at += shift_[byte(at + m - 1)]) {
+    size_t j = m;
+    while (j > 0 && LowerAscii(text[at + j - 1]) == term_[j - 1]) --j;
+    if (j == 0) return at;
+  }
+  return std::string_view::npos;
+}
+
+// The term looked for in the text as stored, ASCII letters in any case;
+// each place found taken only when its line is no control or SEEN-BY line
+// (a term holds no line end, so a place never spans two lines).
+bool MessageMatcher::AsciiTextMatches(std::string_view text) {
+  const size_t zero = text.find('\0');
+  if (zero != std::string_view::npos) text = text.substr(0, zero);
+  size_t from = 0;
+  for (;;) {
+    const size_t pos = FindTerm(text, from);
+    if (pos == std::string_view::npos) return false;
+    const size_t cr = text.rfind('\r', pos);
+    size_t lineStart = cr == std::string_view::npos ? 0 : cr + 1;
+    while (lineStart < text.size() && text[lineStart] == '\n') ++lineStart;
+    const size_t lineEnd = std::min(text.find('\r', pos), text.size());
+    if (!IsControlLine(text.substr(lineStart, lineEnd - lineStart))) return true;
+    from = lineEnd;
+  }
 }
 
 bool MessageMatcher::Personal(std::string_view to, Charset charset) {

@@ -7,9 +7,11 @@
 // on any thread.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -55,10 +57,15 @@ class MessageMatcher {
  private:
   bool FieldMatches(std::string_view bytes, Charset charset);
   bool TextMatches(std::string_view text, Charset charset);
+  bool AsciiTextMatches(std::string_view text);
   bool Personal(std::string_view to, Charset charset);
 
   SearchQuery query_;
   std::string term_;  // folded
+  // Horspool's shifts for the folded term over a text as stored, ASCII
+  // letters in any case.
+  std::array<size_t, 256> shift_{};
+  size_t FindTerm(std::string_view text, size_t from) const;
   bool asciiTerm_ = true;
   std::vector<std::string> names_;  // folded
   std::string folded_;              // scratch

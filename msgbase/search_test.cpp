@@ -37,7 +37,7 @@ class SearchFixture : public ::testing::Test {
     TestMessage n1;
     n1.Subject = In(Charset::Cp1252, "Treffen in Köln");
     n1.Kludges = {"\x01MSGID: 2:240/5 00000001", "\x01PID: Suchwort 1.0"};
-    n1.Text = In(Charset::Cp1252, "Grüße aus Köln\r");
+    n1.Text = In(Charset::Cp1252, "Grüße aus Köln\rDas SUCHWORT am Ende\r");
     Add("n1", 0, n1);
     TestMessage n2;
     n2.From = "Erika Muster";
@@ -147,8 +147,10 @@ TEST_F(SearchFixture, FindsTheTermInEachFieldInAnyCaseAndCharset) {
       {"JÜRGEN", SearchField::From, "j1"},
       {"straße äöü", SearchField::Text, "h1"},
       {"erika", SearchField::To, "n1 j1"},
-      // Control and SEEN-BY lines are never searched.
-      {"suchwort", SearchField::All, ""},
+      // Control and SEEN-BY lines are never searched: "Suchwort" of the PID
+      // line is passed over for the one in the text.
+      {"suchwort", SearchField::Text, "n1"},
+      {"suchwort 1.0", SearchField::All, ""},
       {"msgid", SearchField::Text, ""},
       {"geheim", SearchField::All, ""},
       {"cp866", SearchField::All, ""},

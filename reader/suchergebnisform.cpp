@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "platform/uiservices.h"
+#include "reader/areaform.h"
 #include "reader/mainform.h"
 #include "reader/messageform.h"
 #include "reader/program.h"
@@ -132,7 +133,14 @@ bool TSuchErgebnisForm::OpenResult(int i) {
   if (item == nullptr) return false;
   const int32_t area = item->data(AreaColumn, kAreaRole).toInt();
   const int32_t number = item->data(AreaColumn, kNumberRole).toInt();
-  if (area != Program.ActiveAreaNumber()) Program.OpenArea(area, this);
+  // Opened as the area list opens one, so its selection follows.
+  if (area != Program.ActiveAreaNumber()) {
+    if (Program.AreaForm != nullptr && Program.AreaForm->SelectPosition(area)) {
+      Program.AreaForm->AreaOutlineDblClick();
+    } else {
+      Program.OpenArea(area, this);
+    }
+  }
   if (Program.MessageForm == nullptr || Program.MainForm == nullptr) return false;
   Program.MessageForm->FollowShownMessage(number);
   Program.MainForm->ShowSelectedMessage();

@@ -101,6 +101,8 @@ TSuchForm::TSuchForm(TProgram& program) : Program(program) {
   BitBtn2 = new QPushButton("Abbruch", this);
   BitBtn2->setObjectName("BitBtn2");
   BitBtn2->setGeometry(234, kButtonTop, 89, 33);
+  // Enter in the term field searches.
+  BitBtn1->setDefault(true);
   connect(BitBtn1, &QPushButton::clicked, this, [this] { done(mrOk); });
   connect(BitBtn2, &QPushButton::clicked, this, [this] { done(mrCancel); });
 }
