@@ -46,9 +46,9 @@ uint64_t SubjectHash(std::string_view subject) {
 }
 
 bool SameSubject(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(),
-                    [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return LowerAscii(x) == LowerAscii(y);
+         });
 }
 
 // The control lines at the start of the current message's text.
@@ -124,8 +124,8 @@ std::vector<int> FindParents(const std::vector<ThreadInput>& messages, const Thr
     if (subject.empty()) continue;
     const auto [first, added] = bySubject.emplace(SubjectHash(subject), static_cast<int>(i));
     // Two subjects of one hash that differ: the later one stays apart.
-    if (!added && SameSubject(ThreadSubject(messages[static_cast<size_t>(first->second)].Subject),
-                              subject)) {
+    if (!added &&
+        SameSubject(ThreadSubject(messages[static_cast<size_t>(first->second)].Subject), subject)) {
       take(i, first->second);
     }
   }

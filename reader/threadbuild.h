@@ -67,4 +67,3 @@ class TThreadBuild {
   std::mutex mutex_;
   std::optional<Result> result_;
 };
-

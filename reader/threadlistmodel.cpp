@@ -65,8 +65,9 @@ int32_t TThreadListModel::NumberAt(const QModelIndex& index) const {
 
 QModelIndex TThreadListModel::IndexFrom(int32_t n) const {
   // The nodes are in number order.
-  const auto at = std::lower_bound(forest_.Nodes.begin(), forest_.Nodes.end(), n,
-                                   [](const ThreadNode& node, int32_t v) { return node.Number < v; });
+  const auto at =
+      std::lower_bound(forest_.Nodes.begin(), forest_.Nodes.end(), n,
+                       [](const ThreadNode& node, int32_t v) { return node.Number < v; });
   return at == forest_.Nodes.end() ? QModelIndex()
                                    : IndexOfNode(static_cast<int>(at - forest_.Nodes.begin()));
 }

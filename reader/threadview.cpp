@@ -123,8 +123,7 @@ bool TMessageForm::EnsureThreads() {
   if (!HasActiveArea(Program)) return false;
   std::unique_ptr<TMsgBase> base = OpenAreaBaseQuietly(Program);
   if (!base) return false;
-  threadModel_->Assign(
-      ReadThreadInputs(*base, base->GetLastRead(0), ActiveAreaCharsets(Program)));
+  threadModel_->Assign(ReadThreadInputs(*base, base->GetLastRead(0), ActiveAreaCharsets(Program)));
   base->CloseBase();
   return true;
 }
