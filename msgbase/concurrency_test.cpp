@@ -245,6 +245,12 @@ TEST_P(Concurrency, WritersAndAReaderMeetNoErrorAndEveryMessageIsStoredOnce) {
   EXPECT_EQ(base->CountMessages(), total);
   EXPECT_EQ(static_cast<int>(stored.size()), total);
   for (const auto& [subject, times] : stored) EXPECT_EQ(times, 1) << subject;
+  base->CloseBase();
+
+  // And the files agree with each other.
+  std::unique_ptr<TMsgBase> checked = CreateMsgBase(area[0]);
+  checked->AssignPath(AreaIdLocation(area));
+  EXPECT_EQ(checked->CheckBase().ErrorTexts(), std::vector<std::string>{});
 }
 
 std::vector<Scenario> Scenarios() {

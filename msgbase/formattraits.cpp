@@ -72,6 +72,13 @@ const std::vector<FormatTraits>& AllFormats() {
   return table;
 }
 
+const FormatTraits* FormatByLetter(char letter) {
+  for (const FormatTraits& f : AllFormats()) {
+    if (f.Letter == letter) return &f;
+  }
+  return nullptr;
+}
+
 void PrintTo(const FormatTraits& format, std::ostream* os) { *os << format.Name; }
 
 std::string FreshAreaId(const FormatTraits& format, const std::string& dir) {

@@ -41,6 +41,8 @@ struct FormatTraits {
 };
 
 const std::vector<FormatTraits>& AllFormats();
+// The row of a type letter (upper case); nullptr for none.
+const FormatTraits* FormatByLetter(char letter);
 void PrintTo(const FormatTraits& format, std::ostream* os);
 
 // A fresh, empty base of the format in dir, through the factory: its

@@ -49,4 +49,5 @@ int CmdDelete(CommandContext& c);
 int CmdLastRead(CommandContext& c);
 int CmdPersonal(CommandContext& c);
 int CmdDemo(CommandContext& c);
-int CmdSearch(CommandContext& c);
+int CmdCheck(CommandContext& c);  // mbcheck.cpp
+int CmdSearch(CommandContext& c);  // mbsearch.cpp

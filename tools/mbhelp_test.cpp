@@ -68,7 +68,7 @@ TEST(MbHelp, UsageNamesTheHelpAndWrongHelpCallsFail) {
   EXPECT_EQ(usage.status, kExitOk);
   EXPECT_TRUE(Contains(usage.out,
                        "Rückgabe: 0 Erfolg, 1 falscher Aufruf, 2 Area nicht geöffnet, "
-                       "3 Fehler\n"));
+                       "3 Fehler, 4 Prüfung mit Fehlern\n"));
   EXPECT_TRUE(Contains(usage.out, "varnel-mb help BEFEHL"));
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"help", "frobnicate"}, {"help", "list", "show"}}) {

@@ -43,7 +43,7 @@ int CmdImportAreas(CommandContext& c) {
     return kExitUsage;
   }
   const ProfileLocation profile = CommandProfile(c);
-  const MainIni ini = MainIni::InDirectory(profile.Dir);
+  MainIni ini = MainIni::InDirectory(profile.Dir);
   AreaFile areas = AreaFile::InDirectory(profile.Dir);
 
   AreaImportResult found = FindAreasToImport(file, kind, areas, ini.FirstOwnAddress());
@@ -81,6 +81,16 @@ int CmdImportAreas(CommandContext& c) {
       ++skipped;
       c.Out << "übersprungen: " << area.Tag << ": " << area.Skipped << "\n";
     }
+  }
+  // An area file without VARNEL.INI is taken for a left-over at the
+  // program's start, and its deletion recommended: a new profile gets
+  // VARNEL.INI with the first imported area as the open one.
+  if (!dryRun && imported > 0 && !ini.Exists()) {
+    if (IniResult r = ini.SetAktiveArea(number - imported); !r.Ok()) {
+      ReportError(c.Err, r.Message());
+      return kExitFailed;
+    }
+    c.Out << "VARNEL.INI angelegt, geöffnet wird Area " << number - imported << ".\n";
   }
   c.Out << (dryRun ? "Probelauf, nichts geschrieben: " : "") << imported
         << (dryRun ? " würden importiert, " : " importiert, ") << present << " schon vorhanden, "

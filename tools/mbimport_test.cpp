@@ -118,6 +118,10 @@ TEST_F(ImportAreasTest, TheProgramTakesTheProfileOfVarnelHome) {
   EXPECT_EQ(areas.AnzahlAreas(), 3);
   // No own address in the new profile: the areas have none either.
   EXPECT_EQ(areas.ReadArea(1).Adresse, "");
+  // The program then starts on the first area instead of asking whether to
+  // delete an area file without VARNEL.INI.
+  EXPECT_TRUE(MainIni::InDirectory(fresh).Exists());
+  EXPECT_EQ(MainIni::InDirectory(fresh).AktiveArea(), 1);
 }
 
 TEST_F(ImportAreasTest, ErrorsWriteNothing) {

@@ -5,7 +5,7 @@
 // run it and the figures are in tools/BENCHMARKS.md.
 //
 //   msgbase_bench [--benchmark_filter=Squish/100000]
-//   msgbase_bench --write-bases DIR [COUNT]
+//   msgbase_bench --write-bases DIR [COUNT] [FORMAT]
 //
 // VARNEL_BENCH_BASES=DIR keeps the built bases in DIR for later runs.
 #include <benchmark/benchmark.h>
@@ -313,8 +313,10 @@ void Register() {
 // Writes one base per format of count messages (fewer where the format
 // holds fewer) below dir, for timing the command-line tool; prints each
 // AreaId and its directory.
-int WriteBases(const std::string& dir, int count) {
+// Every format's base, or only the one named (Squish, Jam, ...).
+int WriteBases(const std::string& dir, int count, const std::string& only) {
   for (const Format& f : kFormats) {
+    if (!only.empty() && only != f.Name) continue;
     const int n = f.Limit == 0 ? count : std::min(count, f.Limit);
     const std::string area = dir + "/" + f.Name;
     const auto start = std::chrono::steady_clock::now();
@@ -351,7 +353,7 @@ int WalkBase(const std::string& id) {
 
 int main(int argc, char** argv) {
   if (argc >= 3 && std::string(argv[1]) == "--write-bases") {
-    return WriteBases(argv[2], argc >= 4 ? std::atoi(argv[3]) : 20000);
+    return WriteBases(argv[2], argc >= 4 ? std::atoi(argv[3]) : 20000, argc >= 5 ? argv[4] : "");
   }
   if (argc == 3 && std::string(argv[1]) == "--walk") return WalkBase(argv[2]);
   benchmark::Initialize(&argc, argv);

@@ -88,6 +88,9 @@ const std::vector<Command>& Commands() {
       {"delete", "delete AREAID NUMBER", 1, 1, {}, {}, CmdDelete, "Löscht die Nachricht NUMBER."},
       {"lastread", "lastread AREAID [NUMBER]", 0, 1, {}, {}, CmdLastRead,
        "Gibt die zuletzt gelesene Nachricht aus oder setzt sie auf NUMBER."},
+      {"check", "check AREAID", 0, 0, {}, {}, CmdCheck,
+       "Prüft, ob die Dateien der Message Base zueinander passen, und gibt jeden Befund aus "
+       "(Fehler und Warnungen); ändert nichts. Rückgabe 0 ohne Fehler, 4 mit Fehlern."},
       {"personal", "personal AREAID NAME [NAME2]", 1, 2, {}, {}, CmdPersonal,
        "Gibt die Nummern der Nachrichten an NAME (oder NAME2) aus."},
       {"search",
@@ -132,6 +135,7 @@ const std::vector<ExitStatus>& ExitStatuses() {
       {kExitUsage, "falscher Aufruf"},
       {kExitNoBase, "Area nicht geöffnet"},
       {kExitFailed, "Fehler"},
+      {kExitFindings, "Prüfung mit Fehlern"},
   };
   return statuses;
 }

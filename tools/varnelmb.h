@@ -11,6 +11,7 @@ constexpr int kExitOk = 0;
 constexpr int kExitUsage = 1;
 constexpr int kExitNoBase = 2;
 constexpr int kExitFailed = 3;
+constexpr int kExitFindings = 4;  // check: the files do not fit together
 
 // Runs one subcommand; args without the program name. Arguments, standard
 // input and output are UTF-8; errors go to err with their numeric code.

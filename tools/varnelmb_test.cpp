@@ -126,6 +126,24 @@ TEST_P(VarnelMbFormatTest, EverySubcommandRoundTrips) {
   EXPECT_EQ(remaining, 1);
 }
 
+// check: a clean base gives 0, a last-read pointer past the messages is a
+// warning that keeps 0.
+TEST_P(VarnelMbFormatTest, CheckOfAGoodBaseGivesZeroAlsoWithAWarning) {
+  ASSERT_EQ(Tool({"create", area}).status, 0);
+  ASSERT_EQ(Tool(Post("Erika Muster", "Eins", "local"), "Hallo\n").status, 0);
+  ASSERT_EQ(Tool(Post("Alle", "Zwei", "local"), "Hallo\n").status, 0);
+  Result clean = Tool({"check", area});
+  EXPECT_EQ(clean.status, kExitOk) << clean.out << clean.err;
+  EXPECT_EQ(clean.out, "Keine Fehler gefunden.\n");
+  ASSERT_EQ(Tool({"lastread", area, "99"}).status, 0);
+  Result warned = Tool({"check", area});
+  EXPECT_EQ(warned.status, kExitOk) << warned.out << warned.err;
+  const std::vector<std::string> lines = Lines(warned.out);
+  ASSERT_EQ(lines.size(), 2u) << warned.out;
+  EXPECT_EQ(lines[0].rfind("Warnung: Zuletzt gelesen", 0), 0u) << lines[0];
+  EXPECT_EQ(lines[1], "Keine Fehler gefunden, 1 Warnung.");
+}
+
 INSTANTIATE_TEST_SUITE_P(AllFormats, VarnelMbFormatTest, ::testing::ValuesIn(kFormats),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -319,6 +337,32 @@ TEST_F(VarnelMbFidoTest, ErrorsGiveTheirExitStatusAndCode) {
     EXPECT_EQ(r.out, "") << label;
   }
   EXPECT_EQ(Tool({"--help"}).status, 0);
+}
+
+// check: findings give 4 with one line each and their count; a base that
+// is not there gives 2; a Hudson base OpenBase refuses (5000) gives 4 too.
+TEST_F(VarnelMbFidoTest, CheckWithErrorsGivesFourAndAMissingBaseTwo) {
+  WriteWholeFile(dir.File("3.msg"), std::string(100, 'x'));
+  WriteWholeFile(dir.File("4.msg"), std::string(150, 'x'));
+  Result r = Tool({"check", Area()});
+  EXPECT_EQ(r.status, kExitFindings);
+  EXPECT_EQ(r.out,
+            "Fehler: Die Nachricht 3 (3.msg) ist kürzer als ihr Kopf (100 von 190 Bytes).\n"
+            "Fehler: Die Nachricht 4 (4.msg) ist kürzer als ihr Kopf (150 von 190 Bytes).\n"
+            "2 Fehler.\n");
+  Result missing = Tool({"check", "S" + dir.File("nirgends/base")});
+  EXPECT_EQ(missing.status, kExitNoBase);
+  EXPECT_EQ(missing.err,
+            "varnel-mb: Keine Message Base unter S" + dir.File("nirgends/base") + "\n");
+
+  TestDir hudson;
+  const std::string board = "H001" + hudson.Path();
+  ASSERT_EQ(Tool({"create", board}).status, 0);
+  WriteWholeFile(hudson.File("msghdr.bbs"), std::string(2 * 187, '\0'));
+  Result refused = Tool({"check", board});
+  EXPECT_EQ(refused.status, kExitFindings);
+  EXPECT_NE(refused.out.find("OpenBase verweigert die Base (5000)"), std::string::npos)
+      << refused.out;
 }
 
 TEST_F(VarnelMbFidoTest, ProgramReadsStandardInputAndSetsItsExitStatus) {

@@ -1,7 +1,9 @@
 #include "msgbase/core/memfilesystem.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <limits>
 #include <map>
@@ -12,20 +14,6 @@
 namespace {
 
 constexpr int64_t kToInfinity = std::numeric_limits<int64_t>::max();
-
-// Error codes the POSIX seam gives for the errno values a kernel reports
-// here; those without a DOS code of their own map to 31.
-constexpr uint16_t kNotFound = 2;       // ENOENT
-constexpr uint16_t kNotADirectory = 3;  // ENOTDIR
-constexpr uint16_t kDenied = 5;         // EACCES, and EISDIR when opening
-constexpr uint16_t kClosed = 6;         // EBADF
-constexpr uint16_t kNoMemory = 8;       // ENOMEM
-constexpr uint16_t kSeek = 25;          // a negative offset
-constexpr uint16_t kGeneral = 31;       // EISDIR, ENOTEMPTY, EINVAL, EFBIG, ...
-constexpr uint16_t kLocked = 33;        // EAGAIN from the lock call
-constexpr uint16_t kDiskFull = 39;      // ENOSPC
-constexpr uint16_t kExists = 80;        // EEXIST
-constexpr uint16_t kNoLocking = 1;      // EINVAL from the lock call
 
 // A byte range [Start, End) locked by one handle.
 struct RangeLock {
@@ -44,12 +32,45 @@ struct FileData {
   std::atomic<int64_t>& Used;
   std::vector<uint8_t> Bytes;
   std::vector<RangeLock> Locks;
+  int64_t ModifiedNs = 0;
 };
 
 struct Node {
   bool IsDirectory = false;
   std::shared_ptr<FileData> File;                                      // plain files
   std::map<std::string, std::unique_ptr<Node>, std::less<>> Children;  // directories
+};
+
+// The directories a walk has passed, root first: inline for the depths
+// paths have, on the heap beyond, so that a walk allocates nothing.
+class DirChain {
+ public:
+  void push_back(Node* node) {
+    if (size_ < kInline) {
+      inline_[size_] = node;
+    } else {
+      more_.push_back(node);
+    }
+    ++size_;
+  }
+  void pop_back() {
+    if (size_ > kInline) more_.pop_back();
+    --size_;
+  }
+  Node* back() const { return size_ > kInline ? more_.back() : inline_[size_ - 1]; }
+  size_t size() const { return size_; }
+  bool Holds(const Node* node) const {
+    for (size_t i = 0; i < size_ && i < kInline; ++i) {
+      if (inline_[i] == node) return true;
+    }
+    return std::find(more_.begin(), more_.end(), node) != more_.end();
+  }
+
+ private:
+  static constexpr size_t kInline = 24;
+  std::array<Node*, kInline> inline_{};
+  std::vector<Node*> more_;
+  size_t size_ = 0;
 };
 
 // Where a path leads: the directory holding its last component and the
@@ -59,7 +80,26 @@ struct Place {
   Node* Parent = nullptr;  // nullptr for "/", "." and ".." at the end
   std::string_view Name;
   Node* Target = nullptr;
-  std::vector<Node*> Dirs;
+  DirChain Dirs;
+};
+
+// The components of a path one after the other, empty ones passed over.
+class Components {
+ public:
+  explicit Components(std::string_view path) : path_(path) {}
+  bool Next(std::string_view* part) {
+    while (at_ < path_.size() && path_[at_] == '/') ++at_;
+    if (at_ >= path_.size()) return false;
+    size_t slash = path_.find('/', at_);
+    if (slash == std::string_view::npos) slash = path_.size();
+    *part = path_.substr(at_, slash - at_);
+    at_ = slash;
+    return true;
+  }
+
+ private:
+  std::string_view path_;
+  size_t at_ = 0;
 };
 
 }  // namespace
@@ -73,38 +113,49 @@ struct MemFileSystem::State {
   Node Root;
   uint64_t NextOwner = 1;
   std::minstd_rand Random{20240501};
+  int64_t LastChangeNs = 0;
+
+  // Stamps a change with the real time, each change later than the one
+  // before, so two changes never look alike to a cache.
+  void Touch(FileData& file) {
+    const int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                            std::chrono::system_clock::now().time_since_epoch())
+                            .count();
+    LastChangeNs = std::max(now, LastChangeNs + 1);
+    file.ModifiedNs = LastChangeNs;
+  }
 
   // Resolves a path as the kernel does; 2 or 3 when a directory on the way
   // is missing or is a file, and 3 when a trailing "/" names a file.
   uint16_t Walk(std::string_view path, Place* place) {
     *place = Place{};
-    if (path.empty()) return kNotFound;
-    std::vector<std::string_view> parts;
-    for (size_t at = 0; at < path.size();) {
-      size_t slash = path.find('/', at);
-      if (slash == std::string_view::npos) slash = path.size();
-      if (slash > at) parts.push_back(path.substr(at, slash - at));
-      at = slash + 1;
-    }
+    if (path.empty()) return DosErrFileNotFound;
     place->Dirs.push_back(&Root);
-    for (size_t i = 0; i + 1 < parts.size(); ++i) {
-      if (!Step(parts[i], &place->Dirs)) return StepError(parts[i], place->Dirs.back());
+    Components parts(path);
+    std::string_view part, next;
+    const bool any = parts.Next(&part);
+    // Every component but the last is a directory to step into.
+    while (any && parts.Next(&next)) {
+      if (!Step(part, &place->Dirs)) return StepError(part, place->Dirs.back());
+      part = next;
     }
-    if (parts.empty() || parts.back() == "." || parts.back() == "..") {
-      if (!parts.empty()) Step(parts.back(), &place->Dirs);
+    if (!any || part == "." || part == "..") {
+      if (any) Step(part, &place->Dirs);
       place->Target = place->Dirs.back();
       place->Dirs.pop_back();
       return 0;
     }
     place->Parent = place->Dirs.back();
-    place->Name = parts.back();
+    place->Name = part;
     auto it = place->Parent->Children.find(place->Name);
     if (it != place->Parent->Children.end()) place->Target = it->second.get();
-    if (path.back() == '/' && place->Target && !place->Target->IsDirectory) return kNotADirectory;
+    if (path.back() == '/' && place->Target && !place->Target->IsDirectory) {
+      return DosErrPathNotFound;
+    }
     return 0;
   }
 
-  bool Step(std::string_view part, std::vector<Node*>* dirs) {
+  bool Step(std::string_view part, DirChain* dirs) {
     if (part == ".") return true;
     if (part == "..") {
       if (dirs->size() > 1) dirs->pop_back();
@@ -120,26 +171,26 @@ struct MemFileSystem::State {
   uint16_t Directory(std::string_view path, Node** dir) {
     Place place;
     if (uint16_t e = Walk(path.empty() ? std::string_view(".") : path, &place)) return e;
-    if (place.Target == nullptr) return kNotFound;
-    if (!place.Target->IsDirectory) return kNotADirectory;
+    if (place.Target == nullptr) return DosErrFileNotFound;
+    if (!place.Target->IsDirectory) return DosErrPathNotFound;
     *dir = place.Target;
     return 0;
   }
 
   static uint16_t StepError(std::string_view part, Node* dir) {
     auto it = dir->Children.find(part);
-    return it == dir->Children.end() ? kNotFound : kNotADirectory;
+    return it == dir->Children.end() ? DosErrFileNotFound : DosErrPathNotFound;
   }
 
   // Lets a file grow to `to` bytes, zero-filled, if the disk has room.
   uint16_t Grow(FileData& file, size_t to) {
     const int64_t more = static_cast<int64_t>(to) - static_cast<int64_t>(file.Bytes.size());
     if (more <= 0) return 0;
-    if (Used + more > Capacity) return kDiskFull;
+    if (Used + more > Capacity) return DosErrDiskFull;
     try {
       file.Bytes.resize(to);
     } catch (const std::bad_alloc&) {
-      return kNoMemory;
+      return DosErrNoMemory;
     }
     Used += more;
     return 0;
@@ -155,6 +206,7 @@ struct MemFileSystem::State {
   Node* AddFile(Node* parent, std::string_view name) {
     auto node = std::make_unique<Node>();
     node->File = std::make_shared<FileData>(Used);
+    Touch(*node->File);
     Node* made = node.get();
     parent->Children.emplace(std::string(name), std::move(node));
     return made;
@@ -183,19 +235,19 @@ struct MemFileSystem::State {
     Place source, target;
     if (uint16_t e = Walk(from, &source)) return e;
     if (uint16_t e = Walk(to, &target)) return e;
-    if (source.Target == nullptr) return kNotFound;
+    if (source.Target == nullptr) return DosErrFileNotFound;
     Node* old = target.Target;
-    if (old != nullptr && !replace) return kExists;
+    if (old != nullptr && !replace) return DosErrFileExists;
     if (old == source.Target) return 0;
-    if (source.Parent == nullptr || target.Parent == nullptr) return kGeneral;  // EBUSY
+    if (source.Parent == nullptr || target.Parent == nullptr) return DosErrGeneralFailure;  // EBUSY
     // A directory does not move below itself.
-    if (std::find(target.Dirs.begin(), target.Dirs.end(), source.Target) != target.Dirs.end()) {
-      return kGeneral;  // EINVAL
+    if (target.Dirs.Holds(source.Target)) {
+      return DosErrGeneralFailure;  // EINVAL
     }
     if (old != nullptr) {
-      if (old->IsDirectory && !source.Target->IsDirectory) return kGeneral;  // EISDIR
-      if (!old->IsDirectory && source.Target->IsDirectory) return kNotADirectory;
-      if (old->IsDirectory && !old->Children.empty()) return kGeneral;  // ENOTEMPTY
+      if (old->IsDirectory && !source.Target->IsDirectory) return DosErrGeneralFailure;  // EISDIR
+      if (!old->IsDirectory && source.Target->IsDirectory) return DosErrPathNotFound;
+      if (old->IsDirectory && !old->Children.empty()) return DosErrGeneralFailure;  // ENOTEMPTY
       Detach(target);
     }
     target.Parent->Children.emplace(std::string(target.Name), Detach(source));
@@ -232,64 +284,67 @@ class MemFile : public FsFile {
   uint16_t ReadAt(int64_t offset, void* buffer, size_t count, size_t* done) override {
     *done = 0;
     std::lock_guard<std::mutex> hold(state_->Mutex);
-    if (!data_) return kClosed;
-    if (offset < 0) return kSeek;
+    if (!data_) return DosErrBadHandle;
+    if (offset < 0) return DosErrSeek;
     const std::vector<uint8_t>& bytes = data_->Bytes;
     if (static_cast<uint64_t>(offset) >= bytes.size()) return 0;
     *done = std::min(count, bytes.size() - static_cast<size_t>(offset));
-    std::memcpy(buffer, bytes.data() + offset, *done);
+    if (*done > 0) std::memcpy(buffer, bytes.data() + offset, *done);
     return 0;
   }
 
   uint16_t WriteAt(int64_t offset, const void* buffer, size_t count) override {
     std::lock_guard<std::mutex> hold(state_->Mutex);
-    if (!data_) return kClosed;
-    if (!writable_) return kDenied;
-    if (offset < 0) return kSeek;
+    if (!data_) return DosErrBadHandle;
+    if (!writable_) return DosErrAccessDenied;
+    if (offset < 0) return DosErrSeek;
     if (count == 0) return 0;
-    if (count > static_cast<uint64_t>(kToInfinity - offset)) return kGeneral;  // EFBIG
+    if (count > static_cast<uint64_t>(kToInfinity - offset)) return DosErrGeneralFailure;  // EFBIG
     const uint64_t end = static_cast<uint64_t>(offset) + count;
-    if (end > std::numeric_limits<size_t>::max()) return kDiskFull;
+    if (end > std::numeric_limits<size_t>::max()) return DosErrDiskFull;
     if (uint16_t e = state_->Grow(*data_, static_cast<size_t>(end))) return e;
     std::memcpy(data_->Bytes.data() + offset, buffer, count);
+    state_->Touch(*data_);
     return 0;
   }
 
   uint16_t GetSize(int64_t* size) override {
     *size = 0;
     std::lock_guard<std::mutex> hold(state_->Mutex);
-    if (!data_) return kClosed;
+    if (!data_) return DosErrBadHandle;
     *size = static_cast<int64_t>(data_->Bytes.size());
     return 0;
   }
 
   uint16_t Truncate(int64_t size) override {
     std::lock_guard<std::mutex> hold(state_->Mutex);
-    if (!data_) return kClosed;
-    if (!writable_) return kDenied;
-    if (size < 0) return kGeneral;  // EINVAL
-    if (static_cast<uint64_t>(size) > std::numeric_limits<size_t>::max()) return kDiskFull;
+    if (!data_) return DosErrBadHandle;
+    if (!writable_) return DosErrAccessDenied;
+    if (size < 0) return DosErrGeneralFailure;  // EINVAL
+    if (static_cast<uint64_t>(size) > std::numeric_limits<size_t>::max()) return DosErrDiskFull;
     const auto to = static_cast<size_t>(size);
     if (to < data_->Bytes.size()) {
       state_->Shrink(*data_, to);
-      return 0;
+    } else if (uint16_t e = state_->Grow(*data_, to)) {
+      return e;
     }
-    return state_->Grow(*data_, to);
+    state_->Touch(*data_);
+    return 0;
   }
 
   uint16_t Sync() override {
     std::lock_guard<std::mutex> hold(state_->Mutex);
-    return data_ ? 0 : kClosed;
+    return data_ ? 0 : DosErrBadHandle;
   }
 
   uint16_t Lock(int64_t offset, int64_t length) override {
     std::lock_guard<std::mutex> hold(state_->Mutex);
-    if (!data_) return kClosed;
+    if (!data_) return DosErrBadHandle;
     int64_t start, end;
     if (uint16_t e = Range(offset, length, &start, &end)) return e;
     for (const RangeLock& l : data_->Locks) {
       if (l.Owner != owner_ && l.Start < end && start < l.End && (l.Exclusive || writable_)) {
-        return kLocked;
+        return DosErrLockViolation;
       }
     }
     DropRange(data_->Locks, owner_, start, end);
@@ -299,7 +354,7 @@ class MemFile : public FsFile {
 
   uint16_t Unlock(int64_t offset, int64_t length) override {
     std::lock_guard<std::mutex> hold(state_->Mutex);
-    if (!data_) return kClosed;
+    if (!data_) return DosErrBadHandle;
     int64_t start, end;
     if (uint16_t e = Range(offset, length, &start, &end)) return e;
     DropRange(data_->Locks, owner_, start, end);
@@ -308,7 +363,7 @@ class MemFile : public FsFile {
 
   uint16_t Close() override {
     std::lock_guard<std::mutex> hold(state_->Mutex);
-    if (!data_) return kClosed;
+    if (!data_) return DosErrBadHandle;
     DropRange(data_->Locks, owner_, 0, kToInfinity);
     data_.reset();  // a removed file goes with its last handle
     return 0;
@@ -318,19 +373,21 @@ class MemFile : public FsFile {
   // The range of a lock call as fcntl reads it: a length of 0 reaches to
   // the end of every possible file, a negative one lies before the offset.
   static uint16_t Range(int64_t offset, int64_t length, int64_t* start, int64_t* end) {
-    if (offset < 0) return kNoLocking;  // EINVAL
+    if (offset < 0) return DosErrInvalidFunction;  // EINVAL
     if (length >= 0) {
       *start = offset;
       if (length == 0) {
         *end = kToInfinity;
       } else if (length > kToInfinity - offset) {
-        return kGeneral;  // EOVERFLOW
+        return DosErrGeneralFailure;  // EOVERFLOW
       } else {
         *end = offset + length;
       }
       return 0;
     }
-    if (length == std::numeric_limits<int64_t>::min() || offset + length < 0) return kNoLocking;
+    if (length == std::numeric_limits<int64_t>::min() || offset + length < 0) {
+      return DosErrInvalidFunction;
+    }
     *start = offset + length;
     *end = offset;
     return 0;
@@ -357,13 +414,14 @@ uint16_t MemFileSystem::Open(const std::string& path, OpenAccess access,
   if (uint16_t e = state_->Walk(path, &place)) return e;
   Node* node = place.Target;
   if (node == nullptr) {
-    if (disposition == OpenDisposition::Existing) return kNotFound;
-    if (path.back() == '/') return kDenied;  // EISDIR
+    if (disposition == OpenDisposition::Existing) return DosErrFileNotFound;
+    if (path.back() == '/') return DosErrAccessDenied;  // EISDIR
     node = state_->AddFile(place.Parent, place.Name);
   } else if (node->IsDirectory) {
-    return kDenied;
+    return DosErrAccessDenied;
   } else if (disposition == OpenDisposition::CreateOrEmpty) {
     state_->Shrink(*node->File, 0);
+    state_->Touch(*node->File);
   }
   *file = std::make_unique<MemFile>(state_, node->File, state_->NextOwner++,
                                     access == OpenAccess::ReadWrite);
@@ -395,9 +453,12 @@ uint16_t MemFileSystem::Stat(const std::string& path, FileInfo* info) {
   std::lock_guard<std::mutex> hold(state_->Mutex);
   Place place;
   if (uint16_t e = state_->Walk(path, &place)) return e;
-  if (place.Target == nullptr) return kNotFound;
+  if (place.Target == nullptr) return DosErrFileNotFound;
   info->IsDirectory = place.Target->IsDirectory;
-  if (!info->IsDirectory) info->Size = static_cast<int64_t>(place.Target->File->Bytes.size());
+  if (!info->IsDirectory) {
+    info->Size = static_cast<int64_t>(place.Target->File->Bytes.size());
+    info->ModifiedNs = place.Target->File->ModifiedNs;
+  }
   return 0;
 }
 
@@ -425,8 +486,8 @@ uint16_t MemFileSystem::Remove(const std::string& path) {
   std::lock_guard<std::mutex> hold(state_->Mutex);
   Place place;
   if (uint16_t e = state_->Walk(path, &place)) return e;
-  if (place.Target == nullptr) return kNotFound;
-  if (place.Target->IsDirectory) return kGeneral;  // EISDIR
+  if (place.Target == nullptr) return DosErrFileNotFound;
+  if (place.Target->IsDirectory) return DosErrGeneralFailure;  // EISDIR
   State::Detach(place);
   return 0;
 }
@@ -435,7 +496,7 @@ uint16_t MemFileSystem::MakeDirectory(const std::string& path) {
   std::lock_guard<std::mutex> hold(state_->Mutex);
   Place place;
   if (uint16_t e = state_->Walk(path, &place)) return e;
-  if (place.Target != nullptr) return kExists;
+  if (place.Target != nullptr) return DosErrFileExists;
   state_->AddDirectory(place.Parent, place.Name);
   return 0;
 }
@@ -444,7 +505,7 @@ uint16_t MemFileSystem::PutFile(const std::string& path, std::string_view bytes)
   for (size_t slash = path.find('/', 1); slash != std::string::npos;
        slash = path.find('/', slash + 1)) {
     uint16_t e = MakeDirectory(path.substr(0, slash));
-    if (e != 0 && e != kExists) return e;
+    if (e != 0 && e != DosErrFileExists) return e;
   }
   std::unique_ptr<FsFile> file;
   if (uint16_t e = Open(path, OpenAccess::ReadWrite, OpenDisposition::CreateOrEmpty, &file)) {
@@ -460,8 +521,8 @@ uint16_t MemFileSystem::GetFile(const std::string& path, std::string* bytes) {
   std::lock_guard<std::mutex> hold(state_->Mutex);
   Place place;
   if (uint16_t e = state_->Walk(path, &place)) return e;
-  if (place.Target == nullptr) return kNotFound;
-  if (place.Target->IsDirectory) return kDenied;
+  if (place.Target == nullptr) return DosErrFileNotFound;
+  if (place.Target->IsDirectory) return DosErrAccessDenied;
   const std::vector<uint8_t>& data = place.Target->File->Bytes;
   bytes->assign(data.begin(), data.end());
   return 0;

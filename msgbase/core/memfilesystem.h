@@ -6,7 +6,9 @@
 //
 // Paths are resolved component by component as the kernel does ("." and
 // ".." included); a relative path starts at "/". One mutex guards the whole
-// tree, so separate threads may work on it at the same time.
+// tree, so separate threads may work on it at the same time. Every change
+// of a file stamps its time of last change (FileInfo::ModifiedNs) with the
+// real time, each stamp later than the one before.
 #pragma once
 
 #include <cstdint>

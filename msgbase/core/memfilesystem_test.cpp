@@ -9,6 +9,7 @@
 #include "msgbase/core/address.h"
 #include "msgbase/core/testdir.h"
 #include "msgbase/factory.h"
+#include "msgbase/formattraits.h"
 
 namespace {
 
@@ -378,6 +379,39 @@ TEST(MemFileSystemTest, AFullDiskRefusesGrowthAndChangesNothing) {
   EXPECT_EQ(mem.PutFile("/g", "0123456789"), 0);
 }
 
+// Every change of a file moves its time of last change on, so a cache
+// that keys on size and time sees a file rewritten to the same size;
+// reading and renaming leave it.
+TEST(MemFileSystemTest, EveryChangeMovesTheTimeOfTheFileOn) {
+  MemFileSystem mem;
+  auto stamp = [&mem](const std::string& path) {
+    FileInfo info;
+    EXPECT_EQ(mem.Stat(path, &info), 0) << path;
+    return info.ModifiedNs;
+  };
+  std::unique_ptr<FsFile> f;
+  ASSERT_EQ(mem.Open("/f", RW, Create, &f), 0);
+  const int64_t made = stamp("/f");
+  EXPECT_GT(made, int64_t{1600000000} * 1000000000) << "the real time, not a bare counter";
+  ASSERT_EQ(f->WriteAt(0, "abc", 3), 0);
+  const int64_t written = stamp("/f");
+  EXPECT_GT(written, made);
+  ASSERT_EQ(f->WriteAt(0, "xyz", 3), 0);  // same size, other bytes
+  const int64_t rewritten = stamp("/f");
+  EXPECT_GT(rewritten, written);
+  char buffer[3];
+  size_t done = 0;
+  ASSERT_EQ(f->ReadAt(0, buffer, 3, &done), 0);
+  EXPECT_EQ(stamp("/f"), rewritten);
+  ASSERT_EQ(f->Truncate(1), 0);
+  const int64_t cut = stamp("/f");
+  EXPECT_GT(cut, rewritten);
+  ASSERT_EQ(mem.Rename("/f", "/g"), 0);
+  EXPECT_EQ(stamp("/g"), cut);
+  ASSERT_EQ(mem.PutFile("/g", "x"), 0);
+  EXPECT_GT(stamp("/g"), cut);
+}
+
 TEST(MemFileSystemTest, ThreadsWorkOnSeparateFilesAtTheSameTime) {
   MemFileSystem mem;
   ASSERT_EQ(mem.MakeDirectory("/d"), 0);
@@ -410,14 +444,7 @@ TEST(MemFileSystemTest, ThreadsWorkOnSeparateFilesAtTheSameTime) {
 // The formats work on it unchanged: a few messages saved through the
 // factory read back with their fields and text as the same saves on disk
 // do, and the files made have the same names and sizes.
-struct FormatCase {
-  const char* Name;
-  std::string Prefix;  // the AreaId before the directory
-  std::string Suffix;  // after it
-  std::string Subdir;  // a directory the format expects to exist, or ""
-};
-
-class MemFileSystemFormatTest : public ::testing::TestWithParam<FormatCase> {};
+class MemFileSystemFormatTest : public ::testing::TestWithParam<FormatTraits> {};
 
 void SaveThree(const std::string& id) {
   std::unique_ptr<TMsgBase> base = CreateMsgBase(id[0]);
@@ -488,17 +515,18 @@ std::vector<std::string> Files(FileSystem& fs, const std::string& dir, const std
 }
 
 TEST_P(MemFileSystemFormatTest, SavedMessagesReadBackAsOnDisk) {
-  const FormatCase& f = GetParam();
+  const FormatTraits& f = GetParam();
+  const std::string prefix = std::string(1, f.Letter) + f.Prefix;
   MemFileSystem mem;
   std::vector<std::vector<std::string>> inMemory;
   std::vector<std::string> memoryFiles;
   {
     ScopedFileSystem use(&mem);
     ASSERT_EQ(mem.MakeDirectory("/area"), 0);
-    if (!f.Subdir.empty()) {
-      ASSERT_EQ(mem.MakeDirectory("/area/" + f.Subdir), 0);
+    if (*f.AreaDir) {
+      ASSERT_EQ(mem.MakeDirectory("/area/" + std::string(f.AreaDir)), 0);
     }
-    const std::string id = f.Prefix + "/area" + f.Suffix;
+    const std::string id = prefix + "/area" + f.Suffix;
     SaveThree(id);
     inMemory = ReadAll(id);
     memoryFiles = Files(mem, "/area", "");
@@ -517,21 +545,16 @@ TEST_P(MemFileSystemFormatTest, SavedMessagesReadBackAsOnDisk) {
   }
 
   TestDir dir;
-  if (!f.Subdir.empty()) {
-    ASSERT_EQ(PosixFileSystem().MakeDirectory(dir.File(f.Subdir)), 0);
+  if (*f.AreaDir) {
+    ASSERT_EQ(PosixFileSystem().MakeDirectory(dir.File(f.AreaDir)), 0);
   }
-  const std::string id = f.Prefix + dir.Path() + f.Suffix;
+  const std::string id = prefix + dir.Path() + f.Suffix;
   SaveThree(id);
   EXPECT_EQ(inMemory, ReadAll(id));
   EXPECT_EQ(memoryFiles, Files(PosixFileSystem(), dir.Path(), ""));
 }
 
-INSTANTIATE_TEST_SUITE_P(AllFormats, MemFileSystemFormatTest,
-                         ::testing::Values(FormatCase{"Fido", "F", "", ""},
-                                           FormatCase{"Hudson", "H005", "", ""},
-                                           FormatCase{"Squish", "S", "/base", ""},
-                                           FormatCase{"Jam", "J", "/base", ""},
-                                           FormatCase{"Ezycom", "E0012", "", "AREA1"}),
+INSTANTIATE_TEST_SUITE_P(AllFormats, MemFileSystemFormatTest, ::testing::ValuesIn(AllFormats()),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace

@@ -20,6 +20,12 @@ void TMsgBase::PutDeliveryRequest(const DeliveryRequest& request) {
 }
 DeliveryRequest TMsgBase::GetDeliveryRequest() { return {}; }
 
+CheckReport TMsgBase::CheckBase() {
+  CheckReport report;
+  report.Error("Für diese Art von Message Base gibt es keine Prüfung.");
+  return report;
+}
+
 LineCollector::LineCollector(uint16_t width, bool previousWrapped)
     : width_(width == 0 ? 1 : width), dropLeadingBlank_(previousWrapped) {}
 

@@ -29,6 +29,7 @@
 #include <string_view>
 
 #include "msgbase/core/charset.h"
+#include "msgbase/core/checkreport.h"
 #include "msgbase/core/delivery.h"
 #include "msgbase/core/types.h"
 
@@ -220,6 +221,13 @@ class TMsgBase {
   // then holds what was read). By default through NextTextChar; the formats
   // read a text with one read.
   virtual uint16_t ReadWholeText(std::string* text);
+
+  // Checks the files of the base at the assigned location against each
+  // other and changes nothing: they are opened for reading only, and
+  // OpenBase (which makes missing files in some formats) is not called.
+  // Needs only AssignPath. Each format has its own; by default an error
+  // saying there is none.
+  virtual CheckReport CheckBase();
 
   // Beyond the slots, for netmail: the delivery requests that have no
   // attribute (hold, direct, immediate). Of the new message: a format with

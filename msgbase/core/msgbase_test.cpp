@@ -194,6 +194,11 @@ TEST(DefaultSlotsTest, NeutralDefaults) {
   EXPECT_EQ(base.lines, std::vector<std::string>{"\x01" "FLAGS DIR"});
   EXPECT_EQ(base.GetNextSeeAlso(), 0);
   EXPECT_FALSE(base.LineWasWrapped());
+  // A format without a check of its own says so, as an error.
+  const CheckReport report = base.CheckBase();
+  EXPECT_FALSE(report.Missing());
+  EXPECT_EQ(report.ErrorTexts(),
+            std::vector<std::string>{"Für diese Art von Message Base gibt es keine Prüfung."});
 }
 
 // The rules of the text's charset: 0x8D breaks no line where it is a

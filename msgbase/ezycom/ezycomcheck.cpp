@@ -10,8 +10,10 @@ using namespace ezycom;
 
 namespace {
 
-// Records looked at: the first, the last and evenly between them.
-constexpr int32_t kSample = 16;
+// Records looked at: the first and the last few. A save appends a record
+// that is possible and pushes one of the others out of the sample, so an
+// area that opened still opens after a save.
+constexpr int32_t kSampleEnd = 8;
 
 bool DateTimePossible(uint32_t packed) {
   const uint32_t date = packed >> 16, time = packed & 0xFFFF;
@@ -37,8 +39,9 @@ bool TEzycomMsgBase::Plausible() {
   const int32_t records = HeaderRecords();
   if (records == 0) return true;
   std::set<int32_t> sample;
-  for (int32_t i = 0; i < kSample; ++i) {
-    sample.insert(1 + static_cast<int32_t>(static_cast<int64_t>(records - 1) * i / (kSample - 1)));
+  for (int32_t i = 0; i < kSampleEnd && i < records; ++i) {
+    sample.insert(1 + i);
+    sample.insert(records - i);
   }
   std::vector<std::array<uint8_t, kHeaderSize>> read;
   for (int32_t number : sample) {

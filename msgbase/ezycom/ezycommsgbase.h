@@ -99,6 +99,7 @@ class TEzycomMsgBase : public TAttributeSlots<TEzycomMsgBase> {
   void PutLastRead(int32_t user, int32_t number) override;
   int32_t GetTextPos() override;
   void PutTextPos(int32_t position) override;
+  CheckReport CheckBase() override;
 
  protected:
   bool TextInMemory(std::string_view* rest) override;

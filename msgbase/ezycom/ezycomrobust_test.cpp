@@ -169,7 +169,8 @@ TEST(EzycomRobustTest, RandomlyDamagedBasesNeitherCrashNorHang) {
                 .How = FlipPlan::Change::OneBit,
                 .Cut = [](int round, size_t) { return round % 7 == 0; }};
   ForEachByteFlip(good, plan, [](int round, const std::string& base) {
-    ASSERT_TRUE(ExerciseEzycomArea("0007" + base)) << "round " << round;
+    ExerciseResult r = ExerciseEzycomArea("0007" + base, static_cast<uint32_t>(round));
+    ASSERT_TRUE(r.Fine()) << "round " << round << ": " << r.Failure();
   });
 }
 

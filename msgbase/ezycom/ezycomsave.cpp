@@ -230,7 +230,12 @@ uint16_t TEzycomMsgBase::SaveLocked(DosFile& counts) {
 
 uint16_t TEzycomMsgBase::WriteHeader() {
   ForgetWalk();
-  if (S.HeaderNumber < 1 || S.HeaderNumber != S.Number || S.Number > HeaderRecords()) return 0;
+  if (S.HeaderNumber < 1 || S.HeaderNumber != S.Number) return 0;
+  // A header file whose size cannot be had is a failed write, not a
+  // message that is gone.
+  const int64_t records = FileSizeRecords(S.HeaderFile);
+  if (records < 0) return DosErrReadFault;
+  if (S.Number > records) return 0;
   return WriteRecordsAt(S.HeaderFile, S.Number - 1, S.Header.data(), 1);
 }
 

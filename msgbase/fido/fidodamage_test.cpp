@@ -22,8 +22,10 @@ std::vector<uint8_t> GoodMessage() {
 TEST(FidoDamageTest, FlippedBytesNeverCrashOrHang) {
   const std::vector<uint8_t> good = GoodMessage();
   ForEachByteFlip({{"1.msg", good}, {"2.msg", good}, {"LastRead", {0xFF, 0xFF, 7}, false}},
-                  FlipPlan{.Rounds = 300, .Seed = 1995},
-                  [](int, const std::string& dir) { ExerciseFidoArea(dir); });
+                  FlipPlan{.Rounds = 300, .Seed = 1995}, [](int round, const std::string& dir) {
+                    ExerciseResult r = ExerciseFidoArea(dir, static_cast<uint32_t>(round));
+                    EXPECT_TRUE(r.Fine()) << "round " << round << ": " << r.Failure();
+                  });
 }
 
 TEST(FidoDamageTest, CutFilesNeverCrashOrHang) {
@@ -33,7 +35,8 @@ TEST(FidoDamageTest, CutFilesNeverCrashOrHang) {
     WriteWholeFile(dir.File("1.msg"), std::vector<uint8_t>(good.begin(), good.begin() + size));
     std::vector<uint8_t> noZeros(size, 0xFF);
     WriteWholeFile(dir.File("2.msg"), noZeros);
-    ExerciseFidoArea(dir.Path());
+    ExerciseResult r = ExerciseFidoArea(dir.Path(), static_cast<uint32_t>(size));
+    EXPECT_TRUE(r.Fine()) << "size " << size << ": " << r.Failure();
   }
 }
 

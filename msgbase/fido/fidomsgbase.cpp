@@ -94,26 +94,10 @@ void TFidoMsgBase::SeekFrom(int32_t number) {
   SeekNext();
 }
 
-void TFidoMsgBase::SeekNext() {
-  int32_t n = S.CurrentNumber;
-  if (n < 0) n = 0;
-  do {
-    ++n;
-  } while (!MsgExists(n) && n < 32000);
-  S.CurrentNumber = MsgExists(n) ? n : 0;
-}
+void TFidoMsgBase::SeekNext() { S.CurrentNumber = S.NumberMap.Next(S.CurrentNumber); }
 
 void TFidoMsgBase::SeekPrevious() {
-  int32_t n = S.CurrentNumber;
-  if (n <= 0) {
-    S.CurrentNumber = 0;
-    return;
-  }
-  if (n > 32000) n = 32000;
-  do {
-    --n;
-  } while (n > 0 && !MsgExists(n));
-  S.CurrentNumber = n;
+  S.CurrentNumber = S.CurrentNumber <= 0 ? 0 : S.NumberMap.Previous(S.CurrentNumber);
 }
 
 bool TFidoMsgBase::Found() { return S.CurrentNumber != 0; }

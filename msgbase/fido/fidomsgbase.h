@@ -114,6 +114,7 @@ class TFidoMsgBase : public TAttributeSlots<TFidoMsgBase> {
   void PutLastRead(int32_t user, int32_t number) override;
   int32_t GetTextPos() override;
   void PutTextPos(int32_t position) override;
+  CheckReport CheckBase() override;
 
   // This format's own operations, after the shared ones.
   virtual void PutDefaultZone(uint16_t zone);                // 90

@@ -1,5 +1,6 @@
 #include "msgbase/fido/fidonumbermap.h"
 
+#include <algorithm>
 #include <bit>
 #include <map>
 #include <vector>
@@ -17,6 +18,8 @@ bool InRange(int32_t n) {
 
 void FidoNumberMap::Clear() {
   bits_.fill(0);
+  high_ = 0;
+  count_ = 0;
   extension_ = ".msg";
   otherNames_.clear();
 }
@@ -72,6 +75,10 @@ uint16_t FidoNumberMap::Scan(const std::string& directory) {
   };
   std::unordered_map<int32_t, const Found*> chosen;
   for (const Found& f : found) {
+    if (!Has(f.Number)) {
+      ++count_;
+      high_ = std::max(high_, f.Number);
+    }
     bits_[static_cast<size_t>(f.Number) / 8] |= static_cast<uint8_t>(1u << (f.Number % 8));
     auto it = chosen.find(f.Number);
     if (it == chosen.end() || rank(f) < rank(*it->second) ||
@@ -92,35 +99,52 @@ bool FidoNumberMap::Has(int32_t n) const {
 
 void FidoNumberMap::Add(int32_t n) {
   if (!InRange(n)) return;
+  if (!Has(n)) {
+    ++count_;
+    high_ = std::max(high_, n);
+  }
   bits_[static_cast<size_t>(n) / 8] |= static_cast<uint8_t>(1u << (n % 8));
   otherNames_.erase(n);
 }
 
 void FidoNumberMap::Remove(int32_t n) {
   if (!InRange(n)) return;
+  if (Has(n)) --count_;
   bits_[static_cast<size_t>(n) / 8] &= static_cast<uint8_t>(~(1u << (n % 8)));
   otherNames_.erase(n);
+  if (n == high_) high_ = HighestFrom(n);
 }
 
-int32_t FidoNumberMap::High() const {
-  for (size_t i = bits_.size(); i-- > 0;) {
-    if (bits_[i] != 0) return static_cast<int32_t>(i * 8 + 7 - std::countl_zero(bits_[i]));
+int32_t FidoNumberMap::HighestFrom(int32_t from) const { return Previous(from + 1); }
+
+int32_t FidoNumberMap::High() const { return high_; }
+
+int32_t FidoNumberMap::Next(int32_t after) const {
+  for (int32_t n = std::max(after, 0) + 1; n <= high_; n = (n / 8 + 1) * 8) {
+    const auto rest = static_cast<uint8_t>(bits_[static_cast<size_t>(n) / 8] >> (n % 8));
+    if (rest != 0) {
+      const int32_t found = n + std::countr_zero(rest);
+      return found <= kHighest ? found : 0;
+    }
   }
   return 0;
 }
 
-int32_t FidoNumberMap::Low() const {
-  for (size_t i = 0; i < bits_.size(); ++i) {
-    if (bits_[i] != 0) return static_cast<int32_t>(i * 8 + std::countr_zero(bits_[i]));
+int32_t FidoNumberMap::Previous(int32_t before) const {
+  for (int32_t n = std::min(before, kHighest + 1) - 1; n >= kLowest; n = n / 8 * 8 - 1) {
+    const auto upTo =
+        static_cast<uint8_t>(bits_[static_cast<size_t>(n) / 8] & (0xFFu >> (7 - n % 8)));
+    if (upTo != 0) {
+      const int32_t found = n / 8 * 8 + 7 - std::countl_zero(upTo);
+      return found >= kLowest ? found : 0;
+    }
   }
   return 0;
 }
 
-int32_t FidoNumberMap::Count() const {
-  int32_t count = 0;
-  for (uint8_t b : bits_) count += std::popcount(b);
-  return count;
-}
+int32_t FidoNumberMap::Low() const { return Next(kLowest - 1); }
+
+int32_t FidoNumberMap::Count() const { return count_; }
 
 std::string FidoNumberMap::FileName(int32_t n) const {
   auto it = otherNames_.find(n);

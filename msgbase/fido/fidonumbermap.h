@@ -29,6 +29,11 @@ class FidoNumberMap {
   int32_t High() const;
   // The lowest number present, 0 when there is none.
   int32_t Low() const;
+  // The first number present above `after`, and the last one below
+  // `before`; 0 when there is none. Empty stretches are passed a byte at a
+  // time, so a walk over a sparse area does not test every number.
+  int32_t Next(int32_t after) const;
+  int32_t Previous(int32_t before) const;
   int32_t Count() const;
 
   // The file name of a number: the one the scan found, otherwise the number
@@ -41,8 +46,14 @@ class FidoNumberMap {
   static int32_t NumberOfFileName(const std::string& name);
 
  private:
+  // The highest number present at or below from, 0 when none.
+  int32_t HighestFrom(int32_t from) const;
+
   // Numbers 0 to 32007, number n is bit n mod 8 of byte n div 8.
   std::array<uint8_t, 4001> bits_{};
+  // The highest number present and how many are, kept with the bits.
+  int32_t high_ = 0;
+  int32_t count_ = 0;
   std::string extension_ = ".msg";
   // Files whose names differ from number + extension (another letter case,
   // leading zeros).

@@ -157,4 +157,23 @@ TEST(FidoNumberMapTest, HighLowAndCountOverTheWholeRange) {
   EXPECT_FALSE(map.Has(32000));
 }
 
+// Next and Previous give what testing every number in turn gives, across
+// byte edges and at both ends of the range.
+TEST(FidoNumberMapTest, NextAndPreviousMatchTestingEveryNumber) {
+  FidoNumberMap map;
+  const std::vector<int32_t> present = {1, 7, 8, 15, 16, 17, 300, 31991, 31999};
+  for (int32_t n : present) map.Add(n);
+  for (int32_t from = -2; from <= 32002; ++from) {
+    int32_t next = 0, previous = 0;
+    for (int32_t n : present) {
+      if (n > from && next == 0) next = n;
+      if (n < from) previous = n;
+    }
+    ASSERT_EQ(map.Next(from), next) << from;
+    ASSERT_EQ(map.Previous(from), previous) << from;
+  }
+  EXPECT_EQ(FidoNumberMap().Next(0), 0);
+  EXPECT_EQ(FidoNumberMap().Previous(32000), 0);
+}
+
 }  // namespace

@@ -52,7 +52,8 @@ TEST(HudsonDamageTest, FlippedBytesNeverCrashOrHang) {
                   return round % 10 == static_cast<int>(file);
                 }};
   ForEachByteFlip(files, plan, [](int round, const std::string& dir) {
-    EXPECT_TRUE(ExerciseBase(dir).Bounded) << "round " << round;
+    ExerciseResult r = ExerciseBase(dir, static_cast<uint32_t>(round));
+    EXPECT_TRUE(r.Fine()) << "round " << round << ": " << r.Failure();
   });
 }
 

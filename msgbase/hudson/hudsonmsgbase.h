@@ -105,6 +105,7 @@ class THudsonMsgBase : public TAttributeSlots<THudsonMsgBase> {
   int32_t GetTextPos() override;
   void PutTextPos(int32_t position) override;
   int32_t SeekLast() override;
+  CheckReport CheckBase() override;
 
   // Operations of this format, after those of every format.
   virtual uint16_t SeekFilesToEnd();                                        // 90
@@ -232,6 +233,7 @@ class THudsonMsgBase : public TAttributeSlots<THudsonMsgBase> {
 
   bool FullText() const;
   int64_t StoredRecords();
+  uint16_t HighestIndexNumber(int64_t records, uint16_t* highest);
   uint16_t WriteMessageRecords(const hudson::Header& header, const std::string& name,
                                uint16_t indexNumber);
   uint16_t AppendExport(const std::string& fileName, int32_t position, int64_t* oldRecords);

@@ -43,7 +43,10 @@ int64_t THudsonMsgBase::StoredRecords() {
 }
 
 // Writes header, recipient index and index record at the three files'
-// positions, each only after the one before succeeded.
+// positions, each only after the one before succeeded. The index record
+// takes the header's board, or this object's where the header names none
+// of the 200: an index record outside the boards would hide the message and
+// make the base look like none.
 uint16_t THudsonMsgBase::WriteMessageRecords(const Header& header, const std::string& name,
                                              uint16_t indexNumber) {
   ForgetHeaderBlock();
@@ -53,8 +56,26 @@ uint16_t THudsonMsgBase::WriteMessageRecords(const Header& header, const std::st
   if (uint16_t r = WriteRecords(S.ToIdx, toIdx, 1)) return r;
   uint8_t idx[kIdxSize];
   PutU16(idx, indexNumber);
-  idx[2] = header[hdr::kBoard];
+  idx[2] = ValidBoard(header[hdr::kBoard]) ? header[hdr::kBoard] : static_cast<uint8_t>(S.Board);
   return WriteRecords(S.Idx, idx, 1);
+}
+
+// The highest number of a live message among the first records of
+// MSGIDX.BBS, read in chunks.
+uint16_t THudsonMsgBase::HighestIndexNumber(int64_t records, uint16_t* highest) {
+  *highest = 0;
+  std::vector<uint8_t> chunk(static_cast<size_t>(kIndexChunk) * kIdxSize);
+  for (int64_t at = 0; at < records; at += kIndexChunk) {
+    const auto want = static_cast<uint32_t>(std::min<int64_t>(kIndexChunk, records - at));
+    uint32_t got = 0;
+    if (uint16_t r = ReadRecordsAt(S.Idx, at, chunk.data(), want, &got)) return r;
+    for (uint32_t i = 0; i < got; ++i) {
+      const uint16_t number = GetU16(chunk.data() + static_cast<size_t>(i) * kIdxSize);
+      if (number != kDeletedNumber) *highest = std::max(*highest, number);
+    }
+    if (got < want) break;
+  }
+  return 0;
 }
 
 uint16_t THudsonMsgBase::AppendExport(const std::string& fileName, int32_t position,
@@ -118,13 +139,18 @@ uint16_t THudsonMsgBase::SaveMessage() {
   if (txtBlocks < 0 || records < 0) return giveUp(DosErrReadFault);
   // The start block and the export lists hold 16-bit record numbers.
   if (txtBlocks > kMaxTextBlocks || records > 0xFFFF) return giveUp(HudsonErrTextFull);
-  // A message of a cut save may have its number without the counters.
+  // A message of a cut save may have its number without the counters; and
+  // seeks find a message only behind the lower numbers of its board, so the
+  // new number goes above every number of the index too.
   uint16_t high = GetU16(S.Counters.data() + info::kHighMsg);
   if (records > 0) {
     Header last{};
     uint32_t got = 0;
     if (uint16_t r = ReadRecordsAt(S.Hdr, records - 1, last.data(), 1, &got)) return giveUp(r);
     if (got == 1) high = std::max(high, GetU16(last.data() + hdr::kNumber));
+    uint16_t indexed = 0;
+    if (uint16_t r = HighestIndexNumber(records, &indexed)) return giveUp(r);
+    high = std::max(high, indexed);
   }
   // 0xFFFF marks a deleted index record, so 65534 is the last number to give.
   if (high >= kDeletedNumber - 1) return giveUp(HudsonErrNoNumber);

@@ -253,6 +253,7 @@ TEST(JamDamageTest, FlippedBytesNeverCrashOrHang) {
                    {"b.jdx", good.Index},
                    {"b.jlr", good.LastRead}},
                   FlipPlan{.Rounds = 300, .Seed = 20240607}, [](int round, const std::string& dir) {
-                    EXPECT_TRUE(ExerciseJamBase(dir + "/b")) << "round " << round;
+                    ExerciseResult r = ExerciseJamBase(dir + "/b", static_cast<uint32_t>(round));
+                    EXPECT_TRUE(r.Fine()) << "round " << round << ": " << r.Failure();
                   });
 }

@@ -115,6 +115,7 @@ class TJamMsgBase : public TAttributeSlots<TJamMsgBase> {
   int32_t GetTextPos() override;
   void PutTextPos(int32_t position) override;
   void PutUserName(const std::string& name) override;
+  CheckReport CheckBase() override;
   // Hold, direct and immediate are bits of the header (jamdelivery.cpp).
   void PutDeliveryRequest(const DeliveryRequest& request) override;
   DeliveryRequest GetDeliveryRequest() override;

@@ -63,7 +63,7 @@ uint16_t TJamMsgBase::SaveMessage() {
   } else if (textOffset + static_cast<int64_t>(S.Body.size()) > INT32_MAX ||
              headerOffset + static_cast<int64_t>(jam::kMsgHeaderSize + subfields.size()) >
                  INT32_MAX ||
-             msgNum > UINT32_MAX) {
+             msgNum > INT32_MAX) {  // a number beyond it no seek reaches
     result = JamErrBaseFull;
   }
   if (result == 0) {

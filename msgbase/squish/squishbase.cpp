@@ -197,6 +197,17 @@ uint16_t TSquishMsgBase::ReadIndexEntries() {
   for (uint32_t i = 0; i < got; ++i) {
     S.Index[i].Decode(bytes.data() + static_cast<size_t>(i) * kIndexEntrySize);
   }
+  // A delete rewrites the entries one place down before the header counts
+  // one less; cut short in between, the last entry stands twice. Numbers
+  // rise through the index, so an entry repeating the one before it whole
+  // is that leftover and not a message.
+  if (S.Index.size() >= 2) {
+    const IndexEntry& last = S.Index.back();
+    const IndexEntry& before = S.Index[S.Index.size() - 2];
+    if (last.FrameOffset == before.FrameOffset && last.Umsgid == before.Umsgid) {
+      S.Index.pop_back();
+    }
+  }
   return 0;
 }
 

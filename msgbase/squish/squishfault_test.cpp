@@ -356,7 +356,8 @@ TEST_F(SquishFault, ByteFlipsNeverCrashOrHang) {
   ForEachByteFlip({{"area.sqd", good.Sqd}, {"area.sqi", good.Sqi}},
                   FlipPlan{.Rounds = 300, .Seed = 20240501, .How = FlipPlan::Change::OneBit},
                   [](int round, const std::string& dir) {
-                    ASSERT_TRUE(ExerciseBase(dir + "/area")) << "round " << round;
+                    ExerciseResult r = ExerciseBase(dir + "/area", static_cast<uint32_t>(round));
+                    ASSERT_TRUE(r.Fine()) << "round " << round << ": " << r.Failure();
                   });
 }
 
@@ -366,7 +367,8 @@ TEST_F(SquishFault, FuzzFindingsStayFixed) {
     if (entry.path().extension() != ".fuzz") continue;
     std::vector<uint8_t> input = ReadWholeFile(entry.path().string());
     TestDir own;
-    EXPECT_TRUE(ExerciseInput(input.data(), input.size(), own.Path())) << entry.path();
+    ExerciseResult r = ExerciseInput(input.data(), input.size(), own.Path());
+    EXPECT_TRUE(r.Fine()) << entry.path() << ": " << r.Failure();
     EXPECT_LT(std::filesystem::file_size(own.File("area.sqd")), 1u << 20) << entry.path();
     ++replayed;
   }

@@ -100,6 +100,7 @@ class TSquishMsgBase : public TAttributeSlots<TSquishMsgBase> {
   int32_t GetDisplayNumber() override;
   int32_t GetTextPos() override;
   void PutTextPos(int32_t position) override;
+  CheckReport CheckBase() override;
   std::string GetHeaderKludges() override;
 
  protected:
@@ -253,6 +254,7 @@ class TSquishMsgBase : public TAttributeSlots<TSquishMsgBase> {
   uint16_t SaveLocked();
   uint16_t DeleteByUmsgid(uint32_t id);
   uint16_t DeleteAt(size_t index);
+  uint16_t FindChainEnd(uint32_t& last, squish::FrameHeader& lastHeader);
   uint16_t PurgeToMaxMsg();
   void RecordFree(uint32_t offset, uint32_t length);
   void StampDates();

@@ -37,10 +37,12 @@ uint16_t TSquishMsgBase::ReadMsgHeader(uint32_t frameOffset) {
   return 0;
 }
 
-// A frame on a chain about to be changed: it must be readable and of the
-// kind the chain holds, or the change is not made.
+// A frame on a chain about to be changed: it must be readable, carry the
+// frame id and be of the kind the chain holds, or the change is not made
+// (a link into the middle of other bytes must not become a chain end).
 uint16_t TSquishMsgBase::ReadLinkedFrame(uint32_t offset, bool wantFree, FrameHeader& header) {
-  if (ReadFrameHeader(header, offset) != 0 || (header.FrameType == kFrameFree) != wantFree) {
+  if (ReadFrameHeader(header, offset) != 0 || header.FrameId != kFrameId ||
+      (header.FrameType == kFrameFree) != wantFree) {
     return S.LastError = SquishErrDamagedFrame;
   }
   return 0;

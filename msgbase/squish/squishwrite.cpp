@@ -156,6 +156,37 @@ void TSquishMsgBase::StampDates() {
   S.Msg.SetU32(kDateArrived, SwapHalves(NowPacked()));
 }
 
+// The end of the message chain when the header names a free frame as its
+// last and the index's last entry names the same frame: what a delete of
+// the last message leaves when it is cut short after freeing the frame and
+// before the index and the header were written. The chain is walked from
+// its head to the frame that ends it; last becomes 0 for a chain that was
+// the freed frame alone. Nonzero for any other state (a damaged base).
+uint16_t TSquishMsgBase::FindChainEnd(uint32_t& last, FrameHeader& lastHeader) {
+  FrameHeader freed;
+  if (S.Index.empty() || S.Index.back().FrameOffset != last ||
+      ReadLinkedFrame(last, true, freed) != 0) {
+    return SquishErrDamagedFrame;
+  }
+  uint32_t at = S.Base.U32(kBeginFrame);
+  if (at == last) {
+    last = 0;
+    S.Base.SetU32(kBeginFrame, 0);
+    return 0;
+  }
+  for (size_t steps = 0; at != 0 && steps <= S.Index.size() + 1; ++steps) {
+    FrameHeader h;
+    if (ReadLinkedFrame(at, false, h) != 0) return SquishErrDamagedFrame;
+    if (h.NextFrame == 0 || h.NextFrame == last) {
+      last = at;
+      lastHeader = h;
+      return 0;
+    }
+    at = h.NextFrame;
+  }
+  return SquishErrDamagedFrame;
+}
+
 uint16_t TSquishMsgBase::SaveMessage() {
   AppendChar(0);  // the stored text always ends with a zero byte
   StampDates();
@@ -188,9 +219,11 @@ uint16_t TSquishMsgBase::SaveLocked() {
   uint64_t needed = uint64_t{S.FrameText.size()} + kMsgHeaderSize;
   uint32_t highest = S.HighestId;
   if (needed > UINT32_MAX || highest == UINT32_MAX) return S.LastError = SquishErrBaseFull;
-  // The id continues the base's count; it never repeats one in use.
+  // The id continues the base's count; it never repeats one in use, and it
+  // stays a number the interface can seek (a positive 32-bit one).
   uint32_t id = S.Base.U32(kNextUid);
-  if (id == 0 || id <= highest) id = highest + 1;
+  if (id == 0 || id <= highest || id > INT32_MAX) id = highest + 1;
+  if (id > INT32_MAX) return S.LastError = SquishErrBaseFull;
   try {
     if (S.Index.size() == S.Index.capacity()) S.Index.reserve(S.Index.size() * 2 + 16);
   } catch (const std::bad_alloc&) {
@@ -199,7 +232,10 @@ uint16_t TSquishMsgBase::SaveLocked() {
 
   uint32_t last = S.Base.U32(kLastFrame);
   FrameHeader lastHeader;
-  if (last != 0 && ReadLinkedFrame(last, false, lastHeader) != 0) return SquishErrDamagedFrame;
+  if (last != 0 && ReadLinkedFrame(last, false, lastHeader) != 0 &&
+      FindChainEnd(last, lastHeader) != 0) {
+    return SquishErrDamagedFrame;
+  }
 
   uint32_t length = static_cast<uint32_t>(needed);
   uint32_t offset = 0;
