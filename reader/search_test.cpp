@@ -123,6 +123,15 @@ TEST_F(SearchTest, TheDialogsChoicesFindMessagesInEveryAreaDecoded) {
   EndProgram();
 }
 
+TEST_F(SearchTest, AreasThatDoNotOpenAreNamed) {
+  AddTestArea("Kaputt", "Squish", "X" + Dir.File("kaputt"), 1);
+  StartProgram();
+  Search("bonn", 4, 0);
+  EXPECT_EQ(Rows().size(), 2u);
+  EXPECT_EQ(Results().StatusLabel->text(), "2 Nachrichten gefunden. Nicht durchsucht: Kaputt");
+  EndProgram();
+}
+
 TEST_F(SearchTest, AResultOpensItsMessageInItsArea) {
   StartProgram();
   EXPECT_EQ(Program().ActiveAreaNumber(), net);

@@ -68,10 +68,8 @@ TSuchErgebnisForm::TSuchErgebnisForm(TProgram& program) : Program(program) {
   connect(worker_, &TSearchWorker::found, this, &TSuchErgebnisForm::AddRows);
   connect(worker_, &TSearchWorker::areaStarted, this, &TSuchErgebnisForm::AreaStarted);
   connect(worker_, &TSearchWorker::finished, this, &TSuchErgebnisForm::Finished);
-  connect(worker_, &TSearchWorker::areaFailed, this, [this](const QString& name, int code) {
-    StatusLabel->setText(
-        QString::fromUtf8("Area %1 lässt sich nicht öffnen (Code %2).").arg(name).arg(code));
-  });
+  connect(worker_, &TSearchWorker::areaFailed, this,
+          [this](const QString& name, int /*code*/) { failed_ << name; });
   connect(AbbrechenBtn, &QPushButton::clicked, this, [this] { AbbrechenBtnClick(); });
   // A double click or Enter. Showing the message may show a box; that
   // happens after the view is done with the click.
@@ -84,6 +82,7 @@ TSuchErgebnisForm::~TSuchErgebnisForm() = default;
 
 void TSuchErgebnisForm::Start(std::vector<SearchAreaRef> areas, SearchQuery query) {
   ErgebnisListe->clear();
+  failed_.clear();
   const int count = static_cast<int>(areas.size());
   // One area: the bar only shows that the search runs.
   Fortschritt->setRange(0, count > 1 ? count : 0);
@@ -124,8 +123,10 @@ void TSuchErgebnisForm::Finished(int count, bool cancelled) {
   Fortschritt->setValue(1);
   Fortschritt->setVisible(false);
   AbbrechenBtn->setEnabled(false);
-  StatusLabel->setText(cancelled ? QString::fromUtf8("Abgebrochen: ") + FoundText(count)
-                                 : FoundText(count));
+  QString text = cancelled ? QString::fromUtf8("Abgebrochen: ") + FoundText(count) : FoundText(count);
+  // Areas whose base did not open were not searched.
+  if (!failed_.isEmpty()) text += QString::fromUtf8(" Nicht durchsucht: ") + failed_.join(", ");
+  StatusLabel->setText(text);
 }
 
 bool TSuchErgebnisForm::OpenResult(int i) {

@@ -4,6 +4,7 @@
 // click (or Enter) opens the message in its area.
 #pragma once
 
+#include <QStringList>
 #include <vector>
 
 #include "msgbase/search.h"
@@ -48,4 +49,6 @@ class TSuchErgebnisForm : public TWindowForm {
   void Finished(int count, bool cancelled);
 
   TSearchWorker* worker_ = nullptr;
+  // The areas of this search whose base did not open.
+  QStringList failed_;
 };
