@@ -123,7 +123,8 @@ void TSuchErgebnisForm::Finished(int count, bool cancelled) {
   Fortschritt->setValue(1);
   Fortschritt->setVisible(false);
   AbbrechenBtn->setEnabled(false);
-  QString text = cancelled ? QString::fromUtf8("Abgebrochen: ") + FoundText(count) : FoundText(count);
+  QString text =
+      cancelled ? QString::fromUtf8("Abgebrochen: ") + FoundText(count) : FoundText(count);
   // Areas whose base did not open were not searched.
   if (!failed_.isEmpty()) text += QString::fromUtf8(" Nicht durchsucht: ") + failed_.join(", ");
   StatusLabel->setText(text);
