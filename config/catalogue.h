@@ -95,6 +95,7 @@ inline constexpr const char* Origin = "Origin";    // [Editor] colour, and the a
 inline constexpr const char* Sonstige = "Sonstige";
 inline constexpr const char* Vordergrund = "Vordergrund";
 inline constexpr const char* Zusaetze = "Zusaetze";
+inline constexpr const char* Ansicht = "Ansicht";
 inline constexpr const char* LetztesBeenden = "Letztes_Beenden";
 inline constexpr const char* AreaVisible = "AreaVisible";
 inline constexpr const char* AktiveArea = "Aktive_Area";
@@ -206,6 +207,10 @@ class MainIni {
   // written 1 or 0; default false.
   bool NachrichtenZusaetze() const;
   IniResult SetNachrichtenZusaetze(bool shown);
+  // Ansicht: the list's view, 0 one line per message (the default), 1 the
+  // threads.
+  bool NachrichtenThreads() const;
+  IniResult SetNachrichtenThreads(bool threads);
 
   // [Letztes_Beenden]: the state at the last exit. Geometry is read and
   // written as a group, written in the order X, Y, W, H.

@@ -260,6 +260,12 @@ bool MainIni::NachrichtenZusaetze() const {
 IniResult MainIni::SetNachrichtenZusaetze(bool shown) {
   return file_.WriteInteger(k::Nachrichten, k::Zusaetze, shown ? 1 : 0);
 }
+bool MainIni::NachrichtenThreads() const {
+  return file_.ReadInteger(k::Nachrichten, k::Ansicht, 0) == 1;
+}
+IniResult MainIni::SetNachrichtenThreads(bool threads) {
+  return file_.WriteInteger(k::Nachrichten, k::Ansicht, threads ? 1 : 0);
+}
 
 // [Letztes_Beenden]
 

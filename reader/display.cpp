@@ -112,6 +112,7 @@ void TDisplay::SetUp() {
                      [this, h = row.OnTrigger] { (form_.*h)(); });
     form_.*row.Member = entry;
   }
+  AddFindEntries();
   // The design's two invisible entries for End and Home have no action;
   // they are left out, so the keys reach the scrolling of the display.
   // The editor keeps the lines as typed; long ones are shown wrapped.
@@ -428,11 +429,13 @@ void TDisplay::Paint(Canvas& canvas) {
   form_.ScrollBox1->SetIncrement(lh);
   const QRect clip = canvas.ClipRect();
   canvas.FillRect(clip, form_.ColorHintergrund);
+  const TextMatch match = ShownMatch(lines);
   // One step past the last line, as the buffer reads an empty line there;
   // only the lines in the part to paint are drawn.
   for (int i = 0; i <= m; ++i, y += lh) {
     if (y + lh <= clip.top() || y > clip.bottom()) continue;
     const QString line = i < m ? lines.at(i) : QString();
+    if (i == match.Line) MarkMatch(canvas, VisibleLine(line), y, c);
     canvas.SetFont(form_.FontDialog1);
     canvas.SetFontColor(LineColor(ClassifyLine(line)));
     canvas.TextOut(3, y, VisibleLine(line));

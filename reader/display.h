@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "reader/linerules.h"
+#include "reader/textfind.h"
 
 class Canvas;
 class QLabel;
@@ -100,6 +101,12 @@ class TDisplay {
   void ChooseQuotingColor();
   void ChooseOriginColor();
   void ChooseOtherColor();
+  // Strg+F and Strg+G: a term asked for and its first place in the text
+  // marked, then the next one (textfind.cpp).
+  void FindInText();
+  void FindNextInText();
+  // The place marked, when it is in these lines of the shown message.
+  TextMatch ShownMatch(const QStringList& lines) const;
 
  private:
   // From: the first message at n or after it; FromOrLast: that, else the
@@ -131,8 +138,16 @@ class TDisplay {
   void ChooseColor(int32_t& colour, int32_t (MainIni::*get)(int32_t) const,
                    IniResult (MainIni::*set)(int32_t));
 
+  // textfind.cpp
+  void AddFindEntries();
+  void GoToMatch(const TextMatch& match);
+  void MarkMatch(Canvas& canvas, const QString& visible, int y, int height) const;
+
   TMainForm& form_;
   TProgram& program_;
+  QString findTerm_;
+  TextMatch match_;
+  int32_t matchMessage_ = 0;
   int charHeight_ = 0;
   // Where stepping starts: the shown message, or the number asked for when
   // none was found there.

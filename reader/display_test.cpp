@@ -488,10 +488,13 @@ TEST_F(DisplayTest, ColourCommandsWriteTheirKeyAlsoWhenCancelled) {
   EXPECT_EQ(Ini().EditorFont({}), (FontLook{ColorNavy, "Courier New", 14}));
 
   const QList<QAction*> entries = Main().PopupMenu1->actions();
-  ASSERT_EQ(entries.size(), 6);
-  const char* captions[] = {"Schriftart\tStrg+S",    "Hintergrund\tStrg+H",  "Originfarbe\tStrg+O",
-                            "Tearlinefarbe\tStrg+T", "Quotingfarbe\tStrg+Q", "Sonstige\tStrg+A"};
-  for (int i = 0; i < 6; ++i) EXPECT_EQ(entries[i]->text(), captions[i]);
+  // The settings, then finding in the text.
+  ASSERT_EQ(entries.size(), 8);
+  const char* captions[] = {"Schriftart\tStrg+S",         "Hintergrund\tStrg+H",
+                            "Originfarbe\tStrg+O",        "Tearlinefarbe\tStrg+T",
+                            "Quotingfarbe\tStrg+Q",       "Sonstige\tStrg+A",
+                            "Im Text suchen ...\tStrg+F", "Weitersuchen\tStrg+G"};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(entries[i]->text(), captions[i]);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ Messagebase (*.MSG, Hudson, Squish, Jam und Ezycom).</p>
 <li><a href="help:11">Netmail: Nodeliste, Adressbuch, Dateien</a></li>
 <li><a href="help:12">Ungelesene Nachrichten und Persönliche Post</a></li>
 <li><a href="help:13">Areas importieren</a></li>
+<li><a href="help:14">Suchen und Threads</a></li>
 </ul>
 <p>Die Einstellungen stehen in VARNEL.INI, die Areas in AREAS.VNL im
 Programmverzeichnis (oder im Verzeichnis der Umgebungsvariablen VARNEL_HOME).</p>
@@ -98,6 +99,8 @@ Nachricht im Hauptfenster; die Auswahl folgt der Nachricht, die das
 Hauptfenster zeigt. Ungelesene Nachrichten (über dem Lesezeiger der Area)
 sind fett. Was ein anderes Programm (der Tosser) in die Area schreibt,
 erscheint von selbst.</p>
+<p>Unter „Ansicht“ (rechte Maustaste) zeigt die Liste statt einer Zeile je
+Nachricht die <a href="help:14">Threads</a> der Area.</p>
 )"});
   pages.push_back({HelpComposing, "Nachrichten schreiben", R"(
 <p>„Neue Nachricht“ und „Reply“ schalten das Hauptfenster in den
@@ -153,6 +156,10 @@ einstellen...“.</p>
 <tr><td>F5</td><td>Neu einlesen: alle Areas neu zählen</td></tr>
 <tr><td>Leertaste</td><td>eine Seite weiter, am Ende des Textes die nächste ungelesene Nachricht</td></tr>
 <tr><td>Cursor links / rechts</td><td>vorherige / nächste Nachricht</td></tr>
+<tr><td>Strg+Rechts / Strg+Links</td><td>nächste / vorherige Nachricht des Threads</td></tr>
+<tr><td>Strg+Runter</td><td>erste Nachricht des nächsten Threads</td></tr>
+<tr><td>Alt+S</td><td>Nachrichten suchen</td></tr>
+<tr><td>Strg+F / Strg+G</td><td>im Text der Nachricht suchen / weitersuchen</td></tr>
 <tr><td>Entf</td><td>Nachricht löschen (mit Rückfrage)</td></tr>
 <tr><td>Cursor hoch / runter, Bild hoch / runter, Pos1, Ende</td><td>im Text blättern</td></tr>
 </table>
@@ -170,6 +177,28 @@ fragt Varnel „Weiter in …?“ und geht zur nächsten Area mit ungelesener Po
 ungelesenen Nachrichten an Ihren Namen, die noch nicht als empfangen markiert
 sind; ein Doppelklick oder die Eingabetaste öffnet eine davon in ihrer Area.
 Abschalten lässt es sich unter Optionen, Einstellungen, „Erweitert“.</p>
+)"});
+  pages.push_back({HelpSearch, "Suchen und Threads", R"(
+<p><b>Suchen</b> (Alt+S, Knopf oder Menü Nachricht): Der Suchbegriff wird
+ohne Unterschied der Groß- und Kleinschreibung im Absender, Empfänger, Thema,
+Text oder überall („Allgemein“) gesucht, im Zeichensatz der Nachricht, nie
+in Steuerzeilen und SEEN-BY-Zeilen. „Persönliche Nachrichten“ nimmt nur
+Nachrichten an Ihren Namen, auch empfangene; der Status wählt alle, nur
+ungelesene oder nur gelesene Nachrichten (nach dem Lesezeiger), die Areas
+alle, nur Netmail, nur Echomail oder die aktuelle Area. Die Treffer
+erscheinen im Fenster „Suchergebnisse“, während gesucht wird; „Abbrechen“
+beendet die Suche, ein Doppelklick oder die Eingabetaste öffnet den Treffer
+in seiner Area.</p>
+<p><b>Im Text suchen:</b> Strg+F (oder die rechte Maustaste im Text) fragt
+nach einem Begriff und markiert ihn in der angezeigten Nachricht, Strg+G
+die nächste Stelle.</p>
+<p><b>Threads:</b> Ein Thread ist eine Nachricht mit ihren Antworten, über
+die MSGID- und REPLY-Zeilen, sonst die Verkettung der Message Base, sonst
+das gleiche Thema ohne „Re:“ gefunden. Die Ansicht „Threads“ der
+Nachrichten-Liste zeigt jeden Thread als Baum, den mit der neuesten
+Nachricht zuletzt, Threads mit ungelesener Post fett. Strg+Rechts und
+Strg+Links gehen im Thread vor und zurück, Strg+Runter zum nächsten
+Thread, in beiden Ansichten.</p>
 )"});
   pages.push_back({HelpImport, "Areas importieren", R"(
 <p>„Areas importieren …“ (Menü Area oder rechte Maustaste in der Area-Liste)

@@ -18,6 +18,7 @@ enum HelpContext : int {
   HelpNetmail = 11,
   HelpUnread = 12,
   HelpImport = 13,
+  HelpSearch = 14,
 };
 
 const HelpBook& HelpPages();

@@ -65,7 +65,7 @@ const ButtonRow kButtons[] = {
      &M::MailAbortClick, When::Edit},
     {&M::SearchMail, "SearchMail", 340,
      "Nachricht suchen|Eine Nachricht nach Absender, Empfänger, Subjekt oder Text suchen (Alt+S)",
-     &M::SearchMailClick, When::Never},
+     &M::SearchMailClick, When::View},
     {&M::PrintMail, "PrintMail", 372,
      "Nachricht drucken|Druck die aktuelle Nachricht an den gewählten Drucker aus",
      &M::PrintMailClick, When::ViewMessage},
@@ -167,7 +167,7 @@ const EntryRow kEntries[] = {
     Separator(&M::Nachricht1),
     {&M::Nachricht1, &M::Drucken1, "Drucken...", "", &M::Drucken1Click, When::ViewMessage},
     Separator(&M::Nachricht1),
-    {&M::Nachricht1, &M::Suchen1, "&Suchen...", "", nullptr, When::Never},
+    {&M::Nachricht1, &M::Suchen1, "&Suchen...", "", &M::SearchMailClick, When::View},
 
     {&M::Optionen1, &M::Einstellungen1, "&Einstellungen...",
      "Ruft das Notizbuch mit den Systemeinstellungen auf", &M::Einstellungen1Click, When::Always},
@@ -259,6 +259,8 @@ void TMainForm::BuildMenus() {
     }
     this->*row.Member = entry;
   }
+  // The key the search button's hint names.
+  Suchen1->setShortcut(QKeySequence(Qt::ALT | Qt::Key_S));
 }
 
 void TMainForm::EnableForMode(bool editMode) {

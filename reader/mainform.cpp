@@ -191,6 +191,7 @@ void TMainForm::AppMessage(int key, Qt::KeyboardModifiers modifiers) {
   // itself; Strg, Alt and Shift with a key leave it to the control.
   const bool inMenu = QApplication::activePopupWidget() != nullptr ||
                       qobject_cast<QMenuBar*>(QApplication::focusWidget()) != nullptr;
+  if (!inMenu && (modifiers & ~Qt::KeypadModifier) == Qt::ControlModifier && ThreadKey(key)) return;
   if (inMenu || (modifiers & ~Qt::KeypadModifier) != Qt::NoModifier) return;
   if (key == Qt::Key_Delete) {
     if (DeleteMail->isEnabled()) DeleteMailClick();

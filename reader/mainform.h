@@ -196,6 +196,10 @@ class TMainForm : public QMainWindow {
   // outside the menus (returns nothing; the key always goes on to its
   // control).
   void AppMessage(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+  // Strg with Rechts, Links or Runter in view mode: the next or previous
+  // message of the shown one's thread, the first of the next thread
+  // (threadview.cpp); false for other keys.
+  bool ThreadKey(int key);
   // The status line follows the application's long hint.
   void StatusHint(const QString& longHint);
 

@@ -65,17 +65,21 @@ TEST_F(MainFormTest, ToolbarButtonsAsDesigned) {
       {Main().LastArea, 4, "Vorherige Area", "Eine Area zurückblättern", true},
       {Main().NextArea, 28, "Nächste Area", "Eine Area vorblättern", true},
       {Main().FirstMail, 68, "Erste Nachricht", "Erste Nachricht in der Area anzeigen", true},
-      {Main().LastMail, 92, "Vorherige Nachricht", "Zurückblättern zur letzten Nachricht (Cursor links)", true},
-      {Main().NextMail, 116, "Nächste Nachricht", "Vorwärtsblättern zur nächsten Nachricht (Cursor rechts)", true},
+      {Main().LastMail, 92, "Vorherige Nachricht",
+       "Zurückblättern zur letzten Nachricht (Cursor links)", true},
+      {Main().NextMail, 116, "Nächste Nachricht",
+       "Vorwärtsblättern zur nächsten Nachricht (Cursor rechts)", true},
       {Main().EndMail, 140, "Letzte Nachricht", "Letzte Nachricht in der Area anzeigen", true},
       {Main().WriteMail, 188, "Neue Nachricht", "Neue Nachricht in der Area verfassen", true},
       {Main().ReplyMail, 212, "Reply", "Reply auf aktuelle Nachricht schreiben", false},
       {Main().EditMail, 236, "Nachricht editieren", "Aktuelle Nachricht verändern", false},
-      {Main().MailOK, 276, "Nachricht senden", "Speichert die aktuell editierte Nachricht ab", false},
+      {Main().MailOK, 276, "Nachricht senden", "Speichert die aktuell editierte Nachricht ab",
+       false},
       {Main().MailAbort, 300, "Abbrechen", "Bricht das editieren der Nachricht ab", false},
       {Main().SearchMail, 340, "Nachricht suchen",
-       "Eine Nachricht nach Absender, Empfänger, Subjekt oder Text suchen (Alt+S)", false},
-      {Main().PrintMail, 372, "Nachricht drucken", "Druck die aktuelle Nachricht an den gewählten Drucker aus", false},
+       "Eine Nachricht nach Absender, Empfänger, Subjekt oder Text suchen (Alt+S)", true},
+      {Main().PrintMail, 372, "Nachricht drucken",
+       "Druck die aktuelle Nachricht an den gewählten Drucker aus", false},
       {Main().DeleteMail, 404, "Nachricht löschen", "Löscht die aktuelle Nachricht (Entf)", false},
       {Main().AreaListeBtn, 446, "Area", "Liste zu Auswahl der Area (F3)", true},
       {Main().NachrichtListeBtn, 470, "Nachricht", "Liste zur Auswahl der Nachricht (F4)", true},
@@ -113,18 +117,21 @@ TEST_F(MainFormTest, MenusAsTabledAndTheDisabledStayDisabled) {
     std::vector<Entry> entries;
   };
   const Menu menus[] = {
-      {"&Datei", "Datei-Menü",
+      {"&Datei",
+       "Datei-Menü",
        {{"in &Datei speichern...", "", false},
         {"Drucker einstellen...", "", true},
         {"&Beenden", "Beendet das Programm", true}}},
-      {"&Bearbeiten", "Bearbeitungs-Menü",
+      {"&Bearbeiten",
+       "Bearbeitungs-Menü",
        {{"&Rückgängig", "Letzte Aktion wieder rückgängig machen", false},
         {"&Ausschneiden", "In Zwischenablage ausschneiden", false},
         {"&Kopieren", "In Zwischenablage kopieren", false},
         {"&Einfügen", "Aus Zwischenablage einfügen", false},
         {"Kopieren &nach...", "Markierten Bereich in Datei kopieren", false},
         {"Einfügen a&us...", "Text aus einer Datei einfügen", false}}},
-      {"&Area", "",
+      {"&Area",
+       "",
        {{"&Nächste", "", true},
         {"&Vorherige", "", true},
         {"&Auswählen", "", true},
@@ -133,7 +140,8 @@ TEST_F(MainFormTest, MenusAsTabledAndTheDisabledStayDisabled) {
         {"&Erstellen...", "", true},
         {"Areas &importieren …", "", true},
         {"&Löschen...", "", false}}},
-      {"&Nachricht", "Nachrichten-Menü",
+      {"&Nachricht",
+       "Nachrichten-Menü",
        {{"&Neu erstellen", "", true},
         {"&Editieren", "", false},
         {"&Antworten", "", false},  // no message shown
@@ -146,8 +154,9 @@ TEST_F(MainFormTest, MenusAsTabledAndTheDisabledStayDisabled) {
         {"&Kopieren", "", false},
         {"&Löschen", "", false},
         {"Drucken...", "", false},
-        {"&Suchen...", "", false}}},
-      {"&Optionen", "Options-Menü",
+        {"&Suchen...", "", true}}},
+      {"&Optionen",
+       "Options-Menü",
        {{"&Einstellungen...", "Ruft das Notizbuch mit den Systemeinstellungen auf", true}}},
       {"&Hilfe", "Hilfe-Menü", {{"&Hilfeindex", "", true}, {"&Info", "Produktinformation", true}}},
   };
@@ -200,7 +209,8 @@ TEST_F(MainFormTest, EditAndViewModeEnableExactlyTheirControls) {
                          m.AreaListeBtn, m.NachrichtListeBtn}) {
     EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
   }
-  for (QAction* a : {m.Erstellen2, m.Erstellen1, m.Antworten1, m.Drucken1}) EXPECT_FALSE(a->isEnabled());
+  for (QAction* a : {m.Erstellen2, m.Erstellen1, m.Antworten1, m.Drucken1, m.Suchen1})
+    EXPECT_FALSE(a->isEnabled());
   EXPECT_FALSE(Program().AreaForm->isEnabled());
   EXPECT_FALSE(Program().MessageForm->isEnabled());
   // Everything else keeps its state.
@@ -218,7 +228,7 @@ TEST_F(MainFormTest, EditAndViewModeEnableExactlyTheirControls) {
   EXPECT_TRUE(m.FirstMail->isEnabled());
   EXPECT_TRUE(m.EndMail->isEnabled());
   EXPECT_FALSE(m.EditMail->isEnabled());
-  EXPECT_FALSE(m.SearchMail->isEnabled());
+  EXPECT_TRUE(m.SearchMail->isEnabled());
   for (QAction* a : {m.Erstellen2, m.Erstellen1, m.Antworten1, m.Drucken1}) EXPECT_TRUE(a->isEnabled());
   EXPECT_TRUE(Program().AreaForm->isEnabled());
   EXPECT_TRUE(Program().MessageForm->isEnabled());
@@ -579,7 +589,9 @@ TEST_F(MainFormKeysTest, ArrowsStepOnlyWithoutModifiersAndOutsideTheMenus) {
          return static_cast<QWidget*>(Main().PopupMenu1);
        },
        Qt::NoModifier, 1},
-      {"Strg", [] { return nullptr; }, Qt::ControlModifier, 1},
+      // Strg+Rechts finds no answer to message 1; Strg+Runter goes to the
+      // next thread, message 2 (each message is a thread of its own here).
+      {"Strg", [] { return nullptr; }, Qt::ControlModifier, 2},
       {"Shift", [] { return nullptr; }, Qt::ShiftModifier, 1},
       {"Alt", [] { return nullptr; }, Qt::AltModifier, 1},
       {"no modifier", [] { return nullptr; }, Qt::NoModifier, 2},

@@ -23,6 +23,8 @@
 #include "reader/messagelistmodel.h"
 #include "reader/program.h"
 #include "reader/screenfit.h"
+#include "reader/threadbuild.h"
+#include "reader/threadlistmodel.h"
 #include "reader/unreadcounter.h"
 
 namespace {
@@ -107,6 +109,8 @@ TMessageForm::TMessageForm(TProgram& program) : Program(program) {
     MsgVordergrundClick();
   });
 
+  BuildThreadView();
+
   listColor_ = ColorWhite;
   listFont_ = DesignFont("Terminal", 12, ColorBlack);
   FontDialog1 = listFont_;
@@ -122,6 +126,7 @@ void TMessageForm::SetListColor(int32_t colour) {
 void TMessageForm::SetListFont(const FontSpec& font) {
   listFont_ = font;
   MsgOutline->setFont(ToQFont(font));
+  if (threadModel_ != nullptr) threadModel_->SetFont(MsgOutline->font());
   SetTextColorValue(MsgOutline, font.Color);
   MsgOutline->header()->resizeSection(
       0, MsgOutline->fontMetrics().horizontalAdvance(QString(kLineChars, 'W')));
@@ -132,6 +137,7 @@ int TMessageForm::Count() const { return model_->rowCount(); }
 int TMessageForm::SelectedPosition() const {
   QModelIndex current = MsgOutline->currentIndex();
   if (!current.isValid()) return 0;
+  if (ThreadsShown()) return model_->RowFrom(NumberOf(current)) + 1;
   if (current.parent().isValid()) current = current.parent();
   return current.row() + 1;
 }
@@ -150,7 +156,11 @@ bool TMessageForm::SelectChildLine(int p) {
   return true;
 }
 
-void TMessageForm::Select(const QModelIndex& index) {
+void TMessageForm::Select(const QModelIndex& given) {
+  // A line of the list stands for its message among the threads.
+  const QModelIndex index = ThreadsShown() && given.model() == model_
+                                ? threadModel_->IndexFrom(model_->NumberAt(given))
+                                : given;
   if (!index.isValid()) {
     MsgOutline->selectionModel()->clear();
     return;
@@ -167,12 +177,10 @@ QString TMessageForm::ChildLineAt(int p) { return model_->ChildLine(p - 1); }
 
 int32_t TMessageForm::SelectedNumber() const {
   const QModelIndex current = MsgOutline->currentIndex();
-  return current.isValid() ? model_->NumberAt(current) : Program.MsgNumberTable[0];
+  return current.isValid() ? NumberOf(current) : Program.MsgNumberTable[0];
 }
 
-int32_t TMessageForm::TopNumber() const {
-  return model_->NumberAt(MsgOutline->indexAt(QPoint(1, 1)));
-}
+int32_t TMessageForm::TopNumber() const { return NumberOf(MsgOutline->indexAt(QPoint(1, 1))); }
 
 bool TMessageForm::ShowsZusaetze() const { return Zusaetze->isChecked(); }
 
@@ -252,16 +260,19 @@ void TMessageForm::MsgOutlineKeyPress(int character) {
 bool TMessageForm::Load() {
   if (!HasActiveArea(Program)) {
     model_->Clear();
+    LoadThreads(nullptr);
     return false;
   }
   std::unique_ptr<TMsgBase> base = OpenAreaBase(Program, AreaBaseUse::Listing, this);
   if (!base) {
     model_->Clear();
+    LoadThreads(nullptr);
     return false;
   }
   model_->SetCharsets(ActiveAreaCharsets(Program));
   model_->Load(*base);
   model_->SetLastRead(base->GetLastRead(0));
+  LoadThreads(base.get());
   base->CloseBase();
   return true;
 }
@@ -272,6 +283,10 @@ void TMessageForm::BuildMessageList(int32_t start) {
 }
 
 void TMessageForm::ShowAtTop(int32_t number) {
+  if (ThreadsShown()) {
+    MsgOutline->scrollTo(threadModel_->IndexFrom(number), QAbstractItemView::PositionAtTop);
+    return;
+  }
   const int row = model_->RowFrom(number);
   if (row >= 0) MsgOutline->scrollTo(model_->index(row, 0), QAbstractItemView::PositionAtTop);
 }
@@ -285,6 +300,10 @@ void TMessageForm::Refresh() {
   if (!Load()) return;
   ShowAtTop(top);
   if (selected == 0) return;
+  if (ThreadsShown()) {
+    Select(threadModel_->IndexFrom(selected));
+    return;
+  }
   // The selected line again: a child line under the same message, or the
   // message itself (the next one when it is gone).
   const int row = model_->RowFrom(childSelected ? parentNumber : selected);
@@ -322,6 +341,10 @@ void TMessageForm::FollowShownMessage(int32_t n) {
   }
   // A message the list does not know yet (just saved, or tossed in).
   if (Program.MsgNumberTable.PositionOf(n) == 0) CheckForChanges();
+  if (ThreadsShown()) {
+    Select(threadModel_->IndexFrom(n));
+    return;
+  }
   const int row = model_->RowFrom(n);
   Select(row < 0 ? QModelIndex() : model_->index(row, 0));
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/fonts.h"
 #include "platform/forms.h"
@@ -14,12 +15,17 @@ class QMenu;
 class QModelIndex;
 class QTreeView;
 class TMessageListModel;
+class TMsgBase;
+class TThreadListModel;
 class TProgram;
+
+class TThreadBuild;
 
 class TMessageForm : public TWindowForm {
   Q_OBJECT
  public:
   explicit TMessageForm(TProgram& program);
+  ~TMessageForm() override;
 
   TProgram& Program;
 
@@ -100,6 +106,22 @@ class TMessageForm : public TWindowForm {
   bool ShowsZusaetze() const;
   bool StaysInFront() const;
 
+  // The view "Threads" beside the list of one line per message, chosen in
+  // the context menu's "Ansicht" and stored in VARNEL.INI (threadview.cpp).
+  QMenu* Ansicht1 = nullptr;
+  QAction* AnsichtListe = nullptr;    // "Liste"
+  QAction* AnsichtThreads = nullptr;  // "Threads"
+  bool ShowsThreads() const { return threadView_; }
+  void SetThreadView(bool threads);
+  // The threads are read in the background, the list of one line per
+  // message shown until they are there; waits for them (tests).
+  void WaitForThreads();
+  // The thread keys from message n: the next and previous message of its
+  // thread, the first of the next thread; 0 where there is none. The
+  // threads are read when needed, in either view.
+  enum class ThreadMove { Next, Previous, NextThread };
+  int32_t ThreadStep(ThreadMove move, int32_t n);
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -109,6 +131,20 @@ class TMessageForm : public TWindowForm {
   bool Load();
   void Select(const QModelIndex& index);
   void ShowAtTop(int32_t number);
+  // threadview.cpp: the menu, the threads of the open base (read when the
+  // view shows them, else forgotten), the number of a row of either model.
+  void BuildThreadView();
+  void LoadThreads(TMsgBase* base);
+  bool EnsureThreads();
+  void ThreadsReady(uint64_t generation);
+  void TakeThreads();
+  int32_t NumberOf(const QModelIndex& index) const;
+  bool ThreadsShown() const;
+
+  TThreadListModel* threadModel_ = nullptr;
+  std::unique_ptr<TThreadBuild> threadBuild_;
+  uint64_t threadGeneration_ = 0;
+  bool threadView_ = false;
 
   TMessageListModel* model_ = nullptr;
   int32_t listColor_;

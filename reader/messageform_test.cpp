@@ -544,13 +544,18 @@ TEST_F(MessageListTest, LookAndPlacementLiveInTheIniFile) {
 TEST_F(MessageListTest, PopupEntriesAndShortcuts) {
   StartProgram();
   const QList<QAction*> entries = List().MsgPopup->actions();
-  ASSERT_EQ(entries.size(), 4);
+  ASSERT_EQ(entries.size(), 5);
   EXPECT_EQ(entries[0]->text(), "Schriftart ...\tStrg+S");
   EXPECT_EQ(entries[1]->text(), "Hintergrund ...\tStrg+H");
   EXPECT_EQ(entries[2]->text(), QString::fromUtf8("Zusätze einlesen\tStrg+Z"));
   EXPECT_EQ(entries[3]->text(), "Immer im Vordergrund\tStrg+V");
   EXPECT_EQ(entries[2]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
   EXPECT_TRUE(entries[2]->isCheckable());
+  ASSERT_NE(entries[4]->menu(), nullptr);
+  EXPECT_EQ(entries[4]->text(), "Ansicht");
+  QStringList views;
+  for (QAction* view : entries[4]->menu()->actions()) views << view->text();
+  EXPECT_EQ(views, (QStringList{"Liste", "Threads"}));
 }
 
 }  // namespace

@@ -80,5 +80,5 @@ void TMainForm::Drucken1Click() { PrintMailClick(); }
 void TMainForm::DruckereinstellenClick() { Program.Ui.RunPrinterSetup(this); }
 
 void TMainForm::SearchMailClick() {
-  if (Program.SuchForm != nullptr) Program.Ui.RunModal(*Program.SuchForm);
+  if (Program.SuchForm != nullptr && !InEditMode()) Program.SuchForm->SearchMailClick(this);
 }

@@ -117,8 +117,9 @@ TEST_F(PrintingTest, PrinterSetUpAndTheSearchDialogAreShown) {
   StartProgram();
   Main().Druckereinstellen->trigger();
   EXPECT_EQ(Ui.Count(ShownDialog::PrinterSetup), 1);
-  EXPECT_FALSE(Main().SearchMail->isEnabled());
-  EXPECT_FALSE(Main().Suchen1->isEnabled());
+  EXPECT_TRUE(Main().SearchMail->isEnabled());
+  EXPECT_TRUE(Main().Suchen1->isEnabled());
+  EXPECT_EQ(Main().Suchen1->shortcut(), QKeySequence(Qt::ALT | Qt::Key_S));
   Main().SearchMailClick();
   ASSERT_NE(Ui.Last(ShownDialog::Modal), nullptr);
   EXPECT_EQ(Ui.Last(ShownDialog::Modal)->Name, "SuchForm");
@@ -129,7 +130,7 @@ TEST_F(PrintingTest, TheSearchDialogCollectsItsOptionsAndKeepsThem) {
   TSuchForm& f = *Program().SuchForm;
   EXPECT_EQ(f.windowTitle(), "Suchen");
   EXPECT_EQ(f.GroupBox1->title(), "Suchbegriff");
-  EXPECT_EQ(f.Edit1->text(), "edit1");
+  EXPECT_EQ(f.Edit1->text(), "");
   EXPECT_EQ(f.CheckBox1->text(), QString::fromUtf8("Persönliche Nachrichten"));
   EXPECT_FALSE(f.CheckBox1->isChecked());
   struct Group {
@@ -139,8 +140,14 @@ TEST_F(PrintingTest, TheSearchDialogCollectsItsOptionsAndKeepsThem) {
     int chosen;
   } groups[] = {
       {f.RadioGroup1, "Suchbereich", {"Von", "An", "Thema", "Text", "Allgemein"}, 4},
-      {f.RadioGroup2, "Nachrichten-Status", {"Alle Nachrichten", "Nur Ungelesene", "Nur Gelesene"}, 0},
-      {f.RadioGroup3, "Nachrichten-Areas", {"Alle Areas", "Nur Netmails", "Nur Echomails"}, 0},
+      {f.RadioGroup2,
+       "Nachrichten-Status",
+       {"Alle Nachrichten", "Nur Ungelesene", "Nur Gelesene"},
+       0},
+      {f.RadioGroup3,
+       "Nachrichten-Areas",
+       {"Alle Areas", "Nur Netmails", "Nur Echomails", "Diese Area"},
+       0},
   };
   for (const Group& g : groups) {
     EXPECT_EQ(g.group->title(), g.title);

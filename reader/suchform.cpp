@@ -8,11 +8,15 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/colors.h"
+#include "platform/text1252.h"
 #include "platform/uiservices.h"
 #include "platform/widgets.h"
+#include "reader/charsets.h"
 #include "reader/program.h"
+#include "reader/suchergebnisform.h"
 
 namespace {
 
@@ -62,7 +66,8 @@ TSuchForm::TSuchForm(TProgram& program) : Program(program) {
   GroupBox1->setObjectName("GroupBox1");
   GroupBox1->setFont(BoldFont(GroupBox1));
   auto* term = new QVBoxLayout(GroupBox1);
-  Edit1 = new QLineEdit("edit1", GroupBox1);
+  // The term starts empty (the designer's "edit1" is no term to search).
+  Edit1 = new QLineEdit(GroupBox1);
   Edit1->setObjectName("Edit1");
   SetTextColorValue(Edit1, ColorNavy);
   // The term is kept in lower case as it is typed.
@@ -86,7 +91,7 @@ TSuchForm::TSuchForm(TProgram& program) : Program(program) {
                            {"Alle Nachrichten", "Nur Ungelesene", "Nur Gelesene"}, 3, 0);
   layout->addWidget(RadioGroup2);
   RadioGroup3 = RadioGroup(this, "RadioGroup3", "Nachrichten-Areas",
-                           {"Alle Areas", "Nur Netmails", "Nur Echomails"}, 3, 0);
+                           {"Alle Areas", "Nur Netmails", "Nur Echomails", "Diese Area"}, 4, 0);
   layout->addWidget(RadioGroup3);
   layout->addStretch(1);
 
@@ -96,6 +101,8 @@ TSuchForm::TSuchForm(TProgram& program) : Program(program) {
   BitBtn2 = new QPushButton("Abbruch", this);
   BitBtn2->setObjectName("BitBtn2");
   BitBtn2->setGeometry(234, kButtonTop, 89, 33);
+  // Enter in the term field searches.
+  BitBtn1->setDefault(true);
   connect(BitBtn1, &QPushButton::clicked, this, [this] { done(mrOk); });
   connect(BitBtn2, &QPushButton::clicked, this, [this] { done(mrCancel); });
 }
@@ -113,4 +120,51 @@ void TSuchForm::SetItemIndex(QGroupBox* group, int index) {
 
 void TSuchForm::FormCreate() {}
 
-void TSuchForm::FormDestroy() {}
+void TSuchForm::FormDestroy() {
+  delete Ergebnis;
+  Ergebnis = nullptr;
+}
+
+void TSuchForm::SearchMailClick(QWidget* /*owner*/) {
+  Edit1->selectAll();
+  Edit1->setFocus();
+  if (Program.Ui.RunModal(*this) == mrOk) StartSearch();
+}
+
+SearchQuery TSuchForm::Query() const {
+  SearchQuery query;
+  query.Term = Edit1->text().toStdString();
+  query.Field = static_cast<SearchField>(std::max(ItemIndex(RadioGroup1), 0));
+  query.Status = static_cast<SearchStatus>(std::max(ItemIndex(RadioGroup2), 0));
+  query.Personal = CheckBox1->isChecked();
+  if (query.Personal) query.Names = {Program.Ini().UserName()};
+  return query;
+}
+
+std::vector<SearchAreaRef> TSuchForm::ChosenAreas() const {
+  const std::vector<AreaRecord> records = Program.Areas().ReadAreas();
+  const std::string user = ToCp1252(FromUtf8(Program.Ini().UserName()));
+  std::vector<SearchAreaRef> areas;
+  for (size_t i = 0; i < records.size(); ++i) {
+    const AreaRecord& record = records[i];
+    SearchAreaRef area;
+    area.Number = static_cast<int32_t>(i + 1);
+    area.Name = record.Name;
+    area.AreaId = record.Full;
+    const AreaKind kind = AreaKindOf(record.Kind);
+    area.Kind = kind == AreaKind::Netmail    ? SearchAreaKind::Netmail
+                : kind == AreaKind::Echomail ? SearchAreaKind::Echomail
+                                             : SearchAreaKind::Other;
+    area.Charsets = AreaCharsets(Program, area.Number);
+    area.OwnAddress = record.Adresse;
+    area.UserName = user;
+    areas.push_back(std::move(area));
+  }
+  const int scope = std::max(ItemIndex(RadioGroup3), 0);
+  return ChooseSearchAreas(areas, static_cast<SearchScope>(scope), Program.ActiveAreaNumber());
+}
+
+void TSuchForm::StartSearch() {
+  if (Ergebnis == nullptr) Ergebnis = new TSuchErgebnisForm(Program);
+  Ergebnis->Start(ChosenAreas(), Query());
+}

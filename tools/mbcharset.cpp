@@ -3,9 +3,13 @@
 #include "config/charsetchoice.h"
 
 bool CommandCharsets(CommandContext& c, CharsetChoice* choice) {
+  return CommandCharsets(c, c.Args.Positional.at(0), choice);
+}
+
+bool CommandCharsets(CommandContext& c, const std::string& areaId, CharsetChoice* choice) {
   const ProfileLocation profile = CommandProfile(c);
   const MainIni ini = MainIni::InDirectory(profile.Dir);
-  const int32_t n = ProfileAreaNumber(c, c.Args.Positional.at(0));
+  const int32_t n = ProfileAreaNumber(c, areaId);
   *choice = n > 0 ? AreaCharsetChoice(ini, AreaFile::InDirectory(profile.Dir), n)
                   : CharsetChoice{ProgramCharset(ini), false};
   if (!c.Args.Has("--charset")) return true;

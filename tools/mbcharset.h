@@ -13,6 +13,8 @@
 // The charsets of the area identifier; false after reporting a name
 // --charset gives that is not known (a usage error).
 bool CommandCharsets(CommandContext& c, CharsetChoice* choice);
+// The same for another area identifier of the command.
+bool CommandCharsets(CommandContext& c, const std::string& areaId, CharsetChoice* choice);
 
 // The texts in the charset; false after reporting the characters it
 // cannot hold ("Diese Zeichen passen nicht in den Zeichensatz …: …"),

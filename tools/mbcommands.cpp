@@ -347,6 +347,56 @@ class ExportLines {
 
 }  // namespace
 
+namespace {
+
+// One message into the export's line: the current message, header read,
+// with its whole text as stored; "area" first when an area identifier is
+// given, "text" only when asked for.
+void AppendMessageObject(ExportLines& line, TMsgBase& base, const CharsetChoice& charsets,
+                         const std::string& text, const std::string& areaId, bool withText) {
+  const std::vector<std::string> attrs = SetAttributes(base);
+  const HeaderTexts header = ReadHeaderTexts(base);
+  // The control lines come first in every format's text.
+  const Charset charset = TextCharset(text, charsets);
+  std::optional<int> offset;
+  if (std::optional<std::string> tzutc = TextKludgeValue(text, "TZUTC")) {
+    offset = ParseTzutc(*tzutc);
+  }
+  const std::string date = base.GetDateText(), time = base.GetTimeText();
+  // orig as the header gives it; sender by the display's rule.
+  FidoAddress orig;
+  base.GetOrigAddr(orig);
+  const SenderAddress sender = FindSenderAddressInText(orig, text);
+  line.Start();
+  if (!areaId.empty()) line.Utf8("area", areaId);
+  line.Number("number", base.GetMsgNumber());
+  line.Number("display", base.GetDisplayNumber());
+  line.Text("from", charset, header.From);
+  line.Text("to", charset, header.To);
+  line.Text("subject", charset, header.Subject);
+  line.Plain("orig", AddressToText(orig));
+  line.Plain("sender", AddressToText(sender.Address));
+  line.Plain("sender_source", SenderSourceName(sender.Source));
+  line.Plain("dest", Dest(base));
+  line.Text("date", Charset::Cp1252, date);
+  line.Text("time", Charset::Cp1252, time);
+  line.Utf8("written", WrittenIso8601(date, time, offset));
+  line.Number("replyto", base.GetReplyTo());
+  line.Number("replynext", base.GetReplyNext());
+  line.Names("attrs", attrs);
+  line.Plain("charset", CharsetName(charset));
+  if (withText) line.Text("text", charset, text);
+  line.End();
+}
+
+}  // namespace
+
+void WriteMessageObject(std::ostream& out, TMsgBase& base, const CharsetChoice& charsets,
+                        const std::string& text, const std::string& areaId, bool withText) {
+  ExportLines line(out);
+  AppendMessageObject(line, base, charsets, text, areaId, withText);
+}
+
 int CmdExport(CommandContext& c) {
   bool ok;
   int32_t from = FromOption(c, &ok);
@@ -359,40 +409,9 @@ int CmdExport(CommandContext& c) {
   std::string text;
   for (base->SeekFrom(from); base->Found(); base->SeekNext()) {
     base->ReadHeader();
-    const std::vector<std::string> attrs = SetAttributes(*base);
-    const HeaderTexts header = ReadHeaderTexts(*base);
     base->RewindText();
     base->ReadWholeText(&text);
-    // The control lines come first in every format's text.
-    const Charset charset = TextCharset(text, charsets);
-    std::optional<int> offset;
-    if (std::optional<std::string> tzutc = TextKludgeValue(text, "TZUTC")) {
-      offset = ParseTzutc(*tzutc);
-    }
-    const std::string date = base->GetDateText(), time = base->GetTimeText();
-    // orig as the header gives it; sender by the display's rule.
-    FidoAddress orig;
-    base->GetOrigAddr(orig);
-    const SenderAddress sender = FindSenderAddressInText(orig, text);
-    line.Start();
-    line.Number("number", base->GetMsgNumber());
-    line.Number("display", base->GetDisplayNumber());
-    line.Text("from", charset, header.From);
-    line.Text("to", charset, header.To);
-    line.Text("subject", charset, header.Subject);
-    line.Plain("orig", AddressToText(orig));
-    line.Plain("sender", AddressToText(sender.Address));
-    line.Plain("sender_source", SenderSourceName(sender.Source));
-    line.Plain("dest", Dest(*base));
-    line.Text("date", Charset::Cp1252, date);
-    line.Text("time", Charset::Cp1252, time);
-    line.Utf8("written", WrittenIso8601(date, time, offset));
-    line.Number("replyto", base->GetReplyTo());
-    line.Number("replynext", base->GetReplyNext());
-    line.Names("attrs", attrs);
-    line.Plain("charset", CharsetName(charset));
-    line.Text("text", charset, text);
-    line.End();
+    AppendMessageObject(line, *base, charsets, text, "", true);
   }
   line.Flush();
   return Close(*base, kExitOk);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "config/profile.h"
+#include "msgbase/core/charsetkludge.h"
 #include "msgbase/core/msgbase.h"
 #include "tools/mbargs.h"
 
@@ -32,6 +33,12 @@ int32_t ProfileAreaNumber(CommandContext& c, const std::string& areaId);
 // address as the program's does (*.MSG takes the zone its headers lack).
 std::unique_ptr<TMsgBase> OpenArea(CommandContext& c, bool open, int* status);
 
+// One message as the export writes it (JSON, one line): the current
+// message, header read, with its whole text as stored; "area" first when
+// an area identifier is given, "text" only when asked for.
+void WriteMessageObject(std::ostream& out, TMsgBase& base, const CharsetChoice& charsets,
+                        const std::string& text, const std::string& areaId, bool withText);
+
 int CmdCreate(CommandContext& c);
 int CmdCount(CommandContext& c);
 int CmdList(CommandContext& c);
@@ -43,3 +50,4 @@ int CmdLastRead(CommandContext& c);
 int CmdPersonal(CommandContext& c);
 int CmdDemo(CommandContext& c);
 int CmdCheck(CommandContext& c);  // mbcheck.cpp
+int CmdSearch(CommandContext& c);  // mbsearch.cpp

@@ -20,6 +20,8 @@
 
 #include "msgbase/core/charset.h"
 #include "msgbase/core/charsetkludge.h"
+#include "msgbase/search.h"
+#include "msgbase/threads.h"
 #include "tools/benchbases.h"
 
 namespace {
@@ -158,6 +160,46 @@ void DecodeOnly(benchmark::State& state, Charset charset) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
 
+// The program's search over the whole base for a word in the text, on a
+// base object of its own as the search window's worker uses: "Nodelist"
+// stands in no text (every text read and looked through), "Polling" in
+// most of them (every match decoded for the result list).
+void Search(benchmark::State& state, Case c, const char* term) {
+  WithBase(state, c, [&c, term](benchmark::State& st, const Built& built) {
+    SearchAreaRef area;
+    area.AreaId = built.Id;
+    SearchQuery query;
+    query.Term = term;
+    query.Field = SearchField::Text;
+    size_t found = 0;
+    for (auto _ : st) found = SearchAreas({area}, query, {});
+    benchmark::DoNotOptimize(found);
+    st.counters["found"] = static_cast<double>(found);
+    st.SetItemsProcessed(st.iterations() * c.Count);
+  });
+}
+void SearchNone(benchmark::State& state, Case c) { Search(state, c, "Nodelist"); }
+void SearchMany(benchmark::State& state, Case c) { Search(state, c, "polling"); }
+
+// The thread view of the whole base: open, every header with its MSGID and
+// REPLY lines (beside the header where the format keeps them, else from
+// the start of the text), the threads built, close.
+void Threads(benchmark::State& state, Case c) {
+  WithBase(state, c, [&c](benchmark::State& st, const Built& built) {
+    size_t threads = 0;
+    for (auto _ : st) {
+      auto base = OpenOrSkip(st, built.Id);
+      if (!base) return;
+      const ThreadForest forest = BuildThreads(ReadThreadInputs(*base, 0));
+      base->CloseBase();
+      if (forest.Nodes.size() != static_cast<size_t>(c.Count)) st.SkipWithError("messages missing");
+      threads = forest.Threads.size();
+    }
+    st.counters["threads"] = static_cast<double>(threads);
+    st.SetItemsProcessed(st.iterations() * c.Count);
+  });
+}
+
 // Jumping to the middle of an open base and reading that header.
 void SeekMiddle(benchmark::State& state, Case c) {
   WithBase(state, c, [&c](benchmark::State& st, const Built& built) {
@@ -244,7 +286,10 @@ void Register() {
                                               {"WalkTextsByChar", WalkTextsByChar},
                                               {"WalkDecoded", WalkDecoded},
                                               {"SeekMiddle", SeekMiddle},
-                                              {"Personal", Personal}};
+                                              {"Personal", Personal},
+                                              {"SearchNone", SearchNone},
+                                              {"SearchMany", SearchMany},
+                                              {"Threads", Threads}};
   for (const Format& f : kFormats) {
     for (int count : Sizes(f)) {
       const std::string prefix = std::string(f.Name) + "/" + std::to_string(count) + "/";

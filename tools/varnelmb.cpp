@@ -93,6 +93,19 @@ const std::vector<Command>& Commands() {
        "(Fehler und Warnungen); ändert nichts. Rückgabe 0 ohne Fehler, 4 mit Fehlern."},
       {"personal", "personal AREAID NAME [NAME2]", 1, 2, {}, {}, CmdPersonal,
        "Gibt die Nummern der Nachrichten an NAME (oder NAME2) aus."},
+      {"search",
+       "search AREAID... [--field from|to|subject|text|all] [--personal NAME] [--brief]\n"
+       "       [--charset NAME] [--profile VERZEICHNIS] BEGRIFF",
+       1, 100000,
+       {{"--field", "from|to|subject|text|all",
+         "im Absender, Empfänger, Betreff, Text oder überall suchen (Vorgabe all)"},
+        {"--personal", "NAME", "nur Nachrichten an NAME (auch empfangene)"},
+        kReadCharsetOption, kAreaProfileOption},
+       {{"--brief", "", "ohne den Text"}}, CmdSearch,
+       "Sucht BEGRIFF in den Areas, wie die Suche des Programms: ohne Unterschied der "
+       "Groß- und Kleinschreibung, im Zeichensatz der Nachricht gelesen, nie in Steuerzeilen "
+       "und SEEN-BY-Zeilen; ein leerer BEGRIFF passt auf jede Nachricht. Jeder Treffer wird "
+       "wie beim Export als JSON-Objekt ausgegeben, mit \"area\" (der AREAID) vorweg."},
       {"node", "node ADRESSE | node --name NAME   [--nodelist VERZEICHNIS] [--profile VERZEICHNIS]",
        0, 0,
        {{"--nodelist", "VERZEICHNIS", "das Verzeichnis der Nodeliste (Vorgabe: aus dem Profil)"},
