@@ -216,7 +216,7 @@ TEST_P(Conformance, AFreshObjectReadsBackWhatWasPosted) {
   {
     TestMessage m;  // control lines amid the text and trace lines after it
     m.MailType = MailTypeEcho;
-    m.Kludges = {"\x01MSGID: 2:240/5 5", "\x01CHRS: CP850 2"};
+    m.Kludges = {"\x01MSGID: 2:240/5 5", "\001CHRS: CP850 2"};
     m.Text =
         "\x01PID: Varnel 0.35\rHallo\r\x01"
         "FLAGS DIR\rWelt\r * Origin: Hier (2:240/5)\rSEEN-BY: 240/5\r\x01PATH: 240/5\r\x01Via "
