@@ -137,3 +137,28 @@ TEST_F(PersonalMailTest, AMessageWhoseAreaIsGoneSaysSo) {
 }
 
 }  // namespace
+
+namespace {
+
+// A user with an umlaut in the name: the messages to him store it in their
+// area's charset (CP437 here) or, with a CHRS of their own, in UTF-8.
+TEST_F(PersonalMailTest, ANameWithUmlautsIsFoundInTheAreasCharsetAndInUtf8) {
+  ASSERT_TRUE(Ini().SetUserName("Jürgen Müller").Ok());
+  ASSERT_TRUE(Areas().WriteCharsetSetting(2, {"CP437", false}).Ok());
+  SampleMessage oem;
+  oem.To = "J\x81rgen M\x81ller";
+  oem.Subject = "In CP437";
+  ASSERT_EQ(PostSample(zwei, oem), 2);
+  SampleMessage utf8;
+  utf8.To = "jürgen müller";
+  utf8.Subject = "In UTF-8";
+  utf8.Lines = {"\x01" "CHRS: UTF-8 4", "Hallo"};
+  ASSERT_EQ(PostSample(zwei, utf8), 3);
+  StartProgram();
+  ASSERT_NE(Window(), nullptr);
+  ASSERT_EQ(Window()->PostList->topLevelItemCount(), 2);
+  EXPECT_EQ(Row(0)[2], "In CP437");
+  EXPECT_EQ(Row(1)[2], "In UTF-8");
+}
+
+}  // namespace

@@ -199,7 +199,8 @@ void TProgram::LookForPersonalMail() {
   }
   connect(Unread.get(), &TUnreadCounter::personalFound, this, &TProgram::ShowPersonalMail,
           Qt::UniqueConnection);
-  Unread->FindPersonal(areas, ToCp1252(FromUtf8(name)));
+  // In each area's charset: the worker encodes it.
+  Unread->FindPersonal(areas, name);
 }
 
 void TProgram::ShowPersonalMail() {

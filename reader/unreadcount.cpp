@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "msgbase/core/charset.h"
 #include "msgbase/core/fileio.h"
 #include "msgbase/core/messagetext.h"
 #include "msgbase/core/msgbase.h"
@@ -95,7 +96,10 @@ std::vector<PersonalHit> FindUnreadPersonal(TMsgBase& base, const std::string& n
   // Nothing unread, nothing to search.
   if (name.empty() || FirstMessageAbove(base, lastRead) == 0) return hits;
   size_t seen = 0;
-  for (base.FindPersonalFirst(name, name); base.PersonalFound() && seen < kMaxWalk;
+  // The name as the area's messages store it, and in UTF-8 for those with
+  // a CHRS of their own.
+  const std::string stored = EncodeText(charsets.Default, name).Bytes;
+  for (base.FindPersonalFirst(stored, name); base.PersonalFound() && seen < kMaxWalk;
        base.FindPersonalNext(), ++seen) {
     base.ReadHeader();
     const int32_t number = base.GetMsgNumber();

@@ -39,8 +39,9 @@ struct PersonalHit {
 };
 
 // The messages of an open base above its last-read pointer that are
-// addressed to name (any letter case) and not marked received, in the
-// order of the base; their charset by the area's setting.
+// addressed to name (UTF-8; looked for in the area's charset and in UTF-8,
+// any letter case) and not marked received, in the order of the base;
+// their charset by the area's setting.
 std::vector<PersonalHit> FindUnreadPersonal(TMsgBase& base, const std::string& name,
                                             const CharsetChoice& charsets = {});
 

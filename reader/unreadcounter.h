@@ -78,7 +78,7 @@ class TUnreadCounter : public QObject {
   int CountsFinished() const { return finished_; }
 
   // Looks through the areas (after the counts asked for so far have begun)
-  // for unread mail addressed to name (Windows-1252); personalFound follows
+  // for unread mail addressed to name (UTF-8); personalFound follows
   // once every area was searched.
   void FindPersonal(const std::vector<PersonalArea>& areas, const std::string& name);
   // What the last search found, in area order.

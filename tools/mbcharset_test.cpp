@@ -132,11 +132,20 @@ TEST(MbCharsetTest, TheProfilesAreaNamesTheCharsetAndPostWritesAnEditorsLines) {
   EXPECT_NE(own.find("\\u0001MSGID: 2:240/5.1 abcdef01"), std::string::npos) << own;
   EXPECT_TRUE(std::regex_search(body, std::regex("\\\\u0001MSGID: 2:240/5\\.1 [0-9a-f]{8}")))
       << body;
+  // The personal search looks for a name in the area's charset.
+  const Result toPetr = Tool({"post", area, "--type", "echo", "--from", "Иван", "--to", "Пётр",
+                              "--subject", "Лично", "--orig", "2:240/5.1", "--profile",
+                              profile.Path()},
+                             "Привет\n");
+  ASSERT_EQ(toPetr.status, 0) << toPetr.err;
+  const Result personal = Tool({"personal", area, "Пётр", "--profile", profile.Path()});
+  EXPECT_EQ(personal.status, 0) << personal.err;
+  EXPECT_EQ(personal.out, "5\n");
   // What CP866 cannot hold is not written.
   const Result refused = post({}, "Grüße\n");
   EXPECT_EQ(refused.status, 3);
   EXPECT_NE(refused.err.find("Zeichensatz CP866: ü ß"), std::string::npos) << refused.err;
-  EXPECT_EQ(Lines(Tool({"list", area}).out).size(), 4u);
+  EXPECT_EQ(Lines(Tool({"list", area}).out).size(), 5u);
 }
 
 }  // namespace

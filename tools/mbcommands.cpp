@@ -13,6 +13,7 @@
 #include "config/areaimport.h"
 #include "config/catalogue.h"
 #include "msgbase/core/address.h"
+#include "msgbase/core/charset.h"
 #include "msgbase/core/cp1252.h"
 #include "msgbase/core/datetime.h"
 #include "msgbase/core/editorkludges.h"
@@ -619,11 +620,15 @@ int CmdLastRead(CommandContext& c) {
 }
 
 int CmdPersonal(CommandContext& c) {
-  const std::string name1 = Utf8ToCp1252(c.Args.Positional[1]);
-  // With one name, both search names are that name: an empty second name
-  // would match every message without a recipient.
-  const std::string name2 =
-      c.Args.Positional.size() > 2 ? Utf8ToCp1252(c.Args.Positional[2]) : name1;
+  CharsetChoice charsets;
+  if (!CommandCharsets(c, &charsets)) return kExitUsage;
+  // The names as the area's messages store them. With one name the second
+  // is that name in UTF-8, which messages with a CHRS of their own use (an
+  // empty second name would match every message without a recipient).
+  const std::string name1 = EncodeText(charsets.Default, c.Args.Positional[1]).Bytes;
+  const std::string name2 = c.Args.Positional.size() > 2
+                                ? EncodeText(charsets.Default, c.Args.Positional[2]).Bytes
+                                : c.Args.Positional[1];
   int status;
   auto base = OpenArea(c, true, &status);
   if (!base) return status;

@@ -91,8 +91,10 @@ const std::vector<Command>& Commands() {
       {"check", "check AREAID", 0, 0, {}, {}, CmdCheck,
        "Prüft, ob die Dateien der Message Base zueinander passen, und gibt jeden Befund aus "
        "(Fehler und Warnungen); ändert nichts. Rückgabe 0 ohne Fehler, 4 mit Fehlern."},
-      {"personal", "personal AREAID NAME [NAME2]", 1, 2, {}, {}, CmdPersonal,
-       "Gibt die Nummern der Nachrichten an NAME (oder NAME2) aus."},
+      {"personal", "personal AREAID NAME [NAME2] [--charset NAME] [--profile VERZEICHNIS]", 1, 2,
+       {kReadCharsetOption, kAreaProfileOption}, {}, CmdPersonal,
+       "Gibt die Nummern der Nachrichten an NAME (oder NAME2) aus; die Namen im Zeichensatz "
+       "der Area, ein einzelner Name auch in UTF-8."},
       {"search",
        "search AREAID... [--field from|to|subject|text|all] [--personal NAME] [--brief]\n"
        "       [--charset NAME] [--profile VERZEICHNIS] BEGRIFF",
