@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QScreen>
+#include <QShortcut>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -37,6 +38,10 @@ TPersoenlichForm::TPersoenlichForm(TProgram& program, QWidget* owner)
   connect(
       PostList, &QTreeWidget::itemActivated, this, [this] { PostListDblClick(); },
       Qt::QueuedConnection);
+  // Escape closes the window, as it does a dialog.
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  escape->setContext(Qt::WidgetWithChildrenShortcut);
+  connect(escape, &QShortcut::activated, this, &QWidget::close);
 }
 
 void TPersoenlichForm::Fill(const std::vector<PersonalMessage>& mail) {

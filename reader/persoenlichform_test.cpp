@@ -60,6 +60,10 @@ TEST_F(PersonalMailTest, TheUnreadMailToTheUserIsListedAtStart) {
   QTest::keyClick(Window()->PostList, Qt::Key_Return);
   EXPECT_TRUE(QTest::qWaitFor([&] { return Program().ActiveAreaNumber() == 2; }, 5000));
   EXPECT_EQ(Main().SubjektLabel->text(), "Nachricht 1");
+  // Escape closes it, as it does a dialog.
+  Activate(Window());
+  QTest::keyClick(Window()->PostList, Qt::Key_Escape);
+  EXPECT_FALSE(Window()->isVisible());
 }
 
 TEST_F(PersonalMailTest, ADoubleClickOpensTheMessageInItsArea) {
