@@ -1,5 +1,8 @@
 #include "reader/suchergebnisform.h"
 
+#include <algorithm>
+
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -43,11 +46,18 @@ TSuchErgebnisForm::TSuchErgebnisForm(TProgram& program) : Program(program) {
   ErgebnisListe->setRootIsDecorated(false);
   ErgebnisListe->setUniformRowHeights(true);
   ErgebnisListe->setSelectionMode(QAbstractItemView::SingleSelection);
-  ErgebnisListe->header()->resizeSection(AreaColumn, 120);
-  ErgebnisListe->header()->resizeSection(NumberColumn, 60);
-  ErgebnisListe->header()->resizeSection(FromColumn, 130);
-  ErgebnisListe->header()->resizeSection(ToColumn, 130);
-  ErgebnisListe->header()->resizeSection(SubjectColumn, 180);
+  // Widths from the font: area names, numbers, names and dates whole, the
+  // subject taking what is left.
+  const QFontMetrics metrics(ErgebnisListe->font());
+  QHeaderView* header = ErgebnisListe->header();
+  header->setStretchLastSection(false);
+  header->resizeSection(AreaColumn, metrics.horizontalAdvance(QString(24, 'n')));
+  header->resizeSection(NumberColumn, metrics.horizontalAdvance("0000000 "));
+  header->resizeSection(FromColumn, metrics.horizontalAdvance(QString(18, 'n')));
+  header->resizeSection(ToColumn, metrics.horizontalAdvance(QString(18, 'n')));
+  header->resizeSection(DateColumn, metrics.horizontalAdvance("00-00-00 00:00:00   "));
+  header->setSectionResizeMode(SubjectColumn, QHeaderView::Stretch);
+  resize(std::max(width(), header->length() + 240), height());
   layout->addWidget(ErgebnisListe, 1);
 
   auto* strip = new QHBoxLayout;
