@@ -125,6 +125,9 @@ TAreaForm::TAreaForm(TProgram& program) : Program(program) {
   connect(AreaImport, &QAction::triggered, this, [this] { AreaImportClick(); });
   connect(AreaAufholen, &QAction::triggered, this, [this] { AreaAufholenClick(); });
   connect(AreaNeuEinlesen, &QAction::triggered, this, [this] { AreaNeuEinlesenClick(); });
+  // The open area stays selected, also when another window opened it (a
+  // search result, the personal mail, the next unread).
+  connect(&Program, &TProgram::activeAreaChanged, this, [this] { SelectActiveArea(); });
   connect(CountCancel, &QToolButton::clicked, this, [this] {
     if (Program.Unread) Program.Unread->Cancel();
   });

@@ -115,6 +115,11 @@ TEST_F(AreaFormTest, OpeningAnEntryMakesItTheActiveArea) {
   PressKey(&Areas_(), Qt::Key_Return);
   EXPECT_EQ(Ini().AktiveArea(), 1);
   EXPECT_EQ(Program().ActiveAreaKind(), AreaKind::None);
+
+  // An area another window opens (a search result, the next unread) is
+  // selected in the list too.
+  Program().OpenArea(2);
+  EXPECT_EQ(Areas_().SelectedPosition(), 2);
 }
 
 TEST_F(AreaFormTest, AnEmptyAreaFileOffersOnlyANewArea) {
