@@ -110,6 +110,11 @@ Nachricht ohne Steuerzeilen, SEEN-BY, Tearline und Origin. „Nachricht
 senden“ speichert die Nachricht in der Area, „Abbrechen“ verwirft sie; ist
 etwas geändert, fragt Varnel vorher, ebenso beim Beenden. Echomail erhält
 die Origin der Area (sonst Ihren Namen) mit Ihrer Adresse.</p>
+<p>Passen Empfänger, Absender oder Thema nicht ganz in das Format der Area,
+sagt Varnel vor dem Speichern, was übrig bliebe, und speichert gekürzt nur
+mit Ihrer Zustimmung. Wird Varnel beim Schreiben von außen beendet (Abmelden,
+Herunterfahren), steht der Text danach im Unterverzeichnis „Entwürfe“ des
+Profils; der nächste Start nennt die Datei.</p>
 )"});
   pages.push_back({HelpAttributes, "Attribute", R"(
 <p>Die Attributzeile im Kopf zeigt die Attribute der Nachricht. Ein Klick
