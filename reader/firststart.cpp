@@ -10,7 +10,7 @@
 #include "platform/uiservices.h"
 #include "platform/widgets.h"
 #include "reader/importform.h"
-#include "tools/demo.h"
+#include "config/demo.h"
 
 TFirstStartForm::TFirstStartForm(const QString& profileDir,
                                  const std::vector<FirstStartChoice>& choices) {

@@ -1,6 +1,6 @@
 // The demo profile: what the program reads from it, and that an existing
 // profile stays as it is.
-#include "tools/demo.h"
+#include "config/demo.h"
 
 #include <algorithm>
 #include <filesystem>

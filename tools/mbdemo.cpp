@@ -1,7 +1,7 @@
 // varnel-mb demo DIR: the demo profile with its bases in DIR.
 #include <ostream>
 
-#include "tools/demo.h"
+#include "config/demo.h"
 #include "tools/mbcommands.h"
 #include "tools/varnelmb.h"
 

@@ -1,4 +1,4 @@
-#include "tools/demo.h"
+#include "config/demo.h"
 
 #include <filesystem>
 #include <memory>
