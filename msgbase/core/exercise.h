@@ -75,3 +75,13 @@ ExerciseResult ExerciseBase(TMsgBase& base, const ExercisePlan& plan);
 // The slots of the location itself on a second object: the consistency
 // check, BaseExists, and CreateBase, which leaves an existing base as it is.
 void ExerciseCreation(TMsgBase& fresh);
+
+// The same on a fresh object of the format at the location, when the
+// input's parts ask for it.
+template <typename Base>
+void ExerciseCreationAt(const std::string& location, uint32_t parts) {
+  if ((parts & kPartCreation) == 0) return;
+  Base creator;
+  creator.AssignPath(location);
+  ExerciseCreation(creator);
+}

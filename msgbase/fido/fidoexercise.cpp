@@ -7,11 +7,7 @@
 #include "msgbase/formattraits.h"
 
 ExerciseResult ExerciseFidoArea(const std::string& directory, uint32_t seed, uint32_t parts) {
-  if (parts & kPartCreation) {
-    TFidoMsgBase creator;
-    creator.AssignPath(directory);
-    ExerciseCreation(creator);
-  }
+  ExerciseCreationAt<TFidoMsgBase>(directory, parts);
   TFidoMsgBase base;
   base.AssignPath(directory);
   // A directory refused for files that are no stored messages is walked

@@ -81,11 +81,7 @@ ExerciseResult ExerciseBase(const std::string& dir, uint32_t seed, uint32_t part
   for (int board : {1, other}) {
     if (board == 0) continue;
     const std::string location = BoardLocation(board, dir);
-    if (parts & kPartCreation) {
-      THudsonMsgBase creator;
-      creator.AssignPath(location);
-      ExerciseCreation(creator);
-    }
+    ExerciseCreationAt<THudsonMsgBase>(location, parts);
     THudsonMsgBase base;
     base.AssignPath(location);
     if (base.OpenBase() != 0) continue;

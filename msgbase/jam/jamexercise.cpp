@@ -15,11 +15,7 @@ int64_t FileSize(const std::string& path) { return std::max(FileSizeByName(path)
 }  // namespace
 
 ExerciseResult ExerciseJamBase(const std::string& basePath, uint32_t seed, uint32_t parts) {
-  if (parts & kPartCreation) {
-    TJamMsgBase creator;
-    creator.AssignPath(basePath);
-    ExerciseCreation(creator);
-  }
+  ExerciseCreationAt<TJamMsgBase>(basePath, parts);
   TJamMsgBase base;
   base.AssignPath(basePath);
   if (base.OpenBase() != 0) return ExerciseResult{};

@@ -43,11 +43,7 @@ uint16_t PostText(TSquishMsgBase& b, const std::string& text) {
 }  // namespace
 
 ExerciseResult ExerciseBase(const std::string& basePath, uint32_t seed, uint32_t parts) {
-  if (parts & kPartCreation) {
-    TSquishMsgBase creator;
-    creator.AssignPath(basePath);
-    ExerciseCreation(creator);
-  }
+  ExerciseCreationAt<TSquishMsgBase>(basePath, parts);
   ExerciseResult result;
   {
     TSquishMsgBase b;
