@@ -432,22 +432,19 @@ bool TComposer::ChooseCharset(Charset* charset) const {
   return true;
 }
 
-bool TComposer::ConfirmFieldsFit(Charset charset) const {
+std::array<TComposer::HeaderField, 3> TComposer::HeaderFields() const {
   const TMainForm& f = form_;
   const std::string areaId = TargetAreaId();
   const char letter = areaId.empty() ? '\0' : areaId[0];
-  struct Field {
-    const char* What;
-    QString Text;
-    size_t Capacity;
-  };
-  const Field fields[] = {
-      {"Der Absender", f.VonNameLabel->text(), NameCapacity(letter)},
-      {"Der Empfänger", f.AnNameLabel->text(), NameCapacity(letter)},
-      {"Der Betreff", f.SubjektLabel->text(), SubjectCapacity(letter)},
-  };
+  return {
+      {{"Der Absender", f.VonNameLabel->text(), NameCapacity(letter), &TMsgBase::PutFromName},
+       {"Der Empfänger", f.AnNameLabel->text(), NameCapacity(letter), &TMsgBase::PutToName},
+       {"Der Betreff", f.SubjektLabel->text(), SubjectCapacity(letter), &TMsgBase::PutSubject}}};
+}
+
+bool TComposer::ConfirmFieldsFit(Charset charset) const {
   QStringList cut;
-  for (const Field& field : fields) {
+  for (const HeaderField& field : HeaderFields()) {
     const std::string bytes = ToCharset(charset, field.Text);
     if (field.Capacity == 0 || bytes.size() <= field.Capacity) continue;
     const std::string kept =
@@ -464,16 +461,13 @@ bool TComposer::ConfirmFieldsFit(Charset charset) const {
 }
 
 void TComposer::PutHeaderTexts(TMsgBase& base, Charset charset) const {
-  const TMainForm& f = form_;
-  const std::string areaId = TargetAreaId();
-  const char letter = areaId.empty() ? '\0' : areaId[0];
-  auto field = [&](const QString& text, size_t capacity) {
-    const std::string bytes = ToCharset(charset, text);
-    return charset == Charset::Utf8 && capacity > 0 ? CutUtf8(bytes, capacity) : bytes;
-  };
-  base.PutFromName(field(f.VonNameLabel->text(), NameCapacity(letter)));
-  base.PutToName(field(f.AnNameLabel->text(), NameCapacity(letter)));
-  base.PutSubject(field(f.SubjektLabel->text(), SubjectCapacity(letter)));
+  // The 8-bit sets are cut by the format's own setters; UTF-8 here, at a
+  // character.
+  for (const HeaderField& field : HeaderFields()) {
+    const std::string bytes = ToCharset(charset, field.Text);
+    (base.*field.Put)(
+        charset == Charset::Utf8 && field.Capacity > 0 ? CutUtf8(bytes, field.Capacity) : bytes);
+  }
 }
 
 void TComposer::AppendEditorKludges(TMsgBase& base, const FidoAddress& orig,

@@ -17,6 +17,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -134,6 +135,15 @@ class TComposer {
   // Names and subject longer than the target format keeps are stored cut
   // only when the user agrees; false sends the user back to editing.
   bool ConfirmFieldsFit(Charset charset) const;
+  // Sender, recipient and subject as typed, with what the target area's
+  // format keeps of each (0: no limit known) and the slot that stores it.
+  struct HeaderField {
+    const char* What;
+    QString Text;
+    size_t Capacity;
+    void (TMsgBase::*Put)(const std::string&);
+  };
+  std::array<HeaderField, 3> HeaderFields() const;
   // Every text of the composition that is stored, as typed.
   QStringList StoredTexts() const;
   // Names and subject in the charset, a UTF-8 one cut at a character to
