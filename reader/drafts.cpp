@@ -1,6 +1,7 @@
 #include "reader/drafts.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "msgbase/core/fileio.h"
 #include "msgbase/core/wholefile.h"
@@ -11,11 +12,7 @@
 
 namespace {
 
-constexpr char kNewSuffix[] = ".neu";
-
-bool EndsWith(const std::string& text, const std::string& end) {
-  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
+constexpr std::string_view kNewSuffix = ".neu";
 
 }  // namespace
 
@@ -34,14 +31,14 @@ std::string KeepUnsavedComposition(TProgram& program, const QDateTime& now, std:
   const std::string stem = dir + ToUtf8(now.toString("yyyy-MM-dd_HH-mm-ss"));
   // Two ends within one second keep both drafts.
   std::string path = stem + ".txt";
-  for (int n = 2; FileExists(path + kNewSuffix) || FileExists(path); ++n) {
+  for (int n = 2; FileExists(path + std::string(kNewSuffix)) || FileExists(path); ++n) {
     path = stem + "_" + std::to_string(n) + ".txt";
   }
   if (!ForceDirectory(dir)) {
     *error = "Das Verzeichnis " + dir + " kann nicht angelegt werden.";
     return {};
   }
-  const uint16_t code = WriteFileReplacing(path + kNewSuffix, ToUtf8(text));
+  const uint16_t code = WriteFileReplacing(path + std::string(kNewSuffix), ToUtf8(text));
   if (code != 0) {
     *error = "Der Entwurf " + path + " kann nicht geschrieben werden (Fehler " +
              std::to_string(code) + ").";
@@ -56,9 +53,9 @@ std::vector<std::string> TakeNewDrafts(const std::string& profileDir) {
   std::vector<std::string> taken;
   if (ListDirectory(dir, &entries) != 0) return taken;
   for (const DirEntry& entry : entries) {
-    if (entry.IsDirectory || !EndsWith(entry.Name, kNewSuffix)) continue;
+    if (entry.IsDirectory || !entry.Name.ends_with(kNewSuffix)) continue;
     const std::string from = dir + entry.Name;
-    const std::string to = from.substr(0, from.size() - (sizeof kNewSuffix - 1));
+    const std::string to = from.substr(0, from.size() - kNewSuffix.size());
     // A draft that cannot be renamed is announced under its own name.
     taken.push_back(RenameFile(from, to) == 0 ? to : from);
   }
