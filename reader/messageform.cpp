@@ -293,7 +293,9 @@ void TMessageForm::ShowAtTop(int32_t number) {
 
 void TMessageForm::Refresh() {
   const int32_t selected = MsgOutline->currentIndex().isValid() ? SelectedNumber() : 0;
-  const bool childSelected = MsgOutline->currentIndex().parent().isValid();
+  // A child line of the plain list (a reply's line under its message), not
+  // an answer in a thread's tree: the tree is built anew after the load.
+  const bool childSelected = !ThreadsShown() && MsgOutline->currentIndex().parent().isValid();
   const int selectedParent = SelectedPosition();
   const int32_t parentNumber = Program.MsgNumberTable[static_cast<size_t>(selectedParent)];
   const int32_t top = TopNumber();

@@ -36,6 +36,8 @@ class ThreadViewTest : public ReaderTest {
       m.Subject = subject;
       if (!msgId.empty()) m.Kludges.push_back("\x01MSGID: " + msgId);
       if (!reply.empty()) m.Kludges.push_back("\x01REPLY: " + reply);
+      // 3 is linked to 1 as well: the plain list shows 1 on a line under 3.
+      if (subject == "Re: Treffen") m.ReplyTo = 1;
       ASSERT_EQ(Post(*base, m), 0);
     }
     base->PutLastRead(0, 4);
@@ -85,6 +87,22 @@ TEST_F(ThreadViewTest, ThreadsAreTreesNewestLastUnreadBoldAndTheViewIsStored) {
   List().MsgOutlineDblClick();
   EXPECT_EQ(Main().CurrentMsgNumber(), 3);
   EXPECT_EQ(Main().SubjektLabel->text(), "Re: Treffen");
+  // The tosser brings a message: the answer shown stays selected, in the
+  // plain list meanwhile and in the threads built anew.
+  {
+    auto base = CreateMsgBase('J');
+    base->AssignPath(Dir.File("echo"));
+    ASSERT_EQ(base->OpenBase(), 0);
+    TestMessage m;
+    m.Subject = "Neu";
+    ASSERT_EQ(Post(*base, m), 0);
+    base->CloseBase();
+  }
+  List().CheckForChanges();
+  EXPECT_EQ(List().SelectedNumber(), 3);
+  List().WaitForThreads();
+  EXPECT_EQ(Tree(), "2*(4*) 1*(3(5*)) 6*");
+  EXPECT_EQ(List().SelectedNumber(), 3);
   EndProgram();
 
   // The next start shows the threads again.
@@ -93,10 +111,10 @@ TEST_F(ThreadViewTest, ThreadsAreTreesNewestLastUnreadBoldAndTheViewIsStored) {
   EXPECT_TRUE(List().AnsichtThreads->isChecked());
   List().WaitForThreads();
   // Showing 3 made it the last read: 4 is unread now.
-  EXPECT_EQ(Tree(), "2*(4*) 1*(3(5*))");
+  EXPECT_EQ(Tree(), "2*(4*) 1*(3(5*)) 6*");
   List().AnsichtListe->trigger();
   EXPECT_FALSE(Ini().NachrichtenThreads());
-  EXPECT_EQ(List().MsgOutline->model()->rowCount(), 5);
+  EXPECT_EQ(List().MsgOutline->model()->rowCount(), 6);
   EndProgram();
 }
 
