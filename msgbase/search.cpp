@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "msgbase/core/text.h"
 #include "msgbase/factory.h"
 
 namespace {
@@ -14,8 +15,6 @@ void ReadSearchText(TMsgBase& base, std::string* text) {
   base.ReadWholeText(text);
 }
 
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
-
 bool IsAscii(std::string_view s) {
   for (char c : s) {
     if (static_cast<unsigned char>(c) >= 0x80) return false;
@@ -26,7 +25,7 @@ bool IsAscii(std::string_view s) {
 void AppendFoldedAscii(std::string_view bytes, std::string* out) {
   const size_t at = out->size();
   out->append(bytes);
-  for (size_t i = at; i < out->size(); ++i) (*out)[i] = LowerAscii((*out)[i]);
+  for (size_t i = at; i < out->size(); ++i) (*out)[i] = LowerChar((*out)[i]);
 }
 
 // The lower-case letter of a code point (one to one, as the letters of
@@ -153,7 +152,7 @@ void AppendFolded(std::string_view utf8, std::string* out) {
   while (at < utf8.size()) {
     const unsigned char c = static_cast<unsigned char>(utf8[at]);
     if (c < 0x80) {
-      out->push_back(LowerAscii(static_cast<char>(c)));
+      out->push_back(LowerChar(static_cast<char>(c)));
       ++at;
       continue;
     }
@@ -227,7 +226,7 @@ size_t MessageMatcher::FindTerm(std::string_view text, size_t from) const {
   const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
   for (size_t at = from; at + m <= text.size(); at += shift_[byte(at + m - 1)]) {
     size_t j = m;
-    while (j > 0 && LowerAscii(text[at + j - 1]) == term_[j - 1]) --j;
+    while (j > 0 && LowerChar(text[at + j - 1]) == term_[j - 1]) --j;
     if (j == 0) return at;
   }
   return std::string_view::npos;

@@ -6,18 +6,17 @@
 
 #include "msgbase/core/controllines.h"
 #include "msgbase/core/editorkludges.h"
+#include "msgbase/core/text.h"
 
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
-
 // The length of one reply prefix at the start ("re:", "Re^2:", "AW[3]:"),
 // 0 when there is none.
 size_t ReplyPrefixLength(std::string_view s) {
   if (s.size() < 3) return 0;
-  const char a = LowerAscii(s[0]), b = LowerAscii(s[1]);
+  const char a = LowerChar(s[0]), b = LowerChar(s[1]);
   if (!((a == 'r' && b == 'e') || (a == 'a' && b == 'w'))) return 0;
   size_t at = 2;
   if (s[at] == '^' || s[at] == '[') {
@@ -39,7 +38,7 @@ size_t ReplyPrefixLength(std::string_view s) {
 uint64_t SubjectHash(std::string_view subject) {
   uint64_t hash = 14695981039346656037ull;
   for (char c : subject) {
-    hash ^= static_cast<unsigned char>(LowerAscii(c));
+    hash ^= static_cast<unsigned char>(LowerChar(c));
     hash *= 1099511628211ull;
   }
   return hash;
@@ -47,7 +46,7 @@ uint64_t SubjectHash(std::string_view subject) {
 
 bool SameSubject(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return LowerAscii(x) == LowerAscii(y);
+           return LowerChar(x) == LowerChar(y);
          });
 }
 

@@ -12,10 +12,6 @@ std::string UpperText(const std::string& text) {
   return result;
 }
 
-char LowerChar(char ch) {
-  return (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch;
-}
-
 std::string TrimLeftChar(const std::string& text, char ch) {
   size_t i = 0;
   while (i < text.size() && text[i] == ch) ++i;

@@ -7,7 +7,11 @@
 
 // "a".."z" become "A".."Z"; every other byte, umlauts included, stays.
 std::string UpperText(const std::string& text);
-char LowerChar(char ch);
+// "A".."Z" become "a".."z"; every other byte stays. Inline: searches call
+// it for every byte of a text.
+inline char LowerChar(char ch) {
+  return (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch;
+}
 
 std::string TrimLeftChar(const std::string& text, char ch);
 std::string TrimRightChar(const std::string& text, char ch);
