@@ -17,16 +17,12 @@ uint16_t TEzycomMsgBase::CreateBase(uint16_t /*maxMsgs*/, uint16_t /*keepDays*/)
 
 namespace {
 
-// A file of zero bytes where none exists. The zeros go into a file of their
-// own that is then renamed, which fails where the name exists meanwhile:
-// a file another program has just made (and perhaps counted in) stays.
-void CreateZeroFileOnce(const std::string& dir, const std::string& path, uint32_t size) {
+// A file of zero bytes where none exists, made whole under its name; a file
+// another program has just made (and perhaps counted in) stays.
+void CreateZeroFileOnce(const std::string& path, uint32_t size) {
   if (FileExists(path)) return;
-  std::string temp;
-  if (Fs().CreateUnique(ResolvePathCase(dir), &temp) != 0) return;
-  std::vector<uint8_t> zeros(size, 0);
-  if (WriteFileAt(temp, zeros.data(), size, 0) == 0) RenameFile(temp, path);
-  if (FileExists(temp)) EraseFile(temp);
+  const std::vector<uint8_t> zeros(size, 0);
+  CreateWholeFile(path, zeros.data(), size);
 }
 
 }  // namespace
@@ -69,8 +65,8 @@ uint16_t TEzycomMsgBase::CreateAreaFiles() {
   };
   uint16_t result = createEmpty(S.AreaDir, TextFileName(S.Area), true);
   createEmpty(S.BaseDir, kFastFileName, false);
-  CreateZeroFileOnce(S.BaseDir, NewFilePath(S.BaseDir, kExportFileName, false), kExportSize);
-  CreateZeroFileOnce(S.BaseDir, NewFilePath(S.BaseDir, kCountFileName, false), kCountSize);
+  CreateZeroFileOnce(NewFilePath(S.BaseDir, kExportFileName, false), kExportSize);
+  CreateZeroFileOnce(NewFilePath(S.BaseDir, kCountFileName, false), kCountSize);
   if (result == 0) result = createEmpty(S.AreaDir, HeaderFileName(S.Area), true);
   return result;
 }
@@ -162,7 +158,7 @@ uint16_t TEzycomMsgBase::SaveMessage() {
   if (!S.HeaderFile.IsOpen()) return EzycomErrNotOpen;
 
   // The lock lives in MSGCOUNT.BBS; a base that lost the file gets it.
-  CreateZeroFileOnce(S.BaseDir, NewFilePath(S.BaseDir, kCountFileName, false), kCountSize);
+  CreateZeroFileOnce(NewFilePath(S.BaseDir, kCountFileName, false), kCountSize);
   DosFile counts;
   if (uint16_t error = LockArea(counts)) return error;
 
