@@ -3,17 +3,11 @@
 #include <algorithm>
 #include <optional>
 
+#include "msgbase/core/messagetext.h"
 #include "msgbase/core/text.h"
 #include "msgbase/factory.h"
 
 namespace {
-
-// The whole text of the current message as stored, control lines first,
-// in one read.
-void ReadSearchText(TMsgBase& base, std::string* text) {
-  base.RewindText();
-  base.ReadWholeText(text);
-}
 
 bool IsAscii(std::string_view s) {
   for (char c : s) {
@@ -119,7 +113,7 @@ class LazyMessage {
   LazyMessage(TMsgBase& base, const CharsetChoice& choice) : base_(base), choice_(choice) {}
   const std::string& Text() {
     if (!textRead_) {
-      ReadSearchText(base_, &text_);
+      text_ = ReadWholeText(base_);
       textRead_ = true;
     }
     return text_;

@@ -4,25 +4,23 @@
 #include <QMetaObject>
 #include <QThread>
 
+#include "platform/text1252.h"
+
 namespace {
 
 // Rows are posted in batches of this many, and at each new area.
 constexpr size_t kBatchRows = 64;
 
-QString Utf8(const std::string& s) {
-  return QString::fromUtf8(s.data(), static_cast<int>(s.size()));
-}
-
 SearchResultRow RowOf(const SearchAreaRef& area, const SearchHit& hit) {
   SearchResultRow row;
   row.AreaNumber = area.Number;
-  row.AreaName = Utf8(area.Name);
+  row.AreaName = FromUtf8(area.Name);
   row.Number = hit.Number;
   row.Display = hit.Display;
-  row.From = Utf8(hit.From);
-  row.To = Utf8(hit.To);
-  row.Subject = Utf8(hit.Subject);
-  row.Date = Utf8(hit.Date + " " + hit.Time).trimmed();
+  row.From = FromUtf8(hit.From);
+  row.To = FromUtf8(hit.To);
+  row.Subject = FromUtf8(hit.Subject);
+  row.Date = FromUtf8(hit.Date + " " + hit.Time).trimmed();
   return row;
 }
 
@@ -78,7 +76,7 @@ void TSearchWorker::Run(std::vector<SearchAreaRef> areas, SearchQuery query, uin
   SearchCallbacks callbacks;
   callbacks.Area = [&](size_t index, size_t count, const SearchAreaRef& area) {
     flush();
-    Post(generation, [this, index, count, name = Utf8(area.Name)] {
+    Post(generation, [this, index, count, name = FromUtf8(area.Name)] {
       emit areaStarted(static_cast<int>(index), static_cast<int>(count), name);
     });
   };
@@ -89,7 +87,7 @@ void TSearchWorker::Run(std::vector<SearchAreaRef> areas, SearchQuery query, uin
     return true;
   };
   callbacks.Failed = [&](const SearchAreaRef& area, uint16_t code) {
-    Post(generation, [this, name = Utf8(area.Name), code] { emit areaFailed(name, code); });
+    Post(generation, [this, name = FromUtf8(area.Name), code] { emit areaFailed(name, code); });
   };
   const size_t count = SearchAreas(areas, query, callbacks, &cancel_);
   flush();

@@ -10,10 +10,12 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "config/charsetchoice.h"
 #include "platform/colors.h"
 #include "platform/text1252.h"
 #include "platform/uiservices.h"
 #include "platform/widgets.h"
+#include "reader/areabase.h"
 #include "reader/charsets.h"
 #include "reader/program.h"
 #include "reader/suchergebnisform.h"
@@ -143,7 +145,10 @@ SearchQuery TSuchForm::Query() const {
 
 std::vector<SearchAreaRef> TSuchForm::ChosenAreas() const {
   const std::vector<AreaRecord> records = Program.Areas().ReadAreas();
-  const std::string user = ToCp1252(FromUtf8(Program.Ini().UserName()));
+  const std::string user = BaseUserName(Program);
+  // Both files read once for all areas, not once per area.
+  const std::vector<CharsetChoice> charsets =
+      AreaCharsetChoices(Program.Ini(), Program.Areas(), static_cast<int32_t>(records.size()));
   std::vector<SearchAreaRef> areas;
   for (size_t i = 0; i < records.size(); ++i) {
     const AreaRecord& record = records[i];
@@ -155,7 +160,7 @@ std::vector<SearchAreaRef> TSuchForm::ChosenAreas() const {
     area.Kind = kind == AreaKind::Netmail    ? SearchAreaKind::Netmail
                 : kind == AreaKind::Echomail ? SearchAreaKind::Echomail
                                              : SearchAreaKind::Other;
-    area.Charsets = AreaCharsets(Program, area.Number);
+    area.Charsets = i < charsets.size() ? charsets[i] : CharsetChoice{};
     area.OwnAddress = record.Adresse;
     area.UserName = user;
     areas.push_back(std::move(area));

@@ -88,7 +88,7 @@ void TMessageForm::LoadThreads(TMsgBase* base) {
   area.AreaId = Program.ActiveAreaId();
   area.Charsets = ActiveAreaCharsets(Program);
   area.OwnAddress = Program.Areas().Adresse(area.Number);
-  area.UserName = ToCp1252(FromUtf8(Program.Ini().UserName()));
+  area.UserName = BaseUserName(Program);
   const uint64_t generation = threadGeneration_;
   threadBuild_->Start(area, base->GetLastRead(0), [this, generation] {
     QMetaObject::invokeMethod(
