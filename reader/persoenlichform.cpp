@@ -88,8 +88,7 @@ void TPersoenlichForm::PostListDblClick() {
     return;
   }
   if (k != Program.ActiveAreaNumber() || Program.ActiveAreaId() != message.AreaId) {
-    if (Program.AreaForm == nullptr || !Program.AreaForm->SelectPosition(k)) return;
-    Program.AreaForm->AreaOutlineDblClick();
+    OpenListedArea(Program, k, this);
   }
   if (!ShowOpenAreaMessage(Program, message.Hit.Number)) {
     Program.Ui.ErrorDialog(this, "Die Nachricht gibt es nicht mehr.");

@@ -18,6 +18,7 @@
 #include "reader/messageform.h"
 #include "reader/program.h"
 #include "reader/searchworker.h"
+#include "reader/unreadsteps.h"
 
 namespace {
 
@@ -146,13 +147,7 @@ bool TSuchErgebnisForm::OpenResult(int i) {
   const int32_t area = item->data(AreaColumn, kAreaRole).toInt();
   const int32_t number = item->data(AreaColumn, kNumberRole).toInt();
   // Opened as the area list opens one, so its selection follows.
-  if (area != Program.ActiveAreaNumber()) {
-    if (Program.AreaForm != nullptr && Program.AreaForm->SelectPosition(area)) {
-      Program.AreaForm->AreaOutlineDblClick();
-    } else {
-      Program.OpenArea(area, this);
-    }
-  }
+  if (area != Program.ActiveAreaNumber()) OpenListedArea(Program, area, this);
   if (Program.MessageForm == nullptr || Program.MainForm == nullptr) return false;
   Program.MessageForm->FollowShownMessage(number);
   Program.MainForm->ShowSelectedMessage();

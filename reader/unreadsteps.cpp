@@ -33,16 +33,15 @@ int32_t FirstOfOpenAreaAbove(TProgram& program, QWidget* owner, bool afterShown)
   return next;
 }
 
-// Opens area k as a double click in the area list does.
-void OpenListedArea(TProgram& program, int32_t k) {
+}  // namespace
+
+void OpenListedArea(TProgram& program, int32_t k, QWidget* owner) {
   if (program.AreaForm != nullptr && program.AreaForm->SelectPosition(k)) {
     program.AreaForm->AreaOutlineDblClick();
   } else {
-    program.OpenArea(k);
+    program.OpenArea(k, owner);
   }
 }
-
-}  // namespace
 
 bool ShowOpenAreaMessage(TProgram& program, int32_t n) {
   if (program.MessageForm == nullptr || program.MainForm == nullptr) return false;

@@ -8,6 +8,10 @@
 class QWidget;
 class TProgram;
 
+// Opens area k as the area list does (its selection follows), else
+// directly when there is no area list.
+void OpenListedArea(TProgram& program, int32_t k, QWidget* owner = nullptr);
+
 // Shows message n of the open area (the next one when n is gone) as a
 // choice in the message list does, storing it as last read; false when the
 // area holds no message from n on.
