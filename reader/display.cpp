@@ -209,9 +209,8 @@ void TDisplay::Fill(TMsgBase& base, int32_t n) {
     for (const TickRow& row : kTicks) (boxes->*row.Box)->setChecked((base.*row.Getter)());
   }
   form.ZeigeAttribute();
-  form.ReplyMail->setEnabled(!form.InEditMode());
-  form.Antworten1->setEnabled(!form.InEditMode());
   base.CloseBase();
+  // Reply and its entry follow from there being a message, in view mode.
   form.SetHasMessage(true);
 }
 
