@@ -74,7 +74,8 @@ void TRecipient::OfferOwnAddresses(int32_t area) {
   box->clear();
   areaAddress_ = FromUtf8(program_.Areas().Adresse(area));
   if (!areaAddress_.isEmpty()) box->addItem(areaAddress_);
-  for (const FidoAddress& own : ParsedOwnAddresses(program_.Ini().OwnAddresses())) {
+  ownAddresses_ = ParsedOwnAddresses(program_.Ini().OwnAddresses());
+  for (const FidoAddress& own : ownAddresses_) {
     const QString text = FromCp1252(AddressToText(own));
     if (box->findText(text) < 0) box->addItem(text);
   }
@@ -87,8 +88,7 @@ void TRecipient::FollowRecipientAddress() {
   if (!ParsedAddress(form_.AnAdressEdit->text(), &recipient)) recipient = FidoAddress{};
   FidoAddress area;
   if (!ParsedAddress(areaAddress_, &area)) area = FidoAddress{};
-  const FidoAddress chosen =
-      ChooseOwnAddress(ParsedOwnAddresses(program_.Ini().OwnAddresses()), area, recipient);
+  const FidoAddress chosen = ChooseOwnAddress(ownAddresses_, area, recipient);
   // Nothing fits: the area's address stays as stored, so that saving
   // tells what is wrong with it.
   const QString text = chosen.IsZero() ? areaAddress_ : FromCp1252(AddressToText(chosen));

@@ -62,6 +62,8 @@ class TRecipient : public QObject {
   QStandardItemModel* completions_ = nullptr;
   bool netmail_ = false;
   bool ownPicked_ = false;
-  // The area's own address, as stored.
+  // The area's own address, as stored, and the user's own addresses, read
+  // when composing began (not at every key in the address field).
   QString areaAddress_;
+  std::vector<FidoAddress> ownAddresses_;
 };
