@@ -59,6 +59,7 @@ class TMessageListModel : public QAbstractItemModel {
   // names and subjects with the charset their header names (JAM, Squish),
   // else the area's.
   void SetCharsets(const CharsetChoice& charsets) { charsets_ = charsets; }
+  const CharsetChoice& Charsets() const { return charsets_; }
 
   QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
   QModelIndex parent(const QModelIndex& child) const override;

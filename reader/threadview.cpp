@@ -17,7 +17,6 @@
 #include "msgbase/threads.h"
 #include "platform/text1252.h"
 #include "reader/areabase.h"
-#include "reader/charsets.h"
 #include "reader/mainform.h"
 #include "reader/messageform.h"
 #include "reader/messagelistmodel.h"
@@ -86,7 +85,8 @@ void TMessageForm::LoadThreads(TMsgBase* base) {
   SearchAreaRef area;
   area.Number = Program.ActiveAreaNumber();
   area.AreaId = Program.ActiveAreaId();
-  area.Charsets = ActiveAreaCharsets(Program);
+  // As the list read the area (Load), without reading the files again.
+  area.Charsets = model_->Charsets();
   area.OwnAddress = Program.Areas().Adresse(area.Number);
   area.UserName = BaseUserName(Program);
   const uint64_t generation = threadGeneration_;
@@ -123,7 +123,7 @@ bool TMessageForm::EnsureThreads() {
   if (!HasActiveArea(Program)) return false;
   std::unique_ptr<TMsgBase> base = OpenAreaBaseQuietly(Program);
   if (!base) return false;
-  threadModel_->Assign(ReadThreadInputs(*base, base->GetLastRead(0), ActiveAreaCharsets(Program)));
+  threadModel_->Assign(ReadThreadInputs(*base, base->GetLastRead(0), model_->Charsets()));
   base->CloseBase();
   return true;
 }
